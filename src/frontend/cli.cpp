@@ -1,0 +1,229 @@
+#include "frontend/cli.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/tarvel.h"
+#include "frontend/headless_host.h"
+#include "frontend/key_script.h"
+#include "frontend/png_output.h"
+#include "frontend/printer.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/raster.h"
+
+namespace frontend {
+
+const char kUsage[] =
+    "usage: tarvel [--printer DEST] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "       tarvel --headless [--keys SCRIPT | --keys-file FILE] [--screenshot FILE.png]\n"
+    "                         [--text FILE.txt] [--printer DEST] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "       tarvel --help | --version\n"
+    "\n"
+    "Transient response of a series C-R circuit (R = 2 kOhm, C = 1 uF) to a DC step,\n"
+    "a sine and a cut sine, solved by Euler's method.\n"
+    "\n"
+    "  --headless         run without a window; keys come from a key script\n"
+    "  --keys SCRIPT      the keys to type, e.g. '<Down><Enter>5<Enter>'\n"
+    "  --keys-file FILE   read the key script from FILE ('-' for standard input)\n"
+    "  --screenshot FILE  write the screen as a PNG when the run ends\n"
+    "  --text FILE        write the console's text grid (UTF-8) when the run ends\n"
+    "  --printer DEST     where print jobs go: a file or device (appended), or\n"
+    "                     '|command' (each job piped to the command);\n"
+    "                     default: hardcopy-YYYYMMDD-HHMMSS.prn and .png here\n"
+    "  --scale N          window scale (1 to 8; default the largest that fits, at most 3)\n"
+    "  --clock TIME       fixed start time for the date and time shown\n"
+    "  --help             show this help\n"
+    "  --version          show the version\n";
+
+const char kVersion[] = "tarvel 1.0.0\n";
+
+std::optional<platform::DateTime> ParseClock(const std::string& text) {
+  unsigned y, mo, d, h, mi, s;
+  char tail;
+  if (text.size() != 19 ||
+      std::sscanf(text.c_str(), "%4u-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
+    return std::nullopt;
+  }
+  static const unsigned kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1980 || y > 2099 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || h > 23 ||
+      mi > 59 || s > 59) {
+    return std::nullopt;
+  }
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (mo == 2 && d == 29 && !leap) return std::nullopt;
+  return platform::DateTime{static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(mo),
+                            static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(h),
+                            static_cast<std::uint8_t>(mi), static_cast<std::uint8_t>(s), 0};
+}
+
+ParseOutcome ParseCommandLine(int argc, char** argv) {
+  ParseOutcome out;
+  enum { kHeadless = 256, kKeys, kKeysFile, kScreenshot, kText, kPrinter, kClock, kScale,
+         kHelp, kVersionOpt };
+  static const option kOptions[] = {
+      {"headless", no_argument, nullptr, kHeadless},
+      {"keys", required_argument, nullptr, kKeys},
+      {"keys-file", required_argument, nullptr, kKeysFile},
+      {"screenshot", required_argument, nullptr, kScreenshot},
+      {"text", required_argument, nullptr, kText},
+      {"printer", required_argument, nullptr, kPrinter},
+      {"clock", required_argument, nullptr, kClock},
+      {"scale", required_argument, nullptr, kScale},
+      {"help", no_argument, nullptr, kHelp},
+      {"version", no_argument, nullptr, kVersionOpt},
+      {nullptr, 0, nullptr, 0},
+  };
+  optind = 0;  // a fresh scan (the GNU form, which also resets its state)
+  opterr = 0;
+  Options& o = out.options;
+  int c;
+  while ((c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1) {
+    const std::string arg = optarg ? optarg : "";
+    switch (c) {
+      case kHeadless: o.headless = true; break;
+      case kKeys: o.keys = arg; break;
+      case kKeysFile: o.keysFile = arg; break;
+      case kScreenshot: o.screenshot = arg; break;
+      case kText: o.text = arg; break;
+      case kPrinter:
+        if (arg.empty() || arg == "|") {
+          out.error = "--printer needs a file, a device or '|command'";
+          return out;
+        }
+        o.printer = arg;
+        break;
+      case kClock:
+        o.clock = ParseClock(arg);
+        if (!o.clock) {
+          out.error = "bad --clock '" + arg + "': expected YYYY-MM-DDTHH:MM:SS (1980 to 2099)";
+          return out;
+        }
+        break;
+      case kScale: {
+        char* end = nullptr;
+        const long n = std::strtol(arg.c_str(), &end, 10);
+        if (arg.empty() || *end != '\0' || n < 1 || n > 8) {
+          out.error = "bad --scale '" + arg + "': expected a whole number from 1 to 8";
+          return out;
+        }
+        o.scale = static_cast<int>(n);
+        break;
+      }
+      case kHelp: o.help = true; break;
+      case kVersionOpt: o.version = true; break;
+      case ':':
+        out.error = std::string("option ") + argv[optind - 1] + " needs a value";
+        return out;
+      default:
+        out.error = std::string("unknown option '") + argv[optind - 1] + "'";
+        return out;
+    }
+  }
+  if (optind < argc) {
+    out.error = std::string("unexpected argument '") + argv[optind] + "'";
+    return out;
+  }
+  if (o.help || o.version) return out;
+  if (o.keys && o.keysFile) {
+    out.error = "--keys and --keys-file cannot be used together";
+  } else if (!o.headless && (o.keys || o.keysFile || o.screenshot || o.text)) {
+    out.error = "--keys, --keys-file, --screenshot and --text need --headless";
+  } else if (o.headless && o.scale != 0) {
+    out.error = "--scale needs the window (not --headless)";
+  }
+  return out;
+}
+
+platform::DateTime LocalNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  return platform::DateTime{static_cast<std::uint16_t>(local.tm_year + 1900),
+                            static_cast<std::uint8_t>(local.tm_mon + 1),
+                            static_cast<std::uint8_t>(local.tm_mday),
+                            static_cast<std::uint8_t>(local.tm_hour),
+                            static_cast<std::uint8_t>(local.tm_min),
+                            static_cast<std::uint8_t>(local.tm_sec),
+                            static_cast<std::uint8_t>(ts.tv_nsec / 10000000)};
+}
+
+namespace {
+
+void Error(const std::string& message) { std::cerr << "tarvel: " << message << '\n'; }
+
+}  // namespace
+
+int RunHeadless(const Options& options) {
+  std::string script;
+  if (options.keys) {
+    script = *options.keys;
+  } else if (options.keysFile) {
+    if (*options.keysFile == "-") {
+      script.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+      std::ifstream in(*options.keysFile, std::ios::binary);
+      if (!in) {
+        Error("cannot read keys file '" + *options.keysFile + "'");
+        return 2;
+      }
+      script.assign(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  ScriptResult parsed = ParseKeyScript(script, options.keysFile.has_value());
+  if (!parsed.error.empty()) {
+    Error(parsed.error);
+    return 2;
+  }
+
+  HeadlessHost host(std::move(parsed.keys), options.clock.value_or(LocalNow()));
+  host.stdErrSink = [](const char* bytes, std::size_t n) { std::cerr.write(bytes, n); };
+  PrinterPort port(options.printer, [](const std::string& note) { Error(note); });
+  host.printJobSink = [&port, &host](const std::string& job) { port.SendJob(job, host.Now()); };
+
+  platform::Machine machine;
+  platform::ResetMachine(machine, &host);
+  platform::Install(&machine);
+  int status = 0;
+  bool programEnded = true;
+  try {
+    tarvel::InitModules();
+    tarvel::MainProgram();
+  } catch (const EndOfRun&) {
+    programEnded = false;
+  } catch (const platform::ProgramStop& stop) {
+    status = stop.status;
+  }
+  if (programEnded && host.UnreadKeys() + machine.keys.size() > 0) {
+    Error("the program ended with " + std::to_string(host.UnreadKeys() + machine.keys.size()) +
+          " scripted key(s) unread");
+  }
+  if (options.screenshot) {
+    std::string error;
+    if (!WriteScreenshot(*options.screenshot, machine.frame, error)) {
+      Error(error);
+      status = 1;
+    }
+  }
+  if (options.text) {
+    std::ofstream out(*options.text, std::ios::binary);
+    out << platform::TextGridUtf8(machine);
+    out.close();
+    if (!out) {
+      Error("cannot write " + *options.text);
+      status = 1;
+    }
+  }
+  platform::SetGraphicsMode(platform::kModeStartup);
+  platform::Install(nullptr);
+  return status;
+}
+
+}  // namespace frontend

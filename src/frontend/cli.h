@@ -1,0 +1,41 @@
+// The command line of tarvel and the headless runner.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/host.h"
+
+namespace frontend {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> keys;      // --keys SCRIPT
+  std::optional<std::string> keysFile;  // --keys-file FILE ('-' standard input)
+  std::optional<std::string> screenshot;
+  std::optional<std::string> text;
+  std::optional<std::string> printer;
+  std::optional<platform::DateTime> clock;
+  int scale = 0;  // 0: the largest that fits
+};
+
+struct ParseOutcome {
+  Options options;
+  std::string error;  // a usage error (status 2) when not empty
+};
+
+ParseOutcome ParseCommandLine(int argc, char** argv);
+std::optional<platform::DateTime> ParseClock(const std::string& text);
+
+extern const char kUsage[];
+extern const char kVersion[];
+
+// The local time now, for the date and time services.
+platform::DateTime LocalNow();
+
+// Runs the program without a window; returns the exit status.
+int RunHeadless(const Options& options);
+
+}  // namespace frontend

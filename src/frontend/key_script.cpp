@@ -1,0 +1,114 @@
+#include "frontend/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "platform/encoding.h"
+
+namespace frontend {
+
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+struct Named {
+  const char* name;
+  std::uint8_t ch, scan;
+};
+
+constexpr Named kNamed[] = {
+    {"enter", 0x0D, 0},      {"esc", 0x1B, 0},        {"backspace", 0x08, 0},
+    {"tab", 0x09, 0},        {"lt", '<', 0},          {"up", 0, 0x48},
+    {"down", 0, 0x50},       {"left", 0, 0x4B},       {"right", 0, 0x4D},
+    {"del", 0, 0x53},        {"ins", 0, 0x52},        {"home", 0, 0x47},
+    {"end", 0, 0x4F},        {"pgup", 0, 0x49},       {"pgdn", 0, 0x51},
+};
+
+// Position as a 1-based count of UTF-8 characters.
+std::size_t CharPosition(std::string_view text, std::size_t byteOffset) {
+  std::size_t n = 1;
+  for (std::size_t i = 0; i < byteOffset && i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+}  // namespace
+
+ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
+  ScriptResult result;
+  std::uint32_t gap = 100;
+  auto fail = [&](std::size_t at, const std::string& what) {
+    result.keys.clear();
+    result.error = "key script, character " + std::to_string(CharPosition(text, at)) +
+                   ": " + what;
+    return result;
+  };
+  auto add = [&](std::uint8_t ch, std::uint8_t scan) {
+    result.keys.push_back({{ch, scan}, gap});
+    gap = 100;
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (ignoreLineBreaks && (c == '\n' || c == '\r')) {
+      ++i;
+      continue;
+    }
+    if (c == '<') {
+      const std::size_t close = text.find('>', i + 1);
+      const std::size_t nextOpen = text.find('<', i + 1);
+      if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
+        return fail(i, "'<' without a closing '>'");
+      }
+      const std::string name = Lower(text.substr(i + 1, close - i - 1));
+      if (name.rfind("wait ", 0) == 0) {
+        const std::string_view digits = std::string_view(name).substr(5);
+        std::uint32_t ms = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
+        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
+          return fail(i, "<Wait N> needs a whole number of milliseconds");
+        }
+        gap = ms;
+      } else if (name.size() == 6 && name.rfind("ctrl-", 0) == 0 && name[5] >= 'a' &&
+                 name[5] <= 'z') {
+        add(static_cast<std::uint8_t>(name[5] - 'a' + 1), 0);
+      } else if (name.size() >= 2 && name[0] == 'f' &&
+                 std::all_of(name.begin() + 1, name.end(), ::isdigit) && name.size() <= 3 &&
+                 std::stoi(name.substr(1)) >= 1 && std::stoi(name.substr(1)) <= 10) {
+        add(0, static_cast<std::uint8_t>(0x3B + std::stoi(name.substr(1)) - 1));
+      } else {
+        const auto* found = std::find_if(std::begin(kNamed), std::end(kNamed),
+                                         [&](const Named& n) { return name == n.name; });
+        if (found == std::end(kNamed)) {
+          return fail(i, "unknown key name <" + std::string(text.substr(i + 1, close - i - 1)) + ">");
+        }
+        add(found->ch, found->scan);
+      }
+      i = close + 1;
+      continue;
+    }
+    const std::size_t len = Utf8Length(c);
+    if (len == 0 || i + len > text.size()) return fail(i, "not UTF-8 text");
+    const auto sjis = platform::Utf8ToSjis(text.substr(i, len));
+    if (!sjis) return fail(i, "a character that Shift-JIS cannot type");
+    for (char b : *sjis) add(static_cast<std::uint8_t>(b), 0);
+    i += len;
+  }
+  return result;
+}
+
+}  // namespace frontend

@@ -1,0 +1,26 @@
+// Key scripts: UTF-8 text typed key by key as Shift-JIS bytes, with <Name>
+// for special keys and <Wait N> for a pause before the next key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace frontend {
+
+struct ScriptKey {
+  platform::Key key;
+  std::uint32_t gapMs = 100;  // time from the previous read to this key's arrival
+};
+
+struct ScriptResult {
+  std::vector<ScriptKey> keys;
+  std::string error;  // empty on success; names the position (1-based character)
+};
+
+ScriptResult ParseKeyScript(std::string_view utf8, bool ignoreLineBreaks);
+
+}  // namespace frontend

@@ -1,0 +1,34 @@
+// tarvel: program start. The floating-point unit truncates from the very
+// start, as the system's arithmetic expects.
+#include <cfenv>
+#include <iostream>
+
+#include "frontend/cli.h"
+#ifdef TARVEL_HAVE_WINDOW
+#include "frontend/window.h"
+#endif
+
+int main(int argc, char** argv) {
+  std::fesetround(FE_TOWARDZERO);
+  const frontend::ParseOutcome parsed = frontend::ParseCommandLine(argc, argv);
+  if (!parsed.error.empty()) {
+    std::cerr << "tarvel: " << parsed.error << " (try --help)\n";
+    return 2;
+  }
+  const frontend::Options& options = parsed.options;
+  if (options.help) {
+    std::cout << frontend::kUsage;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << frontend::kVersion;
+    return 0;
+  }
+  if (options.headless) return frontend::RunHeadless(options);
+#ifdef TARVEL_HAVE_WINDOW
+  return frontend::RunWindow(options);
+#else
+  std::cerr << "tarvel: this build has no window; run it with --headless\n";
+  return 1;
+#endif
+}

@@ -1,0 +1,29 @@
+// PNG files through libpng: 8-bit palette images.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+// The 16 colours of the standard VGA palette.
+extern const std::array<Rgb, 16> kVgaPalette;
+
+// Writes width x height palette indices (row by row). FALSE with a message
+// in error when the file cannot be written.
+bool WritePalettePng(const std::string& path, int width, int height,
+                     std::span<const std::uint8_t> pixels, std::span<const Rgb> palette,
+                     std::string& error);
+
+// The framebuffer as a 640 x 480 palette PNG.
+bool WriteScreenshot(const std::string& path, std::span<const std::uint8_t> frame,
+                     std::string& error);
+
+}  // namespace frontend

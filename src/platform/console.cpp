@@ -1,0 +1,216 @@
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/encoding.h"
+#include "platform/fonts.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+
+void ClearCells(Machine& m, int row, int fromColumn, int toColumn) {
+  for (int y = row * kCellHeight; y < (row + 1) * kCellHeight; ++y) {
+    std::uint8_t* line = &m.frame[y * kScreenWidth];
+    std::fill(line + fromColumn * kCellWidth, line + toColumn * kCellWidth, 0);
+  }
+  std::fill(m.console.grid[row].begin() + fromColumn,
+            m.console.grid[row].begin() + toColumn, ' ');
+  ++m.frameVersion;
+}
+
+void ScrollUp(Machine& m) {
+  const int rowPixels = kCellHeight * kScreenWidth;
+  std::memmove(m.frame.data(), m.frame.data() + rowPixels,
+               m.frame.size() - rowPixels);
+  std::fill(m.frame.end() - rowPixels, m.frame.end(), 0);
+  std::move(m.console.grid.begin() + 1, m.console.grid.end(), m.console.grid.begin());
+  m.console.grid.back().fill(' ');
+  ++m.frameVersion;
+}
+
+void LineFeed(Machine& m) {
+  if (m.console.row >= kTextRows - 1) {
+    ScrollUp(m);
+    m.console.row = kTextRows - 1;
+  } else {
+    ++m.console.row;
+  }
+}
+
+// Moves to the next cell after a write, wrapping past column 79.
+void Advance(Machine& m, int cells) {
+  m.console.column += cells;
+  if (m.console.column >= kTextColumns) {
+    m.console.column = 0;
+    LineFeed(m);
+  }
+}
+
+void PutSingle(Machine& m, std::uint8_t byte) {
+  DrawCellGlyph(m, m.console.column, m.console.row, byte, 0, kTextColour);
+  m.console.grid[m.console.row][m.console.column] = static_cast<char>(byte);
+  Advance(m, 1);
+}
+
+void PutDouble(Machine& m, std::uint8_t first, std::uint8_t second) {
+  if (m.console.column == kTextColumns - 1) {
+    // Only one cell left on the row: the character goes to the next row.
+    m.console.column = 0;
+    LineFeed(m);
+  }
+  DrawCellGlyph(m, m.console.column, m.console.row, first, second, kTextColour);
+  auto& row = m.console.grid[m.console.row];
+  row[m.console.column] = static_cast<char>(first);
+  row[m.console.column + 1] = static_cast<char>(second);
+  Advance(m, 2);
+}
+
+int Param(const ConsoleState& c, int index, int fallback) {
+  int value = -1, current = 0;
+  for (std::size_t i = 0; i <= c.escLength; ++i) {
+    if (i == c.escLength || c.escParams[i] == ';') {
+      if (current == index) return value < 0 ? fallback : value;
+      ++current;
+      value = -1;
+    } else if (c.escParams[i] >= '0' && c.escParams[i] <= '9') {
+      value = (value < 0 ? 0 : value) * 10 + (c.escParams[i] - '0');
+      if (value > 9999) value = 9999;
+    }
+  }
+  return fallback;
+}
+
+void FinishEscape(Machine& m, std::uint8_t final) {
+  ConsoleState& c = m.console;
+  c.escState = 0;
+  switch (final) {
+    case 'f':
+    case 'H': {
+      const int row = std::clamp(Param(c, 0, 1), 1, kTextRows);
+      const int column = std::clamp(Param(c, 1, 1), 1, kTextColumns);
+      c.row = row - 1;
+      c.column = column - 1;
+      break;
+    }
+    case 'K':
+      if (Param(c, 0, 0) == 0) ClearCells(m, c.row, c.column, kTextColumns);
+      break;
+    case 'J':
+      if (Param(c, 0, 0) == 2) {
+        m.frame.fill(0);
+        for (auto& row : c.grid) row.fill(' ');
+        c.row = 0;
+        c.column = 0;
+        ++m.frameVersion;
+      }
+      break;
+    default:
+      break;  // any other sequence is ignored
+  }
+}
+
+}  // namespace
+
+void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first,
+                   std::uint8_t second, std::uint8_t colour) {
+  if (column < 0 || row < 0 || column >= kTextColumns || row >= kTextRows) return;
+  const bool wide = IsLeadByte(first);
+  const std::uint8_t* glyph = wide ? KanjiGlyph(first, second) : &kAnkFont[first * 16];
+  const int width = wide ? 16 : 8;
+  const int x0 = column * kCellWidth;
+  const int visible = std::min(width, kScreenWidth - x0);
+  for (int r = 0; r < kCellHeight; ++r) {
+    std::uint8_t* line = &m.frame[(row * kCellHeight + r) * kScreenWidth + x0];
+    unsigned bits = 0;
+    if (glyph) bits = wide ? (glyph[2 * r] << 8 | glyph[2 * r + 1]) : glyph[r] << 8;
+    for (int k = 0; k < visible; ++k) {
+      line[k] = (bits & (0x8000u >> k)) ? colour : 0;
+    }
+  }
+  ++m.frameVersion;
+}
+
+void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
+  ConsoleState& c = m.console;
+  if (c.escState == 1) {
+    if (byte == '[') {
+      c.escState = 2;
+      c.escLength = 0;
+    } else {
+      c.escState = 0;  // a two-byte sequence: consumed and ignored
+    }
+    return;
+  }
+  if (c.escState == 2) {
+    if (byte >= 0x40 && byte <= 0x7E) {
+      FinishEscape(m, byte);
+    } else if (c.escLength < c.escParams.size()) {
+      c.escParams[c.escLength++] = static_cast<char>(byte);
+    }
+    return;
+  }
+  if (c.pendingLead != 0) {
+    const std::uint8_t lead = c.pendingLead;
+    c.pendingLead = 0;
+    if (byte >= 0x40 && byte != 0x7F) {
+      PutDouble(m, lead, byte);
+      return;
+    }
+    PutDouble(m, lead, 0);  // a broken pair draws a blank double cell
+  }
+  switch (byte) {
+    case kEsc:
+      c.escState = 1;
+      return;
+    case '\r':
+      c.column = 0;
+      return;
+    case '\n':
+      LineFeed(m);
+      return;
+    case '\b':
+      if (c.column > 0) --c.column;
+      return;
+    case 0x07:
+      if (m.host) {
+        m.host->ToneStart(1000);
+        m.host->Sleep(m, 100);
+        m.host->ToneStop();
+      }
+      return;
+    default:
+      break;
+  }
+  if (byte < 0x20 || byte == 0x7F) return;  // other control bytes draw nothing
+  if (IsLeadByte(byte)) {
+    c.pendingLead = byte;
+    return;
+  }
+  PutSingle(m, byte);
+}
+
+void ConsoleWrite(Machine& m, const char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    ConsoleWriteByte(m, static_cast<std::uint8_t>(bytes[i]));
+  }
+}
+
+std::string TextGridUtf8(const Machine& m) {
+  std::string out;
+  for (const auto& row : m.console.grid) {
+    std::string_view line(row.data(), row.size());
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    std::string bytes(line);
+    // NUL bytes in the grid (a NUL never draws) are shown as blanks.
+    std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+    out += SjisToUtf8(bytes);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// Shift-JIS (CP932) <-> UTF-8 at the edges of the system, through iconv.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::optional<std::string> Utf8ToSjis(std::string_view utf8);
+// Bytes that do not decode are shown as U+FFFD.
+std::string SjisToUtf8(std::string_view sjis);
+
+}  // namespace platform

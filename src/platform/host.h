@@ -1,0 +1,39 @@
+// What the emulated machine needs from the outside world. A front end (the
+// window, the headless runner, a test) provides one Host; the machine calls
+// it whenever the program waits, sounds the speaker, asks the clock or sends
+// bytes off the machine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+struct Machine;
+
+struct DateTime {
+  std::uint16_t year;  // full year, 1980..2099
+  std::uint8_t month, day, hour, minute, second, hundredths;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // A check for a waiting key found none. The host lets a little time pass
+  // and may queue keys (Machine::PushKey). It may end the run by throwing.
+  virtual void IdleCheck(Machine& machine) = 0;
+  // A read found no key. Returns only once a key is queued, or throws.
+  virtual void WaitForKey(Machine& machine) = 0;
+  // WaitMilliseconds: time passes (real or virtual).
+  virtual void Sleep(Machine& machine, std::uint32_t ms) = 0;
+  virtual void ToneStart(std::uint32_t hz) = 0;
+  virtual void ToneStop() = 0;
+  virtual DateTime Now() = 0;
+  // Standard error (DOS handle 2).
+  virtual void WriteStdErr(const char* bytes, std::size_t count) = 0;
+  // The printer port: one byte at a time, then the end of a print job.
+  virtual void PrinterByte(std::uint8_t byte) = 0;
+  virtual void PrinterJobEnd() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// Run-time services of the program: console output and line input, the
+// keyboard reads, speaker, waiting and program stop. Texts are Shift-JIS.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text.h"
+
+namespace platform {
+
+// Standard output, rendered by the console (escape sequences included).
+void WriteText(ConstText text);
+void WriteLineEnd();  // CR LF
+void WriteLong(std::int32_t value, std::uint16_t width);
+// '-' or a blank, one digit, '.', digits - 1 digits, 'E', sign, exponent
+// without leading zeros; left-padded to width, never cut.
+void WriteRealFloat(double value, std::uint16_t digits, std::uint16_t width);
+// '-' if negative, integer digits, '.' and decimals digits (no point with 0
+// decimals), rounded; right-aligned in width, never cut.
+void WriteRealFixed(double value, std::uint16_t decimals, std::uint16_t width);
+
+// The DOS line editor: echoes what is typed; Backspace removes the last
+// character (both bytes of a double-byte one), Esc clears the line, Enter
+// ends it. At most min(size, 81) bytes; NUL-terminated when shorter. CR LF
+// is written after. A "?" is written first unless WriteText, WriteLong or a
+// WriteReal ran since the last WriteLineEnd or ReadTextLine.
+void ReadTextLine(Text buffer);
+
+// BIOS keyboard.
+bool KeyWaiting();
+std::uint8_t ReadKeyCode();  // waits; an extended key gives 0, then its scan code
+// DOS console input.
+bool ConsoleCharWaiting();
+std::uint8_t ConsoleReadChar();  // waits, no echo; extended keys as above
+
+[[noreturn]] void StopProgram();
+void ToneStart(std::uint32_t hz);
+void ToneStop();
+void WaitMilliseconds(std::uint32_t ms);
+
+}  // namespace platform

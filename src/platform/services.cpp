@@ -1,0 +1,92 @@
+#include "platform/services.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/fonts.h"
+#include "platform/machine.h"
+#include "platform/raster.h"
+
+namespace platform {
+
+void BiosSetCursorShape(std::uint16_t shape) {
+  // Bit 13 of CH set switches the cursor off.
+  Current().console.cursorVisible = (shape & 0x2000) == 0;
+}
+
+void BiosWriteString(std::uint8_t column, std::uint8_t row, std::uint8_t colour,
+                     ConstText text, std::size_t length) {
+  Machine& m = Current();
+  length = std::min(length, text.size());
+  int c = column, r = row;
+  for (std::size_t i = 0; i < length && r < kTextRows; ++i) {
+    const auto first = static_cast<std::uint8_t>(text[i]);
+    std::uint8_t second = 0;
+    int cells = 1;
+    if (IsLeadByte(first) && i + 1 < length) {
+      second = static_cast<std::uint8_t>(text[++i]);
+      cells = 2;
+    }
+    if (c + cells > kTextColumns) {
+      c = 0;
+      ++r;
+      if (r >= kTextRows) break;
+    }
+    DrawCellGlyph(m, c, r, first, second, colour);
+    m.console.grid[r][c] = static_cast<char>(first);
+    if (cells == 2) m.console.grid[r][c + 1] = static_cast<char>(second);
+    c += cells;
+  }
+}
+
+std::uint8_t BiosReadPixel(std::uint16_t column, std::uint16_t row) {
+  return static_cast<std::uint8_t>(ReadPixel(column, row));
+}
+
+const std::uint8_t* BiosFont8x16() { return kAnkFont; }
+
+bool BiosKanjiPattern(std::uint8_t first, std::uint8_t second,
+                      std::uint8_t pattern[32]) {
+  const std::uint8_t* glyph = KanjiGlyph(first, second);
+  if (!glyph) return false;
+  std::memcpy(pattern, glyph, 32);
+  return true;
+}
+
+std::uint16_t BiosScreenColumns() { return kTextColumns; }
+std::uint8_t BiosLastRow() { return kTextRows - 1; }
+
+void DosCharOut(std::uint8_t ch) { ConsoleWriteByte(Current(), ch); }
+
+DosDate DosGetDate() {
+  Machine& m = Current();
+  if (!m.host) return {1980, 1, 1};
+  const DateTime now = m.host->Now();
+  return {now.year, now.month, now.day};
+}
+
+DosTime DosGetTime() {
+  Machine& m = Current();
+  if (!m.host) return {0, 0, 0, 0};
+  const DateTime now = m.host->Now();
+  return {now.hour, now.minute, now.second, now.hundredths};
+}
+
+void DosWriteHandle(std::uint16_t handle, const char* bytes, std::size_t count) {
+  Machine& m = Current();
+  if (handle == 1) {
+    ConsoleWrite(m, bytes, count);
+  } else if (handle == 2 && m.host) {
+    m.host->WriteStdErr(bytes, count);
+  }
+}
+
+void BiosPrinterOut(std::uint8_t byte) {
+  if (Machine& m = Current(); m.host) m.host->PrinterByte(byte);
+}
+
+void PrinterJobEnd() {
+  if (Machine& m = Current(); m.host) m.host->PrinterJobEnd();
+}
+
+}  // namespace platform
