@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The window front end under Xvfb: keys typed with xdotool into the real SDL
+# window must leave the same pixels as the headless run of the same keys.
+# Also: F12 saves the screen and tells where in the title, closing the window
+# ends the program with status 0, the default scale fits the display, and
+# without a display the program says to use --headless and fails.
+#
+# usage: tests/window/run.sh PATH-TO-TARVEL
+# Skips (status 77) when Xvfb is not installed; tools/setup.sh installs it.
+set -euo pipefail
+
+if [ $# -ne 1 ] || [ ! -x "$1" ]; then
+  echo "usage: $0 PATH-TO-TARVEL" >&2
+  exit 2
+fi
+tarvel=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+xwindow=("python3" "$here/xwindow.py")
+clock=1993-05-12T10:20:00
+# The same keys, as xdotool names them and as a key script.
+xkeys=(Down Down Right ctrl+x Up)
+script='<Down><Down><Right><Ctrl-X><Up>'
+
+# A sanitizer build is here to check this program, not the machine's GL
+# driver and D-Bus library, which keep memory to the end: no GL then, and
+# D-Bus's leaks suppressed.
+if ldd "$tarvel" 2>/dev/null | grep -q libasan; then
+  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-window.XXXXXX")
+xvfb_pid=""
+app_pid=""
+passed=0
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+    kill "$app_pid" 2>/dev/null || true
+    for _ in $(seq 20); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$app_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  if [ "$passed" = 1 ]; then
+    rm -rf "$work"
+  else
+    echo "(the files of this run are kept in $work)"
+  fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.err; do
+    [ -s "$f" ] && { echo "--- $(basename "$f"):"; cat "$f"; }
+  done
+  exit 1
+}
+
+# ---- Without a display ----
+set +e
+message=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$tarvel" 2>&1 >/dev/null)
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "without a display the status is $status, not 1"
+[ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] || fail "without a display: not one line: $message"
+[[ "$message" == *--headless* ]] || fail "without a display the message does not name --headless: $message"
+echo "ok: without a display: $message"
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIPPED: Xvfb is not installed (tools/setup.sh installs it)"
+  passed=1
+  exit 77
+fi
+for tool in xdotool python3; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (tools/setup.sh installs it)"
+done
+
+# ---- An X server of our own, on a free display ----
+# 2000 x 1500: the default scale (the largest that fits, at most 3) is 3.
+Xvfb -displayfd 3 -screen 0 2000x1500x24 -fbdir "$work" -nolisten tcp \
+  3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not report its display"
+export DISPLAY=":$(head -n1 "$work/display")"
+screen="$work/Xvfb_screen0"
+
+# The headless runs that the window must match.
+headless() {  # KEYS PNG
+  "$tarvel" --headless --keys "$1" --clock "$clock" --screenshot "$2" \
+    --printer "$work/headless.prn" 2>>"$work/headless.err"
+}
+headless "" "$work/start.png" || fail "the headless run without keys failed"
+headless "$script" "$work/expected.png" || fail "the headless run of '$script' failed"
+reads_keys=1
+grep -q "scripted key(s) unread" "$work/headless.err" && reads_keys=0
+
+start_window() {  # NAME ARGS...
+  local name=$1
+  shift
+  mkdir -p "$work/$name"
+  (cd "$work/$name" && exec "$tarvel" --clock "$clock" --printer "$work/$name/print.prn" "$@" \
+    >"$work/$name.out" 2>"$work/$name.err") &
+  app_pid=$!
+}
+
+# Sets win, X, Y, WIDTH, HEIGHT once the program's window is on the screen.
+find_window() {
+  win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed"
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "no window appeared"
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+}
+
+# Waits for the program to end; sets status.
+wait_end() {  # SECONDS
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+  set +e
+  wait "$app_pid"
+  status=$?
+  set -e
+  app_pid=""
+}
+
+shows() {  # PNG WHAT
+  "${xwindow[@]}" match "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$1" 10 "$work/actual.png" ||
+    fail "the window does not show $2 (its pixels: $work/actual.png)"
+}
+
+if [ "$reads_keys" = 0 ]; then
+  # A main program that ends without reading keys: the window must close
+  # when it ends, with status 0. The key comparison needs one that reads keys.
+  start_window plain --scale 1
+  wait_end 10
+  [ "$status" -eq 0 ] || fail "the window run ended with status $status"
+  echo "ok: the window closes with status 0 when the main program ends"
+  echo "note: the main program reads no keys, so no keys were typed into the window"
+  passed=1
+  exit 0
+fi
+
+# ---- Scale 1: typed keys, F12, closing ----
+start_window keys --scale 1
+find_window
+[ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || fail "--scale 1 gives a $WIDTH x $HEIGHT window"
+shows "$work/start.png" "the start screen"
+xdotool windowfocus --sync "$win"
+xdotool key --delay 150 "${xkeys[@]}"
+shows "$work/expected.png" "the screen after $script"
+echo "ok: the window shows the headless screen after $script"
+
+xdotool key F12
+shot=""
+for _ in $(seq 50); do
+  shot=$(cd "$work/keys" && ls tarvel-*.png 2>/dev/null | head -n1 || true)
+  [ -n "$shot" ] && break
+  sleep 0.1
+done
+[ -n "$shot" ] || fail "F12 saved no tarvel-*.png in the current folder"
+[[ "$shot" =~ ^tarvel-19930512-1020[0-5][0-9]\.png$ ]] || fail "F12 saved an odd name: $shot"
+cmp -s "$work/keys/$shot" "$work/expected.png" || fail "the F12 screenshot is not the screen"
+for _ in $(seq 50); do
+  title=$("${xwindow[@]}" title "$win")
+  [ "$title" = "tarvel — screenshot saved as $shot" ] && break
+  sleep 0.1
+done
+[ "$title" = "tarvel — screenshot saved as $shot" ] || fail "the title after F12 is '$title'"
+echo "ok: F12 saved $shot and the title says so"
+
+"${xwindow[@]}" close "$win"
+wait_end 10
+[ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
+echo "ok: closing the window ends the program with status 0"
+
+# ---- The default scale on a 2000 x 1500 display ----
+start_window scaled
+find_window
+[ "$WIDTH" -eq 1920 ] && [ "$HEIGHT" -eq 1440 ] || fail "the default scale gives a $WIDTH x $HEIGHT window"
+shows "$work/start.png" "the start screen at scale 3"
+"${xwindow[@]}" close "$win"
+wait_end 10
+[ "$status" -eq 0 ] || fail "closing the scaled window ended the program with status $status"
+echo "ok: the default scale is 3 on a 2000 x 1500 display, drawn nearest-neighbour"
+
+passed=1
+echo "PASSED"
