@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/tarvel.h"
 #include "frontend/headless_host.h"
@@ -37,9 +38,13 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMaxDefaultScale = 3;
 // At most 60 presented frames a second.
 constexpr Clock::duration kFrameInterval = std::chrono::nanoseconds(1'000'000'000 / 60);
-// A key check that finds nothing waits this long for an event, so a polling
-// menu loop runs a few hundred times a second and the process stays idle.
+// A key check that finds nothing waits this long for an event (any event
+// ends the wait at once), so a polling menu loop runs a few hundred times a
+// second instead of spinning; once nothing has happened for a while it
+// polls less often still, and the process idles near 0 %.
 constexpr int kIdleWaitMs = 4;
+constexpr int kLongIdleWaitMs = 20;
+constexpr Clock::duration kLongIdleAfter = std::chrono::seconds(2);
 // The audio device is closed again this long after the last tone, so that
 // an idle program keeps no audio thread busy.
 constexpr Clock::duration kAudioLinger = std::chrono::seconds(3);
@@ -283,13 +288,12 @@ class Speaker {
 
 // ---- The window ----
 
+using Frame = decltype(platform::Machine::frame);
+
 class WindowHost : public platform::Host {
  public:
-  WindowHost(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture,
-             const Options& options, bool utf8Titles)
+  WindowHost(SDL_Window* window, const Options& options, bool utf8Titles)
       : window_(window),
-        renderer_(renderer),
-        texture_(texture),
         clockStart_(options.clock),
         started_(Clock::now()),
         utf8Titles_(utf8Titles),
@@ -299,8 +303,9 @@ class WindowHost : public platform::Host {
 
   void IdleCheck(platform::Machine& m) override {
     Redraw(m);
+    const bool longIdle = Clock::now() - lastEvent_ > kLongIdleAfter;
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, kIdleWaitMs)) {
+    if (SDL_WaitEventTimeout(&e, longIdle ? kLongIdleWaitMs : kIdleWaitMs)) {
       Handle(m, e);
       Drain(m);
     }
@@ -381,6 +386,7 @@ class WindowHost : public platform::Host {
 
  private:
   void Handle(platform::Machine& m, const SDL_Event& e) {
+    lastEvent_ = Clock::now();
     switch (e.type) {
       case SDL_QUIT:
         throw platform::ProgramStop{0};
@@ -400,13 +406,6 @@ class WindowHost : public platform::Host {
             e.window.event == SDL_WINDOWEVENT_RESTORED) {
           repaint_ = true;
         }
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-        repaint_ = true;
-        break;
-      case SDL_RENDER_DEVICE_RESET:
-        RecreateTexture();
-        repaint_ = true;
         break;
       default:
         break;
@@ -440,48 +439,94 @@ class WindowHost : public platform::Host {
     const Clock::time_point now = Clock::now();
     if (now < lastPresent_ + kFrameInterval) return;
     shownVersion_ = m.frameVersion;
-    // Text output bumps the version even when it leaves the pixels as they
-    // were (the menu loop rewrites its blanks on every pass).
-    if (!repaint_ && std::equal(m.frame.begin(), m.frame.end(), shown_.begin())) return;
-    shown_ = m.frame;
-    repaint_ = false;
-    lastPresent_ = now;
-    Present();
-  }
-
-  void Present() {
-    if (texture_) {
-      void* pixels = nullptr;
-      int pitch = 0;
-      if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < platform::kScreenHeight; ++y) {
-          auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-          const std::uint8_t* src = shown_.data() + y * platform::kScreenWidth;
-          for (int x = 0; x < platform::kScreenWidth; ++x) row[x] = palette_[src[x] & 15];
-        }
-        SDL_UnlockTexture(texture_);
-      }
+    if (repaint_) {
+      if (Present(m.frame, 0, platform::kScreenHeight, true)) repaint_ = false;
+      lastPresent_ = now;
+      return;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    // The largest whole multiple that fits the drawable area, centred (a
-    // high-density display may give more pixels than the window's size).
-    const int scale =
-        std::max(1, std::min(w / platform::kScreenWidth, h / platform::kScreenHeight));
-    const SDL_Rect dest{(w - platform::kScreenWidth * scale) / 2,
-                        (h - platform::kScreenHeight * scale) / 2,
-                        platform::kScreenWidth * scale, platform::kScreenHeight * scale};
-    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
+    // Only the band of rows that changed: text output bumps the version
+    // even when it leaves the pixels as they were (the menu loop rewrites
+    // its blanks on every pass), and a moved marker is a few rows.
+    constexpr std::size_t kRow = platform::kScreenWidth;
+    int first = 0, last = platform::kScreenHeight;
+    while (first < last && std::equal(m.frame.begin() + first * kRow,
+                                      m.frame.begin() + (first + 1) * kRow,
+                                      shown_.begin() + first * kRow)) {
+      ++first;
+    }
+    while (last > first && std::equal(m.frame.begin() + (last - 1) * kRow,
+                                      m.frame.begin() + last * kRow,
+                                      shown_.begin() + (last - 1) * kRow)) {
+      --last;
+    }
+    if (first == last) return;
+    if (!Present(m.frame, first, last, false)) repaint_ = true;
+    lastPresent_ = now;
   }
 
-  void RecreateTexture() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, platform::kScreenWidth,
-                                 platform::kScreenHeight);
+  // Draws framebuffer rows [first, last) into the window at the largest
+  // whole scale that fits it, nearest-neighbour, and shows them; with whole
+  // TRUE also the border around the picture. FALSE when the window had no
+  // surface to draw on.
+  bool Present(const Frame& frame, int first, int last, bool whole) {
+    std::copy(frame.begin() + first * platform::kScreenWidth,
+              frame.begin() + last * platform::kScreenWidth,
+              shown_.begin() + first * platform::kScreenWidth);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    Layout(surface->w, surface->h);
+    // Other pixel formats get the picture in ARGB8888 first, then converted.
+    const bool direct = surface->format->BytesPerPixel == 4;
+    std::array<Uint32, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      const Rgb& c = kVgaPalette[i];
+      colours[i] = direct ? SDL_MapRGB(surface->format, c.r, c.g, c.b)
+                          : 0xFF000000u | static_cast<Uint32>(c.r) << 16 |
+                                static_cast<Uint32>(c.g) << 8 | c.b;
+    }
+    const int width = std::min(platform::kScreenWidth * scale_, surface->w - originX_);
+    const int height = std::min(last * scale_, surface->h - originY_) - first * scale_;
+    if (width <= 0 || height <= 0) return true;
+    if (!direct) staging_.resize(static_cast<std::size_t>(width) * height);
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    for (int y = 0; y < height; ++y) {
+      const int sy = first + y / scale_;
+      Uint32* out = direct ? reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                       (originY_ + first * scale_ + y) *
+                                                           surface->pitch) +
+                                 originX_
+                           : staging_.data() + static_cast<std::size_t>(y) * width;
+      if (y % scale_ != 0) {
+        // A repeated row: the one above it again.
+        std::memcpy(out, direct ? reinterpret_cast<Uint8*>(out) - surface->pitch
+                                : reinterpret_cast<Uint8*>(out - width),
+                    static_cast<std::size_t>(width) * 4);
+        continue;
+      }
+      const std::uint8_t* src = frame.data() + sy * platform::kScreenWidth;
+      for (int x = 0; x < width; ++x) out[x] = colours[src[x / scale_] & 15];
+    }
+    if (!direct) {
+      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, staging_.data(), width * 4,
+                        surface->format->format,
+                        static_cast<Uint8*>(surface->pixels) +
+                            (originY_ + first * scale_) * surface->pitch +
+                            originX_ * surface->format->BytesPerPixel,
+                        surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect band{originX_, originY_ + first * scale_, width, height};
+    if (whole) return SDL_UpdateWindowSurface(window_) == 0;
+    return SDL_UpdateWindowSurfaceRects(window_, &band, 1) == 0;
+  }
+
+  // The picture's scale and place in a window of w x h pixels: the largest
+  // whole scale that fits (at least 1), centred.
+  void Layout(int w, int h) {
+    scale_ = std::max(1, std::min(w / platform::kScreenWidth, h / platform::kScreenHeight));
+    originX_ = std::max(0, (w - platform::kScreenWidth * scale_) / 2);
+    originY_ = std::max(0, (h - platform::kScreenHeight * scale_) / 2);
   }
 
   // The input method shows what is being composed at the console cursor.
@@ -490,12 +535,9 @@ class WindowHost : public platform::Host {
     if (column == imeColumn_ && row == imeRow_) return;
     imeColumn_ = column;
     imeRow_ = row;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    const int scale =
-        std::max(1, std::min(w / platform::kScreenWidth, h / platform::kScreenHeight));
-    SDL_Rect cell{column * platform::kCellWidth * scale, row * platform::kCellHeight * scale,
-                  platform::kCellWidth * scale, platform::kCellHeight * scale};
+    SDL_Rect cell{originX_ + column * platform::kCellWidth * scale_,
+                  originY_ + row * platform::kCellHeight * scale_,
+                  platform::kCellWidth * scale_, platform::kCellHeight * scale_};
     SDL_SetTextInputRect(&cell);
   }
 
@@ -527,24 +569,15 @@ class WindowHost : public platform::Host {
     SDL_SetWindowTitle(window_, title.c_str());
   }
 
-  static std::array<Uint32, 16> MakePalette() {
-    std::array<Uint32, 16> p{};
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      const Rgb& c = kVgaPalette[i];
-      p[i] = 0xFF000000u | static_cast<Uint32>(c.r) << 16 | static_cast<Uint32>(c.g) << 8 | c.b;
-    }
-    return p;
-  }
-
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_;
   platform::Machine* machine_ = nullptr;
-  const std::array<Uint32, 16> palette_ = MakePalette();
-  std::array<std::uint8_t, platform::kScreenWidth * platform::kScreenHeight> shown_{};
+  Frame shown_{};
+  std::vector<Uint32> staging_;
+  int scale_ = 1, originX_ = 0, originY_ = 0;
   std::uint64_t shownVersion_ = ~std::uint64_t{0};
   bool repaint_ = true;
   Clock::time_point lastPresent_{};
+  Clock::time_point lastEvent_ = Clock::now();
   int imeColumn_ = -1, imeRow_ = -1;
   std::optional<platform::DateTime> clockStart_;
   Clock::time_point started_;
@@ -572,23 +605,23 @@ int DefaultScale() {
   return std::clamp(fits, 1, kMaxDefaultScale);
 }
 
-// SDL's pieces, released in order whichever way the run ends (the renderer
-// takes its textures with it).
+// SDL's pieces, released whichever way the run ends.
 struct Sdl {
   ~Sdl() {
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
 };
 
 }  // namespace
 
 int RunWindow(const Options& options) {
   const bool utf8 = UseUtf8CharacterType();
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The picture is drawn by the CPU into the window's own pixels (shared
+  // memory on X11): a 16-colour screen that changes in small bands needs
+  // no graphics driver, and the pixels are exactly the framebuffer's.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   bool started;
   {
@@ -616,13 +649,7 @@ int RunWindow(const Options& options) {
   sdl.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 platform::kScreenWidth * scale, platform::kScreenHeight * scale,
                                 0);
-  if (sdl.window) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
-  SDL_Texture* texture =
-      sdl.renderer ? SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, platform::kScreenWidth,
-                                       platform::kScreenHeight)
-                   : nullptr;
-  if (!texture) {
+  if (!sdl.window || !SDL_GetWindowSurface(sdl.window)) {
     Error(std::string("cannot open a window (") + SDL_GetError() +
           "); use --headless to run without one");
     return 1;
@@ -632,7 +659,7 @@ int RunWindow(const Options& options) {
   platform::Machine machine;
   int status = 0;
   {
-    WindowHost host(sdl.window, sdl.renderer, texture, options, utf8);
+    WindowHost host(sdl.window, options, utf8);
     host.Attach(&machine);
     platform::ResetMachine(machine, &host);
     platform::Install(&machine);

@@ -21,13 +21,9 @@ clock=1993-05-12T10:20:00
 xkeys=(Down Down Right ctrl+x Up)
 script='<Down><Down><Right><Ctrl-X><Up>'
 
-# A sanitizer build is here to check this program, not the machine's GL
-# driver and D-Bus library, which keep memory to the end: no GL then, and
-# D-Bus's leaks suppressed.
-if ldd "$tarvel" 2>/dev/null | grep -q libasan; then
-  export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-  export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-fi
+# A sanitizer build checks this program, not the system's D-Bus library
+# (which SDL uses), whose memory is kept to the end.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-window.XXXXXX")
 xvfb_pid=""
