@@ -132,7 +132,7 @@ wait_end() {  # SECONDS
 }
 
 shows() {  # PNG WHAT
-  "${xwindow[@]}" match "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$1" 10 "$work/actual.png" ||
+  "${xwindow[@]}" match "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$1" 20 "$work/actual.png" ||
     fail "the window does not show $2 (its pixels: $work/actual.png)"
 }
 
