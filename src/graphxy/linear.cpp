@@ -84,8 +84,8 @@ void DrawLinearXAxis(AxisDrawState& s) {
   double scale, offset;
   const bool mappable = detail::XMapping(w, linearAxis, scale, offset);
   const double start = w.xMin < 0.0 ? 0.0 : w.xMin;
-  if (mappable && StepUsable(w.xStep) && RunFits(w.xMax - start, w.xStep, kMaxTicks) &&
-      RunFits(-w.xMin, w.xStep, kMaxTicks)) {
+  if (mappable && StepUsable(w.xStep) && start + w.xStep != start &&
+      RunFits(w.xMax - start, w.xStep, kMaxTicks) && RunFits(-w.xMin, w.xStep, kMaxTicks)) {
     if (w.xMin < 0.0) DrawNegativeXRun(run);
     double x = start;
     while (x <= w.xMax) {
