@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "graphxy_testing.h"
@@ -190,6 +191,15 @@ TEST_F(LogTest, ShortDecadesGetFewerTicks) {
   int horizontals = 0;
   for (int y = 92; y <= 418; ++y) horizontals += Px(400, y) == 7;
   EXPECT_EQ(horizontals, 39);
+}
+
+// Rounding toward zero holds the decade factor at the largest REAL once it
+// overflows: the walk ends there.
+TEST_F(LogTest, WalkEndsAtTheLargestReal) {
+  const double max = std::numeric_limits<double>::max();
+  Draw(1.0, max, 1.0, max, logAxis, logAxis);
+  // The last tick, 1e308, has a label too large for the fixed form.
+  EXPECT_EQ(Text(579, 426, 5), "1E308");
 }
 
 }  // namespace

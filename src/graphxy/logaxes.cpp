@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "drawing/mygrapha.h"
 #include "graphxy/graphxy.h"
@@ -28,19 +29,29 @@ std::uint16_t ChooseRow(double length, double min, double max) {
   return decadePixels >= 34 ? 1 : 0;
 }
 
-// Walks the tick values v = values[j] * D from the first decade factor D.
+// Walks the tick values v = values[j] * D from the first decade factor D
+// while v <= end. Rounding toward zero holds an overflow at the largest
+// REAL instead of reaching infinity, so the walk also ends where the next
+// decade does not exist or the value stops growing.
 struct LogWalk {
   const LogLabelSet& set;
   double decade;
+  double end;
   std::uint16_t j = 0;
-  double Value() const { return set.values[j] * decade; }
+  double value = set.values[0] * decade;
+  bool stuck = false;
+  bool Going() const { return !stuck && value <= end && std::isfinite(value); }
   void Next() {
     if (j < set.count) {
       ++j;
     } else {
       j = 0;
+      if (decade > std::numeric_limits<double>::max() / 10.0) stuck = true;
       decade = decade * 10.0;
     }
+    const double next = set.values[j] * decade;
+    stuck = stuck || !(next > value);
+    value = next;
   }
 };
 
@@ -70,10 +81,8 @@ void DrawLogXAxis(AxisDrawState& s) {
   if (detail::XMapping(w, logAxis, scale, offset)) {
     const LogLabelSet& set = w.logLabelSets[ChooseRow(w.scrRight - w.scrLeft, w.xMin, w.xMax)];
     std::array<char, 16> label{};
-    const double end = w.xMax * 1.001;
-    for (LogWalk walk{set, FirstDecadeX(w.xMin)}; walk.Value() <= end && std::isfinite(walk.Value());
-         walk.Next()) {
-      const double v = walk.Value();
+    for (LogWalk walk{set, FirstDecadeX(w.xMin), w.xMax * 1.001}; walk.Going(); walk.Next()) {
+      const double v = walk.value;
       const double xs = w.xScale * std::log10(v) + w.xOffset;
       if (xs < w.scrLeft) continue;
       s.xTickValue = v;
@@ -102,9 +111,8 @@ void DrawLogYAxis(AxisDrawState& s) {
   if (detail::YMapping(w, logAxis, scale, offset)) {
     const LogLabelSet& set = w.logLabelSets[ChooseRow(w.scrBottom - w.scrTop, w.yMin, w.yMax)];
     std::array<char, 21> label{};
-    for (LogWalk walk{set, FirstDecadeY(w.yMin)};
-         walk.Value() <= w.yMax && std::isfinite(walk.Value()); walk.Next()) {
-      const double v = walk.Value();
+    for (LogWalk walk{set, FirstDecadeY(w.yMin), w.yMax}; walk.Going(); walk.Next()) {
+      const double v = walk.value;
       const double ys = w.yOffset - w.yScale * std::log10(v);
       if (!(ys < w.scrBottom)) continue;
       s.yTickValue = v;
