@@ -1,5 +1,4 @@
 // Tick-label texts.
-#include <array>
 #include <cmath>
 #include <cstdint>
 

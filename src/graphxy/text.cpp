@@ -51,6 +51,7 @@ void DrawAnkText(int x, int y, platform::ConstText text, std::int16_t colour,
                  std::uint16_t widthScale, std::uint16_t heightScale) {
   if (text.empty() || text[0] == '\0') return;
   const std::uint8_t* font = platform::BiosFont8x16();
+  if (font == nullptr) return;
   const bool doubleWidth = widthScale > 1;
   const bool doubleHeight = heightScale > 1;
   const std::size_t length = platform::TextLength(text);
