@@ -73,6 +73,7 @@ TEST(CommandLine, StatusesAndOneLineMessages) {
   const Case cases[] = {
       {"--bogus", 2, "unknown option '--bogus'"},
       {"-xy", 2, "unknown option '-x'"},
+      {"--headless=yes", 2, "option '--headless' takes no value"},
       {"--headless extra", 2, "unexpected argument 'extra'"},
       {"--headless --keys", 2, "option '--keys' needs a value"},
       {"--keys a", 2, "need --headless"},

@@ -194,11 +194,12 @@ TEST(ConsoleText, WrapAndScroll) {
   for (const Scroll& s : scrolls) {
     SCOPED_TRACE(s.name);
     TestMachine tm;
-    Write(CursorTo(0, 1) + "TOP");
+    Write(CursorTo(0, 1) + Sjis("TOP亜"));
     platform::PlotPixel(300, 2 * 16 + 3, 13);    // row 2
     platform::PlotPixel(300, 28 * 16 + 15, 13);  // row 28
     Write(CursorTo(0, 29) + s.bytes);
-    EXPECT_EQ(tm.RowTrimmed(0), "TOP");
+    EXPECT_EQ(tm.RowTrimmed(0), Sjis("TOP亜"));
+    EXPECT_EQ(platform::TextGridUtf8(tm.machine).substr(0, 7), "TOP亜\n");
     EXPECT_EQ(tm.RowTrimmed(1), "");
     EXPECT_TRUE(ShowsGlyph(tm, 0, 0, Ank('T'), false));
     EXPECT_EQ(tm.Pixel(300, 1 * 16 + 3), 13) << "pixels move up one row";

@@ -128,12 +128,20 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       case ':':
         out.error = std::string("option '") + argv[optind - 1] + "' needs a value";
         return out;
-      default:
+      default: {
         // A short option is named by optopt (it may sit in a group such as
-        // -xy); a long one by its argument.
-        out.error = optopt != 0 ? std::string("unknown option '-") + static_cast<char>(optopt) + "'"
-                                : std::string("unknown option '") + argv[optind - 1] + "'";
+        // -xy); a long one by its argument, and optopt then holds the code
+        // of a known option that was given a value it does not take.
+        const std::string word = argv[optind - 1];
+        if (optopt >= kHeadless) {
+          out.error = "option '" + word.substr(0, word.find('=')) + "' takes no value";
+        } else if (optopt != 0) {
+          out.error = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+        } else {
+          out.error = "unknown option '" + word + "'";
+        }
         return out;
+      }
     }
   }
   if (optind < argc) {
