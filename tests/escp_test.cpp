@@ -216,8 +216,8 @@ class Escp2Png : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string(ESCP2PNG_BINARY).empty()) GTEST_SKIP() << "escp2png is not built";
-    char pattern[] = "/tmp/escp2png-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "escp2png-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
   void TearDown() override {

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,8 +32,8 @@ std::string ReadAll(const fs::path& path) {
 class Printer : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/printer-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "printer-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     old_ = fs::current_path();
     fs::current_path(dir_);
