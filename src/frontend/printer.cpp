@@ -70,6 +70,7 @@ bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTi
 }
 
 bool PrinterPort::SendJob(const std::string& bytes, const platform::DateTime& now) {
+  if (bytes.empty()) return true;  // a refused hard copy sent nothing: no job
   if (!destination_) return ToDefaultFile(bytes, now, "");
   const std::string& dest = *destination_;
   if (dest[0] == '|') {
