@@ -7,7 +7,7 @@
 namespace platform {
 
 std::size_t TextLength(ConstText text) {
-  if (text.empty()) return 0;
+  if (text.empty()) return 0;  // memchr must not see a null pointer
   const void* nul = std::memchr(text.data(), 0, text.size());
   return nul ? static_cast<const char*>(nul) - text.data() : text.size();
 }
