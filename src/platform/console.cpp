@@ -1,6 +1,8 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/encoding.h"
@@ -115,20 +117,43 @@ void FinishEscape(Machine& m, std::uint8_t final) {
 
 }  // namespace
 
+namespace {
+
+// Each glyph byte expanded to eight pixel bytes (0xFF where a bit is set,
+// leftmost pixel first), so a glyph row is written with one mask and copy.
+constexpr std::array<std::uint64_t, 256> MakeExpansion() {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned k = 0; k < 8; ++k) {
+      if (b & (0x80u >> k)) table[b] |= std::uint64_t{0xFF} << (8 * k);
+    }
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> kExpansion = MakeExpansion();
+
+inline void PutGlyphByte(std::uint8_t* pixels, std::uint8_t bits, std::uint64_t colourBytes) {
+  const std::uint64_t row = kExpansion[bits] & colourBytes;
+  std::memcpy(pixels, &row, sizeof row);
+}
+
+}  // namespace
+
 void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first,
                    std::uint8_t second, std::uint8_t colour) {
+  static_assert(std::endian::native == std::endian::little);
   if (column < 0 || row < 0 || column >= kTextColumns || row >= kTextRows) return;
-  const bool wide = IsLeadByte(first);
-  const std::uint8_t* glyph = wide ? KanjiGlyph(first, second) : &kAnkFont[first * 16];
-  const int width = wide ? 16 : 8;
+  const bool wide = IsLeadByte(first) && column + 1 < kTextColumns;
+  const std::uint8_t* glyph = IsLeadByte(first) ? KanjiGlyph(first, second) : &kAnkFont[first * 16];
+  const std::uint64_t colourBytes = (colour & 0x0F) * 0x0101010101010101ull;
   const int x0 = column * kCellWidth;
-  const int visible = std::min(width, kScreenWidth - x0);
   for (int r = 0; r < kCellHeight; ++r) {
     std::uint8_t* line = &m.frame[(row * kCellHeight + r) * kScreenWidth + x0];
-    unsigned bits = 0;
-    if (glyph) bits = wide ? (glyph[2 * r] << 8 | glyph[2 * r + 1]) : glyph[r] << 8;
-    for (int k = 0; k < visible; ++k) {
-      line[k] = (bits & (0x8000u >> k)) ? colour : 0;
+    if (!IsLeadByte(first)) {
+      PutGlyphByte(line, glyph[r], colourBytes);
+    } else {
+      PutGlyphByte(line, glyph ? glyph[2 * r] : 0, colourBytes);
+      if (wide) PutGlyphByte(line + 8, glyph ? glyph[2 * r + 1] : 0, colourBytes);
     }
   }
   ++m.frameVersion;
