@@ -7,6 +7,7 @@
 
 #include "app/tarvel.h"
 #include "app/tarveld.h"
+#include "escp/escp.h"
 #include "graphxy/graphxy.h"
 #include "platform/raster.h"
 #include "test_machine.h"
@@ -176,4 +177,94 @@ TEST(AppDraw, StartEqualToEndDrawsFrameAndReportsOnly) {
   }
   EXPECT_GT(CountColour(tm, 7, 218, 88, 601, 421), 1000);  // frame and y grid
   EXPECT_EQ(Utf8Row(tm, 15), " 1 Vc=2.494[V] 1.513[V]");
+}
+
+namespace {
+
+constexpr const char* kToHardCopy = "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>";
+
+}  // namespace
+
+TEST(AppHardCopy, PrintsTheScreenAsTwentyOneBands) {
+  // Draw, then HardCopy (three more downs from Draw).
+  TestMachine tm(std::string(kDraw) + "<Down><Down><Down><Enter>");
+  RunProgram(tm);
+  ASSERT_EQ(tm.host.printJobs.size(), 1u);
+  const std::string& job = tm.host.printJobs[0];
+  const std::string setUp = "\x1B@\x1B\x33\x18";
+  ASSERT_EQ(job.substr(0, setUp.size()), setUp);
+  const std::string bandHead = std::string(5, ' ') + "\x1B*\x27\x81\x02";
+  const std::size_t bandSize = bandHead.size() + 641 * 3 + 1;
+  ASSERT_EQ(job.size(), setUp.size() + 21 * bandSize);
+  for (int b = 0; b < 21; ++b) {
+    const std::size_t at = setUp.size() + b * bandSize;
+    EXPECT_EQ(job.substr(at, bandHead.size()), bandHead) << "band " << b;
+    EXPECT_EQ(job[at + bandSize - 1], '\n') << "band " << b;
+  }
+  // Rows 20 to 22, columns 0 to 23 were blanked before printing.
+  EXPECT_EQ(tm.RowTrimmed(20), "");
+  EXPECT_EQ(Utf8Row(tm, 19), " 5 Vc=3.918[V] 2.377[V]");
+
+  // Decoded, the printout is exactly the screen's non-black pixels, 5
+  // blanks (90 dots) to the right.
+  const escp::Rendering r = escp::Render(job);
+  EXPECT_TRUE(r.problems.empty());
+  int mismatches = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      mismatches += r.page.Black(x + 90, y) != (tm.Pixel(x, y) != 0);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(AppHardCopy, TheEKeyBetweenBandsStopsTheJob) {
+  TestMachine tm(std::string(kToHardCopy) + "<Wait 3>E");
+  RunProgram(tm);
+  ASSERT_EQ(tm.host.printJobs.size(), 1u);
+  const std::size_t bands =
+      (tm.host.printJobs[0].size() - 5) / (10 + 641 * 3 + 1);
+  EXPECT_GE(bands, 1u);
+  EXPECT_LT(bands, 21u);
+}
+
+TEST(AppInit, RestoresTheNumbersAndKeepsTheMemo) {
+  // Type a memo, change the period to 5, then Init (item 10).
+  TestMachine tm("<Enter>abc<Enter><Down><Enter>5<Enter>"
+                 "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
+  RunProgram(tm);
+  EXPECT_DOUBLE_EQ(tarveld::params.period, 2.0 / 1000);
+  EXPECT_STREQ(tarveld::params.memo, "abc");
+  EXPECT_EQ(Utf8Row(tm, 2), " memo           abc");
+  EXPECT_EQ(Utf8Row(tm, 3), " 周期[ms]          2.00");
+}
+
+TEST(AppErase, ClearsGraphAndTextAndRedrawsTheForm) {
+  TestMachine tm(std::string(kDraw) + "<Down><Enter>");
+  RunProgram(tm);
+  EXPECT_EQ(CountColour(tm, 2), 0);
+  EXPECT_EQ(CountColour(tm, 0, 0, 16 * 15, 639, 479), 640 * (480 - 16 * 15));
+  EXPECT_EQ(Utf8Row(tm, 9), "*Erase         図を消す");
+  EXPECT_EQ(Utf8Row(tm, 15), "");
+}
+
+TEST(AppGuide, WritesTheTenLinesFromRow15) {
+  TestMachine tm("<Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
+  RunProgram(tm);
+  EXPECT_EQ(Utf8Row(tm, 15), "C-R 回路に 切断正弦波 印加時の過渡現象をオイラー法で解く");
+  EXPECT_EQ(Utf8Row(tm, 18), "  fc=1/(2πCR) である");
+  EXPECT_EQ(Utf8Row(tm, 24), "  HardCopy Printer は ESC/P を使う");
+  EXPECT_EQ(Utf8Row(tm, 25), "");
+}
+
+TEST(AppDraw, SecondDrawDrawsOverTheFirst) {
+  // Draw with defaults, then with a 4 ms period.
+  TestMachine tm(std::string(kDraw) +
+                 "<Up><Up><Up><Up><Up><Enter>4<Enter><Down><Down><Down><Down><Down><Enter>");
+  RunProgram(tm);
+  EXPECT_DOUBLE_EQ(tarveld::params.period, 4.0 / 1000);
+  // Reports of the second run overwrite rows 15 onwards; the first run's
+  // curves stay (the 500 Hz cut source peaks remain beside the new ones).
+  EXPECT_EQ(Utf8Row(tm, 3).find("f=250.0[Hz]") != std::string::npos, true);
+  EXPECT_GT(CountColour(tm, 3, 220, 90, 600, 420), 1000);
 }
