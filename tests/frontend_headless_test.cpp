@@ -126,26 +126,33 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(version.err, "");
 }
 
+// Eleven downs from the memo reach Quit.
+constexpr const char* kQuitKeys =
+    "<Down><Down><Down><Down><Down><Down>\n<Down><Down><Down><Down><Down><Enter>";
+
 TEST(CommandLine, KeysFileFromStandardInput) {
   Scratch scratch;
-  // The program ends at once, so the keys typed are left over and counted:
-  // that shows the script was read, with its line breaks ignored.
-  RunResult r = RunTarvel(scratch, "--headless --keys-file -", "ab\n<Enter>\n");
+  // Keys typed after Quit are left over and counted: that shows the script
+  // was read, with its line breaks ignored.
+  RunResult r = RunTarvel(scratch, "--headless --keys-file -", std::string(kQuitKeys) + "a\nb\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "tarvel: the program ended with 3 scripted key(s) unread\n");
+  EXPECT_EQ(r.err, "tarvel: the program ended with 2 scripted key(s) unread\n");
   r = RunTarvel(scratch, "--headless --keys-file -", "x\n<Nope>");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "tarvel: key script, character 3: unknown key name <Nope>\n");
-  WriteFile(scratch.Path("keys.txt"), "1\n2\n");
+  WriteFile(scratch.Path("keys.txt"), std::string(kQuitKeys) + "1\n2\n3");
   r = RunTarvel(scratch, "--headless --keys-file keys.txt");
-  EXPECT_EQ(r.err, "tarvel: the program ended with 2 scripted key(s) unread\n");
+  EXPECT_EQ(r.err, "tarvel: the program ended with 3 scripted key(s) unread\n");
 }
 
 TEST(CommandLine, OutputsAreWrittenWhenTheRunEnds) {
   Scratch scratch;
-  const RunResult r = RunTarvel(scratch, "--headless --screenshot shot.png --text screen.txt");
+  const RunResult r = RunTarvel(
+      scratch, "--headless --clock 1993-05-12T10:20:00 --screenshot shot.png --text screen.txt");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(scratch.Path("screen.txt")), std::string(30, '\n'));
+  const std::string text = ReadFile(scratch.Path("screen.txt"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
+  EXPECT_EQ(text.rfind("C-R 回路に正弦波のかけら印加  '93-05-12 10:20\n\n*memo\n", 0), 0u) << text;
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;
   std::string error;
@@ -153,11 +160,16 @@ TEST(CommandLine, OutputsAreWrittenWhenTheRunEnds) {
       << error;
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
-  EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p == 0; }));
+  // The form's text is grey and its marker yellow; nothing else is drawn.
+  for (std::uint8_t p : pixels) ASSERT_TRUE(p == 0 || p == 7 || p == 14) << int(p);
+  EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p == 14; }));
   // One output failing does not keep the other from being written.
-  const RunResult bad = RunTarvel(scratch, "--headless --screenshot /nonexistent-dir/x.png --text t2.txt");
+  const RunResult bad = RunTarvel(
+      scratch,
+      "--headless --clock 1993-05-12T10:20:00 --screenshot /nonexistent-dir/x.png --text t2.txt");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(ReadFile(scratch.Path("t2.txt")), std::string(30, '\n'));
+  EXPECT_NE(bad.err.find("/nonexistent-dir/x.png"), std::string::npos) << bad.err;
+  EXPECT_EQ(ReadFile(scratch.Path("t2.txt")), text);
 }
 
 TEST(Screenshot, IsThePaletteImageOfTheFramebuffer) {
