@@ -53,6 +53,26 @@ void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
 
 namespace detail {
 
+void TickOrGridX(const AxisDrawState& s, double xs) {
+  const GraphWindow& w = State().window;
+  if (s.gridLines) {
+    mygrapha::DrawLineReal(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
+  } else {
+    mygrapha::DrawThickLine(kAxisColour, xs, w.scrBottom, xs, w.scrBottom - 5);
+  }
+}
+
+void TickOrGridY(const AxisDrawState& s, double ys) {
+  const GraphWindow& w = State().window;
+  if (s.gridLines) {
+    mygrapha::DrawLineReal(kAxisColour, w.scrLeft, ys, w.scrRight, ys);
+  } else if (s.yLabelsLeft) {
+    mygrapha::DrawThickLine(kAxisColour, w.scrLeft, ys, w.scrLeft + 5, ys);
+  } else {
+    mygrapha::DrawThickLine(kAxisColour, w.scrRight, ys, w.scrRight - 5, ys);
+  }
+}
+
 void DrawXCaption(int baseRow) {
   const GraphWindow& w = State().window;
   const int length = static_cast<int>(platform::TextLength(w.xCaption));

@@ -45,6 +45,11 @@ bool YMapping(const GraphWindow& w, AxisKind kind, double& scale, double& offset
 constexpr double kMaxWalk = 1.0e7;
 constexpr double kMaxTicks = 1.0e5;
 
+// One tick of an axis: a grid line across the area, or a tick mark on the
+// frame (at the bottom edge for x; at the left or right edge for y).
+void TickOrGridX(const AxisDrawState& s, double xs);
+void TickOrGridY(const AxisDrawState& s, double ys);
+
 // The x caption, centred under the area, 23 rows below baseRow.
 void DrawXCaption(int baseRow);
 

@@ -37,11 +37,7 @@ void DrawXTick(XAxisRun& run, double x, bool downward) {
   s.xTickValue = x;
   const double xs = w.xScale * x + w.xOffset;
   s.xTickColumn = xs;
-  if (s.gridLines) {
-    mygrapha::DrawLineReal(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
-  } else {
-    mygrapha::DrawThickLine(kAxisColour, xs, w.scrBottom, xs, w.scrBottom - 5);
-  }
+  detail::TickOrGridX(s, xs);
   if (downward && x == 0.0) {
     mygrapha::DrawThickLine(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
   }
@@ -108,13 +104,7 @@ void DrawYTick(AxisDrawState& s, std::array<char, 11>& label, double y, bool upw
   if (upward && y == 0.0) {
     mygrapha::DrawThickLine(kAxisColour, w.scrLeft, ys, w.scrRight, ys);
   }
-  if (s.gridLines) {
-    mygrapha::DrawLineReal(kAxisColour, w.scrLeft, ys, w.scrRight, ys);
-  } else if (s.yLabelsLeft) {
-    mygrapha::DrawThickLine(kAxisColour, w.scrLeft, ys, w.scrLeft + 5, ys);
-  } else {
-    mygrapha::DrawThickLine(kAxisColour, w.scrRight, ys, w.scrRight - 5, ys);
-  }
+  detail::TickOrGridY(s, ys);
   if (s.yIntegral) {
     IntegerLabelText(y, label);
   } else {

@@ -87,11 +87,7 @@ void DrawLogXAxis(AxisDrawState& s) {
       if (xs < w.scrLeft) continue;
       s.xTickValue = v;
       s.xTickColumn = xs;
-      if (s.gridLines) {
-        mygrapha::DrawLineReal(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
-      } else {
-        mygrapha::DrawThickLine(kAxisColour, xs, w.scrBottom, xs, w.scrBottom - 5);
-      }
+      detail::TickOrGridX(s, xs);
       RealLabelText(v, 2, label);
       std::size_t length = platform::TextLength(label);
       if (length >= 3 && label[length - 2] == '.' && label[length - 1] == '0') {
@@ -117,13 +113,7 @@ void DrawLogYAxis(AxisDrawState& s) {
       if (!(ys < w.scrBottom)) continue;
       s.yTickValue = v;
       s.yTickRow = ys;
-      if (s.gridLines) {
-        mygrapha::DrawLineReal(kAxisColour, w.scrLeft, ys, w.scrRight, ys);
-      } else if (s.yLabelsLeft) {
-        mygrapha::DrawThickLine(kAxisColour, w.scrLeft, ys, w.scrLeft + 5, ys);
-      } else {
-        mygrapha::DrawThickLine(kAxisColour, w.scrRight, ys, w.scrRight - 5, ys);
-      }
+      detail::TickOrGridY(s, ys);
       RealLabelText(v, 3, label);
       const int length = static_cast<int>(platform::TextLength(label));
       const int column = s.yLabelsLeft ? T(w.scrLeft) - 8 * length - 3
