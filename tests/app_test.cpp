@@ -268,3 +268,30 @@ TEST(AppDraw, SecondDrawDrawsOverTheFirst) {
   EXPECT_EQ(Utf8Row(tm, 3).find("f=250.0[Hz]") != std::string::npos, true);
   EXPECT_GT(CountColour(tm, 3, 220, 90, 600, 420), 1000);
 }
+
+// The information line under the toward-zero arithmetic of the system: a
+// period of 1 ms makes 1 / period a hair above 1000 (kHz); the period
+// 0.12566370614359173 ms gives f/fc of 100 or just below (two decimals).
+TEST(AppDraw, InformationLineFollowsTheTruncatingArithmetic) {
+  struct Case {
+    double periodMs;
+    const char* text;
+  } const cases[] = {
+      {2.0, "  f=500.0[Hz]  fc=79.6[Hz]  f/fc=6.28 "},
+      {1.0, "  f=1.00[kHz]  fc=79.6[Hz]  f/fc=12.57 "},
+      {1.001, "  f=999.0[Hz]  fc=79.6[Hz]  f/fc=12.55 "},
+      {0.12566370614359173, "  f=7.96[kHz]  fc=79.6[Hz]  f/fc=100.00 "},
+      {0.1, "  f=10.00[kHz]  fc=79.6[Hz]  f/fc=126 "},
+  };
+  for (const Case& c : cases) {
+    TestMachine tm;
+    tarvel::InitModules();
+    platform::SetGraphicsMode(platform::kModeGraphics);
+    winat::state.formItems[1].realValue = c.periodMs;
+    tarveld::UpdateParameters();
+    tarvel::DrawGraph();
+    const std::string row = tm.Row(3);
+    const std::string expected = Sjis("  τ=CR= 2.0[ms]") + c.text;
+    EXPECT_EQ(row.substr(22, expected.size()), expected) << c.periodMs;
+  }
+}
