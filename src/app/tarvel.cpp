@@ -1,14 +1,354 @@
 #include "app/tarvel.h"
 
+#include <cmath>
+#include <cstring>
+#include <cstdint>
+
+#include "app/sjis.h"
+#include "app/tarveld.h"
+#include "drawing/hardcpts.h"
+#include "drawing/mygrapha.h"
+#include "graphxy/graphxy.h"
 #include "platform/raster.h"
 #include "platform/runtime.h"
+#include "platform/services.h"
+#include "textscreen/ibmscree.h"
+#include "textscreen/winat.h"
 
 namespace tarvel {
 
-void InitModules() {}
+State state;
+
+namespace {
+
+// Circuit and method constants.
+constexpr double kResistance = 2000.0;
+constexpr double kInverseCapacitance = 1000000.0;
+constexpr double kCapacitance = 0.000001;
+constexpr double kSourceLevel = 10.0;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr std::uint32_t kInitialSteps = 20000;
+constexpr double kStepGrowth = 1.2;
+constexpr double kMinStepsPerPeriod = 50.0;
+constexpr double kPointsPerSpan = 1000.0;
+
+// Shown values of the information line: CR in ms, 1 / (2 pi CR) in Hz and
+// 2 pi CR in seconds.
+constexpr double kTauShown = 2.0;
+constexpr double kCutOffShown = 79.57747154594767;
+constexpr double kRatioFactor = 0.012566370614359173;
+
+// Limits of a drawing that ends in reasonable time.
+constexpr double kMaxPeriods = 32768.0;
+constexpr double kMaxTimeTicks = 10000.0;
+
+constexpr const char* kGuideLines[10] = {
+    "C-R 回路に 切断正弦波 印加時の過渡現象をオイラー法で解く ",
+    "  緑： DC 10[V] 印可時の応答 ",
+    "  赤、橙：正弦波とその応答、 空色、黄：切断印加波形とその応答 ",
+    "  fc=1/(2πCR) である ",
+    "  切換え時のＣの電圧を左下に表示する ",
+    "  定常状態を見る計算時間は緑が整定する迄で良いだろう ",
+    "  ステップ幅は最低 50 個/周期 を保証する ",
+    "  計算の開始、終了時刻を指定出来る ",
+    "  任意の項目を変更出来る, Enter をタイプすると可能  ",
+    "  HardCopy Printer は ESC/P を使う  ",
+};
+
+// Texts converted once at start.
+struct Texts {
+  char guide[10][81];
+  char tauLabel[16];
+  char limitPeriod[81];
+  char limitCalcEnd[81];
+  char limitStartEnd[81];
+  char limitPeriods[81];
+  char limitSteps[81];
+  char limitTimeScale[81];
+  char limitTicks[81];
+};
+Texts texts;
+
+void Write(const char* text) { platform::WriteText(platform::ConstText(text, std::strlen(text) + 1)); }
+
+void GraphSetUp() {
+  const tarveld::ParameterSet& p = tarveld::params;
+  graphxy::SetScreenArea(220, 600, 90, 420);
+  graphxy::SetWorldRange(p.calcStart * 1000, p.calcEnd * 1000, p.timeScale * 1000, -10.2, 10.2,
+                         2.0);
+  graphxy::SetAxisCaptions("t[ms]", "Vc[V]");
+  graphxy::DrawAxes(false, true, true, graphxy::linearAxis, graphxy::linearAxis);
+}
+
+void InformationLine() {
+  const double period = tarveld::params.period;
+  ibmscree::CursorTo(22, 3);
+  platform::WriteText(texts.tauLabel);
+  platform::WriteRealFixed(kTauShown, 1, 4);
+  Write("[ms]");
+  const double f = 1 / period;
+  if (f > 1000) {
+    Write("  f=");
+    platform::WriteRealFixed(f / 1000, 2, 4);
+    Write("[kHz]");
+  } else {
+    Write("  f=");
+    platform::WriteRealFixed(f, 1, 4);
+    Write("[Hz]");
+  }
+  Write("  fc=");
+  platform::WriteRealFixed(kCutOffShown, 1, 4);
+  Write("[Hz]");
+  const double r = (1 / period) * kRatioFactor;
+  Write("  f/fc=");
+  if (r > 100) {
+    platform::WriteRealFixed(r, 0, 3);
+  } else {
+    platform::WriteRealFixed(r, 2, 2);
+  }
+  Write(" ");
+  platform::WriteLineEnd();
+}
+
+// One Euler step of the charge under the source voltage e.
+inline double EulerStep(double q, double e, double dt) {
+  const double dq = (e - q * kInverseCapacitance) / kResistance * dt;
+  return q + dq;
+}
+
+}  // namespace
+
+void Init() {
+  app::SetSjis("C-R 回路に正弦波のかけら印加  ", state.titleText);
+  state.headLineBuf[0] = '\0';
+  state.omega = 0.0;
+  state.stepCount = 0;
+  state.timeStep = 0.0;
+  for (int i = 0; i < 10; ++i) app::SetSjis(kGuideLines[i], texts.guide[i]);
+  app::SetSjis("  τ=CR=", texts.tauLabel);
+  app::SetSjis("周期[ms] は 0 より大きくしてください", texts.limitPeriod);
+  app::SetSjis("計算時間終了[ms] は 0 より大きくしてください", texts.limitCalcEnd);
+  app::SetSjis("計算時間開始[ms] は 計算時間終了[ms] 以下にしてください", texts.limitStartEnd);
+  app::SetSjis("計算時間終了 は 周期 の 32768 倍未満にしてください", texts.limitPeriods);
+  app::SetSjis("ステップ数が 32 ビットを超えます。周期を長くしてください", texts.limitSteps);
+  app::SetSjis("時間軸目盛[ms] は 0 より大きくしてください", texts.limitTimeScale);
+  app::SetSjis("時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください", texts.limitTicks);
+}
+
+void InitModules() {
+  winat::Init();
+  tarveld::Init();
+  graphxy::Init();
+  mygrapha::Init();
+  hardcpts::state.Init();
+  Init();
+}
+
+std::uint32_t ChooseStepCount(double period, double calcEnd) {
+  std::uint64_t n = kInitialSteps;
+  double dt = calcEnd / static_cast<double>(n);
+  while (period / kMinStepsPerPeriod < dt) {
+    n = static_cast<std::uint64_t>(static_cast<double>(n) * kStepGrowth);
+    if (n > UINT32_MAX) return 0;
+    dt = calcEnd / static_cast<double>(n);
+  }
+  return static_cast<std::uint32_t>(n);
+}
+
+void CheckParameters(char (&message)[81]) {
+  const tarveld::ParameterSet& p = tarveld::params;
+  message[0] = '\0';
+  const char* why = nullptr;
+  // Negated comparisons also catch values that are not numbers.
+  if (!(p.period > 0)) {
+    why = texts.limitPeriod;
+  } else if (!(p.calcEnd > 0)) {
+    why = texts.limitCalcEnd;
+  } else if (!(p.calcStart <= p.calcEnd)) {
+    why = texts.limitStartEnd;
+  } else if (!(p.calcEnd / p.period < kMaxPeriods)) {
+    why = texts.limitPeriods;
+  } else if (ChooseStepCount(p.period, p.calcEnd) == 0) {
+    why = texts.limitSteps;
+  } else if (!(p.timeScale > 0)) {
+    why = texts.limitTimeScale;
+  } else if (!((p.calcEnd - p.calcStart) / p.timeScale <= kMaxTimeTicks)) {
+    why = texts.limitTicks;
+  }
+  if (why) platform::TextCopy(platform::ConstText(why, 81), message);
+}
+
+void DrawGraph() {
+  const tarveld::ParameterSet& p = tarveld::params;
+  char problem[81];
+  CheckParameters(problem);
+  if (problem[0] != '\0') {
+    ibmscree::CursorTo(22, 3);
+    platform::WriteText(problem);
+    ibmscree::ClearToLineEnd();
+    platform::WriteLineEnd();
+    return;
+  }
+  state.omega = kTwoPi / p.period;
+  GraphSetUp();
+  InformationLine();
+  state.stepCount = ChooseStepCount(p.period, p.calcEnd);
+  state.timeStep = p.calcEnd / state.stepCount;
+  SolveDC();
+  platform::WriteLineEnd();
+  SolveSine(360.0, false, 4, 6);
+  SolveSine(p.conductionAngle, true, 3, 14);
+}
+
+void SolveDC() {
+  const double calcStart = tarveld::params.calcStart;
+  const std::uint32_t n = state.stepCount;
+  const double dt = state.timeStep;
+  double q = 0.0;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    q = EulerStep(q, kSourceLevel, dt);
+    const double vc = q / kCapacitance;
+    const double t = i * dt;
+    if (t > calcStart) graphxy::PlotMark(4, 2, t * 1000, vc);
+  }
+}
+
+void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
+               std::int16_t responseColour) {
+  const tarveld::ParameterSet& p = tarveld::params;
+  const std::uint32_t n = state.stepCount;
+  const double dt = state.timeStep;
+  const double omega = state.omega;
+  double q = 0.0, vc = 0.0, tp = 0.0;
+  bool switched = false, first = true;
+  std::int16_t switchCount = 0;
+  std::uint32_t plotEvery = static_cast<std::uint32_t>(
+      static_cast<double>(n) / p.calcEnd * (p.calcEnd - p.calcStart) / kPointsPerSpan);
+  if (plotEvery == 0) plotEvery = 1;
+
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const double t = i * dt;
+    const double tc = p.period * angle / 360;
+    const auto periodIndex = static_cast<std::int16_t>(t / p.period);
+    const double tau = t - periodIndex * p.period;
+    double e;
+    if (tau <= tc) {
+      e = kSourceLevel * std::sin(omega * t);
+    } else {
+      if (!switched && isCut) {
+        ibmscree::CursorTo(0, static_cast<std::uint16_t>(15 + switchCount % 14));
+        ++switchCount;
+        platform::WriteLong(switchCount, 2);
+        Write(" Vc=");
+        platform::WriteRealFixed(vc, 3, 5);
+        Write("[V] ");
+      }
+      e = 0.0;
+      switched = true;
+    }
+    tp = tp + dt;
+    if (tp > p.period) {
+      tp = 0.0;
+      switched = false;
+      if (isCut) {
+        platform::WriteRealFixed(vc, 3, 5);
+        Write("[V]");
+      }
+    }
+    q = EulerStep(q, e, dt);
+    vc = q / kCapacitance;
+    if (t >= p.calcStart) {
+      if (first) {
+        graphxy::MoveTo1(t * 1000, e);
+        first = false;
+        graphxy::MoveTo2(t * 1000, vc);
+      }
+      if (i % plotEvery == 0) {
+        graphxy::LineTo1(sourceColour, t * 1000, e);
+        graphxy::LineTo2(responseColour, t * 1000, vc);
+      }
+    }
+  }
+}
+
+void ShowGuide() {
+  ibmscree::CursorTo(0, 15);
+  for (const auto& line : texts.guide) {
+    platform::WriteText(line);
+    ibmscree::NewLine();
+  }
+}
+
+void BlankThreeLines() {
+  static const char kBlanks[] = "                        ";  // 24 blanks
+  static_assert(sizeof kBlanks == 25);
+  ibmscree::CursorTo(0, 20);
+  platform::WriteText(kBlanks);
+  ibmscree::NewLine();
+  platform::WriteText(kBlanks);
+  ibmscree::NewLine();
+  platform::WriteText(kBlanks);
+}
+
+namespace {
+
+void HeadLine() {
+  winat::ShowHeadLine(state.titleText, tarveld::params.memo, state.headLineBuf);
+}
+
+}  // namespace
 
 void MainProgram() {
   if (!platform::SetGraphicsMode(platform::kModeGraphics)) platform::StopProgram();
+  tarveld::UpdateParameters();
+  winat::ShowHeadLine(state.titleText, "", state.headLineBuf);
+  winat::SetFormLayout(0, 2, 15, 24, 1);
+  tarveld::BuildFieldTable(true);
+  tarveld::UpdateParameters();
+  HeadLine();
+  winat::ShowForm(true);
+
+  for (;;) {
+    ibmscree::HideCursor();
+    HeadLine();
+    switch (winat::SelectMenuItem()) {
+      case tarveld::menuDraw:
+        tarveld::UpdateParameters();
+        HeadLine();
+        winat::ShowForm(true);
+        HeadLine();
+        DrawGraph();
+        winat::ShowForm(true);
+        break;
+      case tarveld::menuErase:
+        ibmscree::ClearScreen();
+        HeadLine();
+        winat::ShowForm(true);
+        break;
+      case tarveld::menuGuide:
+        HeadLine();
+        ShowGuide();
+        winat::ShowForm(true);
+        break;
+      case tarveld::menuHardCopy:
+        BlankThreeLines();
+        tarveld::UpdateParameters();
+        hardcpts::VGAHardCopy('E', 0, 640, 0, 480, 39, tarveld::params.hardCopyMargin, 1);
+        // Hand the job on, complete or abandoned, so no byte is held back.
+        platform::PrinterJobEnd();
+        winat::ShowForm(true);
+        break;
+      case tarveld::menuInit:
+        tarveld::BuildFieldTable(false);
+        tarveld::UpdateParameters();
+        winat::ShowForm(true);
+        break;
+      case tarveld::menuQuit:
+        return;
+      default:
+        break;
+    }
+  }
 }
 
 }  // namespace tarvel

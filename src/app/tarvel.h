@@ -1,11 +1,45 @@
-// The main module: program start and the main menu loop.
+// The main module: program start, the main menu loop, the Draw action with
+// its transient solver, and the fixed texts around the graph.
 #pragma once
+
+#include <cstdint>
 
 namespace tarvel {
 
-// Initialises every module's state in the documented order.
+struct State {
+  char titleText[31];   // "C-R 回路に正弦波のかけら印加  " in Shift-JIS
+  char headLineBuf[86];
+  // Values of the running Draw, read by the two solvers.
+  double omega;
+  std::uint32_t stepCount;
+  double timeStep;
+};
+extern State state;
+
+// Initialises every module's state in the order program start needs.
 void InitModules();
+// This module's own state (the texts).
+void Init();
+
 // The main program: mode 12h, the form, the menu loop until Quit.
 void MainProgram();
+
+// The Draw action.
+void DrawGraph();
+void SolveDC();
+void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
+               std::int16_t responseColour);
+
+// The Guide action; the blanking before a hard copy.
+void ShowGuide();
+void BlankThreeLines();
+
+// The step count for the current parameters (every period gets at least
+// 50 Euler steps).
+std::uint32_t ChooseStepCount(double period, double calcEnd);
+
+// Why the current parameters cannot be drawn, as a Shift-JIS message for the
+// information line; an empty text when they can.
+void CheckParameters(char (&message)[81]);
 
 }  // namespace tarvel

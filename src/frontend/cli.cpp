@@ -2,12 +2,11 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "app/tarvel.h"
 #include "frontend/headless_host.h"
@@ -45,12 +44,20 @@ const char kUsage[] =
 const char kVersion[] = "tarvel 1.0.0\n";
 
 std::optional<platform::DateTime> ParseClock(const std::string& text) {
-  unsigned y, mo, d, h, mi, s;
-  char tail;
-  if (text.size() != 19 ||
-      std::sscanf(text.c_str(), "%4u-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
-    return std::nullopt;
+  // Exactly YYYY-MM-DDTHH:MM:SS, digits where the pattern has them.
+  static const char kPattern[] = "0000-00-00T00:00:00";
+  if (text.size() != sizeof kPattern - 1) return std::nullopt;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kPattern[i] == '0' ? !digit : text[i] != kPattern[i]) return std::nullopt;
   }
+  auto number = [&](std::size_t at, std::size_t len) {
+    unsigned n = 0;
+    for (std::size_t i = at; i < at + len; ++i) n = n * 10 + static_cast<unsigned>(text[i] - '0');
+    return n;
+  };
+  const unsigned y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2),
+                 mi = number(14, 2), s = number(17, 2);
   static const unsigned kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (y < 1980 || y > 2099 || mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || h > 23 ||
       mi > 59 || s > 59) {
@@ -119,11 +126,22 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       case kHelp: o.help = true; break;
       case kVersionOpt: o.version = true; break;
       case ':':
-        out.error = std::string("option ") + argv[optind - 1] + " needs a value";
+        out.error = std::string("option '") + argv[optind - 1] + "' needs a value";
         return out;
-      default:
-        out.error = std::string("unknown option '") + argv[optind - 1] + "'";
+      default: {
+        // A short option is named by optopt (it may sit in a group such as
+        // -xy); a long one by its argument, and optopt then holds the code
+        // of a known option that was given a value it does not take.
+        const std::string word = argv[optind - 1];
+        if (optopt >= kHeadless) {
+          out.error = "option '" + word.substr(0, word.find('=')) + "' takes no value";
+        } else if (optopt != 0) {
+          out.error = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+        } else {
+          out.error = "unknown option '" + word + "'";
+        }
         return out;
+      }
     }
   }
   if (optind < argc) {
@@ -159,6 +177,39 @@ namespace {
 
 void Error(const std::string& message) { std::cerr << "tarvel: " << message << '\n'; }
 
+// Reads a file ('-' standard input) into text. FALSE with the reason.
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& reason) {
+  std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (!file) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  if (file != stdin) std::fclose(file);
+  if (failed) reason = std::strerror(error);
+  return !failed;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& reason) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  int error = ok ? 0 : errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) reason = std::strerror(error);
+  return ok;
+}
+
 }  // namespace
 
 int RunHeadless(const Options& options) {
@@ -166,15 +217,11 @@ int RunHeadless(const Options& options) {
   if (options.keys) {
     script = *options.keys;
   } else if (options.keysFile) {
-    if (*options.keysFile == "-") {
-      script.assign(std::istreambuf_iterator<char>(std::cin), {});
-    } else {
-      std::ifstream in(*options.keysFile, std::ios::binary);
-      if (!in) {
-        Error("cannot read keys file '" + *options.keysFile + "'");
-        return 2;
-      }
-      script.assign(std::istreambuf_iterator<char>(in), {});
+    const std::string& path = *options.keysFile;
+    std::string reason;
+    if (!ReadWholeFile(path, script, reason)) {
+      Error("cannot read keys file '" + path + "': " + reason);
+      return 2;
     }
   }
   ScriptResult parsed = ParseKeyScript(script, options.keysFile.has_value());
@@ -213,11 +260,9 @@ int RunHeadless(const Options& options) {
     }
   }
   if (options.text) {
-    std::ofstream out(*options.text, std::ios::binary);
-    out << platform::TextGridUtf8(machine);
-    out.close();
-    if (!out) {
-      Error("cannot write " + *options.text);
+    std::string reason;
+    if (!WriteWholeFile(*options.text, platform::TextGridUtf8(machine), reason)) {
+      Error("cannot write " + *options.text + ": " + reason);
       status = 1;
     }
   }

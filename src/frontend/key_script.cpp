@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 
 #include "platform/encoding.h"
 
@@ -38,19 +39,43 @@ std::size_t CharPosition(std::string_view text, std::size_t byteOffset) {
   return n;
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 0;
+// Length of the UTF-8 character at the start of text; 0 when it is not one.
+std::size_t Utf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t len = 0;
+  if (lead < 0x80) {
+    len = 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2;
+  } else if ((lead & 0xF0) == 0xE0) {
+    len = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4;
+  }
+  if (len == 0 || len > text.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 0;
+  }
+  return len;
 }
+
+// F1..F10 as a number, 0 for any other name.
+int FunctionKey(std::string_view name) {
+  if (name.size() < 2 || name.size() > 3 || name[0] != 'f' || name[1] == '0') return 0;
+  int n = 0;
+  const auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
+  if (ec != std::errc() || end != name.data() + name.size() || n < 1 || n > 10) return 0;
+  return n;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
   ScriptResult result;
   std::uint32_t gap = 100;
+  bool waited = false;  // a <Wait N> came since the last key
   auto fail = [&](std::size_t at, const std::string& what) {
     result.keys.clear();
     result.error = "key script, character " + std::to_string(CharPosition(text, at)) +
@@ -60,6 +85,7 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
   auto add = [&](std::uint8_t ch, std::uint8_t scan) {
     result.keys.push_back({{ch, scan}, gap});
     gap = 100;
+    waited = false;
   };
   std::size_t i = 0;
   while (i < text.size()) {
@@ -75,21 +101,22 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
         return fail(i, "'<' without a closing '>'");
       }
       const std::string name = Lower(text.substr(i + 1, close - i - 1));
-      if (name.rfind("wait ", 0) == 0) {
-        const std::string_view digits = std::string_view(name).substr(5);
+      if (name == "wait" || (name.rfind("wait", 0) == 0 && IsBlank(name[4]))) {
+        std::string_view digits = std::string_view(name).substr(4);
+        while (!digits.empty() && IsBlank(digits.front())) digits.remove_prefix(1);
         std::uint32_t ms = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
         if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
           return fail(i, "<Wait N> needs a whole number of milliseconds");
         }
-        gap = ms;
+        // Waits in a row add up.
+        gap = waited ? (gap > UINT32_MAX - ms ? UINT32_MAX : gap + ms) : ms;
+        waited = true;
       } else if (name.size() == 6 && name.rfind("ctrl-", 0) == 0 && name[5] >= 'a' &&
                  name[5] <= 'z') {
         add(static_cast<std::uint8_t>(name[5] - 'a' + 1), 0);
-      } else if (name.size() >= 2 && name[0] == 'f' &&
-                 std::all_of(name.begin() + 1, name.end(), ::isdigit) && name.size() <= 3 &&
-                 std::stoi(name.substr(1)) >= 1 && std::stoi(name.substr(1)) <= 10) {
-        add(0, static_cast<std::uint8_t>(0x3B + std::stoi(name.substr(1)) - 1));
+      } else if (const int f = FunctionKey(name); f != 0) {
+        add(0, static_cast<std::uint8_t>(0x3B + f - 1));
       } else {
         const auto* found = std::find_if(std::begin(kNamed), std::end(kNamed),
                                          [&](const Named& n) { return name == n.name; });
@@ -101,8 +128,8 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
       i = close + 1;
       continue;
     }
-    const std::size_t len = Utf8Length(c);
-    if (len == 0 || i + len > text.size()) return fail(i, "not UTF-8 text");
+    const std::size_t len = Utf8Length(text.substr(i));
+    if (len == 0) return fail(i, "not UTF-8 text");
     const auto sjis = platform::Utf8ToSjis(text.substr(i, len));
     if (!sjis) return fail(i, "a character that Shift-JIS cannot type");
     for (char b : *sjis) add(static_cast<std::uint8_t>(b), 0);

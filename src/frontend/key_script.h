@@ -1,5 +1,6 @@
 // Key scripts: UTF-8 text typed key by key as Shift-JIS bytes, with <Name>
-// for special keys and <Wait N> for a pause before the next key.
+// for special keys and <Wait N> for a pause before the next key (waits in
+// a row add up).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// PNG files through libpng: 8-bit palette images.
+// PNG files through libpng: 8-bit palette images, written and read back.
 #pragma once
 
 #include <array>
@@ -25,5 +25,11 @@ bool WritePalettePng(const std::string& path, int width, int height,
 // The framebuffer as a 640 x 480 palette PNG.
 bool WriteScreenshot(const std::string& path, std::span<const std::uint8_t> frame,
                      std::string& error);
+
+// Reads a palette PNG: its size, one palette index a pixel (row by row) and,
+// when asked, its palette. FALSE with a message in error otherwise.
+bool ReadPalettePng(const std::string& path, int& width, int& height,
+                    std::vector<std::uint8_t>& pixels, std::string& error,
+                    std::vector<Rgb>* palette = nullptr);
 
 }  // namespace frontend

@@ -26,6 +26,19 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// Writes all bytes and closes the file, whatever fails; errno tells why.
+bool WriteAndClose(FILE* f, const std::string& bytes) {
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const int saved = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written) errno = saved;
+  return written && closed;
+}
+
+bool Blank(const std::string& text) {
+  return text.find_first_not_of(" \t") == std::string::npos;
+}
+
 }  // namespace
 
 PrinterPort::PrinterPort(std::optional<std::string> destination, Notifier notify)
@@ -35,20 +48,21 @@ bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTi
                                 const std::string& why) {
   // A new file for every job: never overwrite an earlier printout.
   std::string base = "hardcopy-" + Stamp(now);
-  for (int n = 2; Exists(base + ".prn"); ++n) {
+  for (int n = 2; Exists(base + ".prn") || Exists(base + ".png"); ++n) {
     base = "hardcopy-" + Stamp(now) + "-" + std::to_string(n);
   }
   const std::string prn = base + ".prn";
   FILE* f = std::fopen(prn.c_str(), "wbx");
-  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
-      std::fclose(f) != 0) {
-    notify_(why + "print job lost: cannot write " + prn + ": " + std::strerror(errno));
+  if (!f || !WriteAndClose(f, bytes)) {
+    const std::string reason = std::strerror(errno);
+    if (f) std::remove(prn.c_str());  // a cut printout would pass for the job
+    notify_(why + "print job lost: cannot write " + prn + ": " + reason);
     return false;
   }
   std::string error;
   const std::string png = base + ".png";
   if (!escp::RenderToPng(bytes, png, error)) {
-    notify_(why + "printed to " + prn + " (no rendering: " + error + ")");
+    notify_(why + "printed to " + prn + " (rendering " + png + ": " + error + ")");
   } else {
     notify_(why + "printed to " + prn + " and " + png);
   }
@@ -56,10 +70,12 @@ bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTi
 }
 
 bool PrinterPort::SendJob(const std::string& bytes, const platform::DateTime& now) {
+  if (bytes.empty()) return true;  // a refused hard copy sent nothing: no job
   if (!destination_) return ToDefaultFile(bytes, now, "");
   const std::string& dest = *destination_;
   if (dest[0] == '|') {
     const std::string command = dest.substr(1);
+    if (Blank(command)) return ToDefaultFile(bytes, now, "no printer command after '|'; ");
     // A closed pipe must not kill the program.
     void (*old)(int) = std::signal(SIGPIPE, SIG_IGN);
     FILE* pipe = ::popen(command.c_str(), "w");
@@ -77,13 +93,11 @@ bool PrinterPort::SendJob(const std::string& bytes, const platform::DateTime& no
     return ToDefaultFile(bytes, now, "printer command '" + command + "' failed; ");
   }
   FILE* f = std::fopen(dest.c_str(), "ab");
-  if (f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
-      std::fclose(f) == 0) {
+  if (f && WriteAndClose(f, bytes)) {
     notify_("printed to " + dest);
     return true;
   }
   const std::string reason = std::strerror(errno);
-  if (f) std::fclose(f);
   return ToDefaultFile(bytes, now, "cannot write " + dest + " (" + reason + "); ");
 }
 

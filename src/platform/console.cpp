@@ -1,6 +1,8 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/encoding.h"
@@ -19,6 +21,8 @@ void ClearCells(Machine& m, int row, int fromColumn, int toColumn) {
   }
   std::fill(m.console.grid[row].begin() + fromColumn,
             m.console.grid[row].begin() + toColumn, ' ');
+  std::fill(m.console.cellKind[row].begin() + fromColumn,
+            m.console.cellKind[row].begin() + toColumn, kCellSingle);
   ++m.frameVersion;
 }
 
@@ -29,6 +33,9 @@ void ScrollUp(Machine& m) {
   std::fill(m.frame.end() - rowPixels, m.frame.end(), 0);
   std::move(m.console.grid.begin() + 1, m.console.grid.end(), m.console.grid.begin());
   m.console.grid.back().fill(' ');
+  std::move(m.console.cellKind.begin() + 1, m.console.cellKind.end(),
+            m.console.cellKind.begin());
+  m.console.cellKind.back().fill(kCellSingle);
   ++m.frameVersion;
 }
 
@@ -52,7 +59,7 @@ void Advance(Machine& m, int cells) {
 
 void PutSingle(Machine& m, std::uint8_t byte) {
   DrawCellGlyph(m, m.console.column, m.console.row, byte, 0, kTextColour);
-  m.console.grid[m.console.row][m.console.column] = static_cast<char>(byte);
+  RecordCell(m, m.console.column, m.console.row, byte, 0, false);
   Advance(m, 1);
 }
 
@@ -63,9 +70,7 @@ void PutDouble(Machine& m, std::uint8_t first, std::uint8_t second) {
     LineFeed(m);
   }
   DrawCellGlyph(m, m.console.column, m.console.row, first, second, kTextColour);
-  auto& row = m.console.grid[m.console.row];
-  row[m.console.column] = static_cast<char>(first);
-  row[m.console.column + 1] = static_cast<char>(second);
+  RecordCell(m, m.console.column, m.console.row, first, second, true);
   Advance(m, 2);
 }
 
@@ -103,6 +108,7 @@ void FinishEscape(Machine& m, std::uint8_t final) {
       if (Param(c, 0, 0) == 2) {
         m.frame.fill(0);
         for (auto& row : c.grid) row.fill(' ');
+        for (auto& row : c.cellKind) row.fill(kCellSingle);
         c.row = 0;
         c.column = 0;
         ++m.frameVersion;
@@ -115,20 +121,43 @@ void FinishEscape(Machine& m, std::uint8_t final) {
 
 }  // namespace
 
+namespace {
+
+// Each glyph byte expanded to eight pixel bytes (0xFF where a bit is set,
+// leftmost pixel first), so a glyph row is written with one mask and copy.
+constexpr std::array<std::uint64_t, 256> MakeExpansion() {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned k = 0; k < 8; ++k) {
+      if (b & (0x80u >> k)) table[b] |= std::uint64_t{0xFF} << (8 * k);
+    }
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> kExpansion = MakeExpansion();
+
+inline void PutGlyphByte(std::uint8_t* pixels, std::uint8_t bits, std::uint64_t colourBytes) {
+  const std::uint64_t row = kExpansion[bits] & colourBytes;
+  std::memcpy(pixels, &row, sizeof row);
+}
+
+}  // namespace
+
 void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first,
                    std::uint8_t second, std::uint8_t colour) {
+  static_assert(std::endian::native == std::endian::little);
   if (column < 0 || row < 0 || column >= kTextColumns || row >= kTextRows) return;
-  const bool wide = IsLeadByte(first);
-  const std::uint8_t* glyph = wide ? KanjiGlyph(first, second) : &kAnkFont[first * 16];
-  const int width = wide ? 16 : 8;
+  const bool wide = IsLeadByte(first) && column + 1 < kTextColumns;
+  const std::uint8_t* glyph = IsLeadByte(first) ? KanjiGlyph(first, second) : &kAnkFont[first * 16];
+  const std::uint64_t colourBytes = (colour & 0x0F) * 0x0101010101010101ull;
   const int x0 = column * kCellWidth;
-  const int visible = std::min(width, kScreenWidth - x0);
   for (int r = 0; r < kCellHeight; ++r) {
     std::uint8_t* line = &m.frame[(row * kCellHeight + r) * kScreenWidth + x0];
-    unsigned bits = 0;
-    if (glyph) bits = wide ? (glyph[2 * r] << 8 | glyph[2 * r + 1]) : glyph[r] << 8;
-    for (int k = 0; k < visible; ++k) {
-      line[k] = (bits & (0x8000u >> k)) ? colour : 0;
+    if (!IsLeadByte(first)) {
+      PutGlyphByte(line, glyph[r], colourBytes);
+    } else {
+      PutGlyphByte(line, glyph ? glyph[2 * r] : 0, colourBytes);
+      if (wide) PutGlyphByte(line + 8, glyph ? glyph[2 * r + 1] : 0, colourBytes);
     }
   }
   ++m.frameVersion;
@@ -140,8 +169,8 @@ void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
     if (byte == '[') {
       c.escState = 2;
       c.escLength = 0;
-    } else {
-      c.escState = 0;  // a two-byte sequence: consumed and ignored
+    } else if (byte < 0x20 || byte > 0x2F) {
+      c.escState = 0;  // the final byte of ESC [intermediates] F: ignored
     }
     return;
   }
@@ -199,15 +228,61 @@ void ConsoleWrite(Machine& m, const char* bytes, std::size_t count) {
   }
 }
 
+void RecordCell(Machine& m, int column, int row, std::uint8_t first, std::uint8_t second,
+                bool wide) {
+  if (row < 0 || row >= kTextRows || column < 0 || column >= kTextColumns) return;
+  auto& bytes = m.console.grid[row];
+  auto& kinds = m.console.cellKind[row];
+  bytes[column] = static_cast<char>(first);
+  kinds[column] = wide ? kCellLead : kCellSingle;
+  if (wide && column + 1 < kTextColumns) {
+    bytes[column + 1] = static_cast<char>(second);
+    kinds[column + 1] = kCellTrail;
+  }
+}
+
+namespace {
+
+// A pair that the text output can show: one with a glyph, or one that the
+// system's code page knows although the font has no glyph for it.
+bool Decodable(std::uint8_t first, std::uint8_t second) {
+  if (KanjiGlyph(first, second)) return true;
+  if (second < 0x40 || second > 0xFC || second == 0x7F) return false;
+  const char pair[2] = {static_cast<char>(first), static_cast<char>(second)};
+  return SjisToUtf8(std::string_view(pair, 2)).find("\xEF\xBF\xBD") == std::string::npos;
+}
+
+}  // namespace
+
 std::string TextGridUtf8(const Machine& m) {
   std::string out;
-  for (const auto& row : m.console.grid) {
-    std::string_view line(row.data(), row.size());
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    std::string bytes(line);
-    // NUL bytes in the grid (a NUL never draws) are shown as blanks.
-    std::replace(bytes.begin(), bytes.end(), '\0', ' ');
-    out += SjisToUtf8(bytes);
+  for (int r = 0; r < kTextRows; ++r) {
+    const auto& bytes = m.console.grid[r];
+    const auto& kinds = m.console.cellKind[r];
+    // What each cell shows, as Shift-JIS: a pair only where both halves
+    // are still on the screen; a lone half, or a byte that is neither ASCII
+    // nor half-width katakana, draws nothing and reads as a blank.
+    std::string line;
+    for (int c = 0; c < kTextColumns; ++c) {
+      const auto b = static_cast<std::uint8_t>(bytes[c]);
+      if (kinds[c] == kCellLead) {
+        const bool paired = c + 1 < kTextColumns && kinds[c + 1] == kCellTrail;
+        const std::uint8_t t = paired ? static_cast<std::uint8_t>(bytes[c + 1]) : 0;
+        const char pair[2] = {static_cast<char>(b), static_cast<char>(t)};
+        if (paired && Decodable(b, t)) {
+          line.append(pair, 2);
+        } else {
+          line += paired ? "  " : " ";
+        }
+        if (paired) ++c;
+      } else if (kinds[c] == kCellTrail || !((b >= 0x20 && b < 0x7F) || (b >= 0xA1 && b <= 0xDF))) {
+        line += ' ';
+      } else {
+        line += static_cast<char>(b);
+      }
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += SjisToUtf8(line);
     out += '\n';
   }
   return out;

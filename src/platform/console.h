@@ -20,6 +20,10 @@ void ConsoleWriteByte(Machine& machine, std::uint8_t byte);
 void DrawCellGlyph(Machine& machine, int column, int row, std::uint8_t first,
                    std::uint8_t second, std::uint8_t colour);
 
+// Records in the text grid what a cell (or, when wide, two cells) received.
+void RecordCell(Machine& machine, int column, int row, std::uint8_t first,
+                std::uint8_t second, bool wide);
+
 // The text grid as UTF-8, 30 lines, trailing blanks removed.
 std::string TextGridUtf8(const Machine& machine);
 

@@ -40,6 +40,11 @@ constexpr std::uint8_t kIns = 0x52, kDel = 0x53;
 constexpr std::uint8_t kF1 = 0x3B;  // F1..F10 are 3Bh..44h
 }  // namespace scan
 
+// What a text-grid cell holds: a single-byte character, or the first or the
+// second half of a double-byte one. A half whose partner cell was written
+// over since is shown as a blank.
+enum CellKind : std::uint8_t { kCellSingle = 0, kCellLead = 1, kCellTrail = 2 };
+
 struct ConsoleState {
   int column = 0;
   int row = 0;
@@ -51,6 +56,7 @@ struct ConsoleState {
   std::size_t escLength = 0;
   // The byte each cell last received; blank after a clear, erase or scroll.
   std::array<std::array<char, kTextColumns>, kTextRows> grid{};
+  std::array<std::array<std::uint8_t, kTextColumns>, kTextRows> cellKind{};
   // For the "?" rule of ReadTextLine.
   bool wroteSinceLineEnd = false;
 };

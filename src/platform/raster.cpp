@@ -15,9 +15,13 @@ inline void Put(Machine& m, std::int64_t x, std::int64_t y, int colour) {
   m.frame[y * kScreenWidth + x] = static_cast<std::uint8_t>(colour & 0x0F);
 }
 
-// Floor division for a non-negative divisor.
-inline std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
+// Coordinates span 33 bits, so the products of the line stepping need more
+// than 64.
+__extension__ typedef __int128 Wide;
+
+// round(t * minor / steps) for 0 <= t, 0 <= minor <= steps, steps > 0.
+inline std::int64_t RoundedRatio(std::int64_t t, std::int64_t minor, std::int64_t steps) {
+  return static_cast<std::int64_t>((2 * Wide{t} * minor + steps) / (2 * Wide{steps}));
 }
 
 }  // namespace
@@ -31,6 +35,9 @@ bool SetGraphicsMode(std::uint16_t mode) {
   if (mode != kModeGraphics || !m.graphicsAvailable) return false;
   m.graphicsActive = true;
   m.frame.fill(0);
+  // The text on the screen is gone with its pixels.
+  for (auto& row : m.console.grid) row.fill(' ');
+  for (auto& row : m.console.cellKind) row.fill(kCellSingle);
   m.lineStyle = 0xFFFF;
   ++m.frameVersion;
   return true;
@@ -72,8 +79,7 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour) {
   }
   for (std::int64_t t = tFirst; t <= tLast; ++t) {
     if (!(m.lineStyle & (0x8000u >> (t & 15)))) continue;
-    const std::int64_t offset =
-        steps == 0 ? 0 : FloorDiv(2 * t * minor + steps, 2 * steps);
+    const std::int64_t offset = steps == 0 ? 0 : RoundedRatio(t, minor, steps);
     const std::int64_t a = majorStart + majorSign * t;
     const std::int64_t b = minorStart + minorSign * offset;
     if (xMajor) {
@@ -93,7 +99,7 @@ void DrawEllipse(int cx, int cy, int rx, int ry, int colour, bool fill) {
   // x with (x/a)^2 + (y/b)^2 <= 1 (rounded to the nearest pixel edge). The
   // outline joins the half-widths of neighbouring rows so it has no gaps.
   auto halfWidth = [&](std::int64_t y) -> std::int64_t {
-    if (b == 0) return a;
+    if (b == 0) return y == 0 ? a : -1;  // a flat ellipse is one row
     if (std::llabs(y) > b) return -1;
     // x^2 <= a^2 (1 - y^2/b^2), with a half pixel of tolerance on both axes.
     const long double yy = static_cast<long double>(std::llabs(y));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/fonts.h"
@@ -24,15 +26,48 @@ void Padded(const char* text, std::size_t length, std::uint16_t width) {
   Out(text, length);
 }
 
-// printf rounds in the current rounding mode; the number services round to
-// nearest, so they format in that mode and put the program's mode back.
-template <typename... Args>
-int FormatNearest(char* out, std::size_t size, const char* format, Args... args) {
+// The exact decimal digits of |value| (a finite double has at most 1074
+// fraction digits, so nothing is rounded), with the count of integer digits.
+struct Decimal {
+  std::string digits;
+  std::size_t point = 0;
+};
+
+Decimal ExactDecimal(double value) {
   const int saved = std::fegetround();
   std::fesetround(FE_TONEAREST);
-  const int n = std::snprintf(out, size, format, args...);
+  char text[1500];
+  const int n = std::snprintf(text, sizeof text, "%.1100f", std::fabs(value));
   std::fesetround(saved);
-  return n;
+  Decimal d;
+  const std::string_view all(text, static_cast<std::size_t>(n));
+  d.point = all.find('.');
+  d.digits.assign(all.substr(0, d.point));
+  d.digits.append(all.substr(d.point + 1));
+  return d;
+}
+
+// Keeps the first `keep` digits, rounded half away from zero as the number
+// services promise (whatever the rounding mode). Returns TRUE when a carry
+// added a digit in front.
+bool RoundDigits(std::string& digits, std::size_t keep) {
+  if (digits.size() < keep) digits.append(keep - digits.size(), '0');
+  const bool up = keep < digits.size() && digits[keep] >= '5';
+  digits.resize(keep);
+  if (!up) return false;
+  for (std::size_t i = keep; i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+  return true;
+}
+
+const char* NonFinite(double value) {
+  return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
 }
 
 }  // namespace
@@ -52,34 +87,53 @@ void WriteLong(std::int32_t value, std::uint16_t width) {
 }
 
 void WriteRealFixed(double value, std::uint16_t decimals, std::uint16_t width) {
-  char text[400];
   if (!std::isfinite(value)) {
-    Padded(std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf"),
-           std::isnan(value) ? 3 : (value < 0 ? 4 : 3), width);
+    const char* text = NonFinite(value);
+    Padded(text, std::strlen(text), width);
     return;
   }
-  const int n = FormatNearest(text, sizeof text, "%.*f", static_cast<int>(decimals), value);
-  Padded(text, static_cast<std::size_t>(n) < sizeof text ? n : sizeof text - 1, width);
+  Decimal d = ExactDecimal(value);
+  if (RoundDigits(d.digits, d.point + decimals)) ++d.point;
+  std::string text = value < 0 ? "-" : "";
+  // Integer digits without leading zeros, but at least one.
+  std::size_t first = 0;
+  while (first + 1 < d.point && d.digits[first] == '0') ++first;
+  text.append(d.digits, first, d.point - first);
+  if (decimals > 0) {
+    text += '.';
+    text.append(d.digits, d.point, decimals);
+  }
+  Padded(text.data(), text.size(), width);
 }
 
 void WriteRealFloat(double value, std::uint16_t digits, std::uint16_t width) {
-  char text[64];
   if (!std::isfinite(value)) {
-    WriteRealFixed(value, 0, width);
+    const char* text = NonFinite(value);
+    Padded(text, std::strlen(text), width);
     return;
   }
-  const int fraction = digits > 1 ? digits - 1 : 0;
-  char raw[64];
-  FormatNearest(raw, sizeof raw, "%.*E", fraction > 30 ? 30 : fraction, value);
-  // printf gives "d.dddE+XX"; the service writes a blank for a positive
-  // sign and the exponent without leading zeros.
-  char* e = std::strchr(raw, 'E');
-  int exponent = std::atoi(e + 1);
-  *e = '\0';
-  const char* mantissa = raw[0] == '-' ? raw + 1 : raw;
-  const int n = std::snprintf(text, sizeof text, "%c%sE%c%d", value < 0 ? '-' : ' ',
-                              mantissa, exponent < 0 ? '-' : '+', std::abs(exponent));
-  Padded(text, n, width);
+  const std::size_t significant = digits > 1 ? digits : 1;
+  Decimal d = ExactDecimal(value);
+  const std::size_t lead = d.digits.find_first_not_of('0');
+  long exponent = 0;
+  std::string mantissa;
+  if (lead == std::string::npos) {
+    mantissa.assign(significant, '0');
+  } else {
+    mantissa = d.digits.substr(lead);
+    exponent = static_cast<long>(d.point) - static_cast<long>(lead) - 1;
+    if (RoundDigits(mantissa, significant)) {
+      mantissa.pop_back();
+      ++exponent;
+    }
+  }
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += mantissa[0];
+  text += '.';
+  text.append(mantissa, 1);
+  text += exponent < 0 ? "E-" : "E+";
+  text += std::to_string(exponent < 0 ? -exponent : exponent);
+  Padded(text.data(), text.size(), width);
 }
 
 void ReadTextLine(Text buffer) {

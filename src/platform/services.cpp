@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/console.h"
@@ -20,12 +21,16 @@ void BiosWriteString(std::uint8_t column, std::uint8_t row, std::uint8_t colour,
   length = std::min(length, text.size());
   int c = column, r = row;
   for (std::size_t i = 0; i < length && r < kTextRows; ++i) {
-    const auto first = static_cast<std::uint8_t>(text[i]);
+    auto first = static_cast<std::uint8_t>(text[i]);
     std::uint8_t second = 0;
     int cells = 1;
-    if (IsLeadByte(first) && i + 1 < length) {
-      second = static_cast<std::uint8_t>(text[++i]);
-      cells = 2;
+    if (IsLeadByte(first)) {
+      if (i + 1 < length) {
+        second = static_cast<std::uint8_t>(text[++i]);
+        cells = 2;
+      } else {
+        first = ' ';  // a lead byte without its second byte is a blank cell
+      }
     }
     if (c + cells > kTextColumns) {
       c = 0;
@@ -33,8 +38,7 @@ void BiosWriteString(std::uint8_t column, std::uint8_t row, std::uint8_t colour,
       if (r >= kTextRows) break;
     }
     DrawCellGlyph(m, c, r, first, second, colour);
-    m.console.grid[r][c] = static_cast<char>(first);
-    if (cells == 2) m.console.grid[r][c + 1] = static_cast<char>(second);
+    RecordCell(m, c, r, first, second, cells == 2);
     c += cells;
   }
 }

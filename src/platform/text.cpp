@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
 std::size_t TextLength(ConstText text) {
+  if (text.empty()) return 0;  // memchr must not see a null pointer
   const void* nul = std::memchr(text.data(), 0, text.size());
   return nul ? static_cast<const char*>(nul) - text.data() : text.size();
 }
@@ -15,6 +17,7 @@ namespace {
 std::size_t Put(Text dst, std::size_t at, const char* src, std::size_t n) {
   if (at >= dst.size()) return at;
   n = std::min(n, dst.size() - at);
+  if (n == 0) return at;
   std::memmove(dst.data() + at, src, n);
   return at + n;
 }
@@ -35,15 +38,12 @@ void TextSlice(ConstText src, std::size_t pos, std::size_t count, Text dst) {
 }
 
 void TextConcat(ConstText a, ConstText b, Text dst) {
-  // b may overlap dst (for example TextConcat(x, x, x)): take its length
-  // before a is written.
+  // b may overlap dst (for example TextConcat(x, x, x)): keep what of it
+  // can fit before a is written.
   const std::size_t lenA = TextLength(a);
-  const std::size_t lenB = TextLength(b);
-  char tail[4096];
-  const std::size_t keepB = std::min({lenB, sizeof tail, dst.size()});
-  std::memcpy(tail, b.data(), keepB);
+  const std::string tail(b.data(), std::min(TextLength(b), dst.size()));
   std::size_t len = Put(dst, 0, a.data(), lenA);
-  len = Put(dst, len, tail, keepB);
+  len = Put(dst, len, tail.data(), tail.size());
   Terminate(dst, len);
 }
 

@@ -1,0 +1,40 @@
+// The circuit's parameters and the rows of the form that edits them.
+#pragma once
+
+#include <cstdint>
+
+namespace tarveld {
+
+struct ParameterSet {
+  double period = 0.0;      // seconds
+  double calcStart = 0.0;   // seconds
+  double calcEnd = 0.0;     // seconds
+  double timeScale = 0.0;   // seconds, tick step of the time axis
+  double conductionAngle = 0.0;  // degrees
+  std::uint16_t hardCopyMargin = 0;  // character columns
+  char memo[101] = {};
+};
+
+// Menu item indices of the field table.
+constexpr std::uint16_t menuDraw = 6;
+constexpr std::uint16_t menuErase = 7;
+constexpr std::uint16_t menuGuide = 8;
+constexpr std::uint16_t menuHardCopy = 9;
+constexpr std::uint16_t menuInit = 10;
+constexpr std::uint16_t menuQuit = 11;
+
+// The module's state: the parameter set that the rest of the application reads.
+extern ParameterSet params;
+
+// Module initialisation: shown item count 11 and a first BuildFieldTable(TRUE).
+// Runs after the form package's own initialisation.
+void Init();
+
+// Fills rows 1..11 of the form with their defaults, and row 0 (the memo)
+// too when withMemo is TRUE.
+void BuildFieldTable(bool withMemo);
+
+// Copies the form's values into the parameter set (milliseconds to seconds).
+void UpdateParameters();
+
+}  // namespace tarveld

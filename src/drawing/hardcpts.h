@@ -1,0 +1,27 @@
+// Screen hard copy on a 24-pin dot-matrix printer: the graphics screen read
+// back pixel by pixel and sent in bit-image bands, with ESC/P ('E'), the
+// 'N' command set, or the third set for any other letter.
+#pragma once
+
+#include <cstdint>
+
+namespace hardcpts {
+
+struct State {
+  std::uint16_t screenWidth;
+  std::uint16_t screenHeight;
+  void Init();
+};
+extern State state;
+
+// Prints columns xL..xR in bands starting at row yH and every 24 rows
+// (12 when pixelScale is not 1) after it, while a band's first row is not
+// below yL. mode is the ESC/P density (33, 38 or 39), used with 'E' only;
+// nn the left margin in character columns (1..131, otherwise none).
+// 'E' or 'e' typed between bands abandons the job. xR < xL prints nothing
+// after the printer set-up.
+void VGAHardCopy(char type, std::uint16_t xL, std::uint16_t xR, std::uint16_t yH,
+                 std::uint16_t yL, std::int16_t mode, std::uint16_t nn,
+                 std::int16_t pixelScale);
+
+}  // namespace hardcpts

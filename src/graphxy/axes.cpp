@@ -1,0 +1,85 @@
+// The frame and the dispatch to the axis drawers.
+#include "drawing/mygrapha.h"
+#include "graphxy/graphxy.h"
+#include "graphxy/internal.h"
+#include "platform/raster.h"
+
+namespace graphxy {
+
+using detail::kAxisColour;
+using detail::T;
+
+void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
+              AxisKind yKind) {
+  GraphWindow& w = State().window;
+  w.xKind = xKind;
+  w.yKind = yKind;
+  AxisDrawState s;
+  s.gridLines = gridLines;
+  s.yLabelsLeft = yLabelsLeft;
+  if (clearFirst) mygrapha::InitGraphics();
+  platform::SetLineStyle(0xFFFF);
+
+  mygrapha::DrawThickLine(kAxisColour, w.scrLeft, w.scrBottom, w.scrLeft, w.scrTop);
+  mygrapha::DrawThickLine(kAxisColour, w.scrRight, w.scrBottom, w.scrRight, w.scrTop);
+  mygrapha::DrawThickLine(kAxisColour, w.scrLeft, w.scrBottom, w.scrRight, w.scrBottom);
+  mygrapha::DrawThickLine(kAxisColour, w.scrLeft, w.scrTop, w.scrRight, w.scrTop);
+
+  // A range that cannot be mapped leaves every x (or y) on the area's edge,
+  // so that plotting never meets a division by zero.
+  if (xKind == linearAxis || xKind == logAxis) {
+    if (!detail::XMapping(w, xKind, w.xScale, w.xOffset)) {
+      w.xScale = 0.0;
+      w.xOffset = w.scrLeft;
+    }
+    if (xKind == linearAxis) {
+      DrawLinearXAxis(s);
+    } else {
+      DrawLogXAxis(s);
+    }
+  }
+  if (yKind == linearAxis || yKind == logAxis) {
+    if (!detail::YMapping(w, yKind, w.yScale, w.yOffset)) {
+      w.yScale = 0.0;
+      w.yOffset = w.scrBottom;
+    }
+    if (yKind == linearAxis) {
+      DrawLinearYAxis(s);
+    } else {
+      DrawLogYAxis(s);
+    }
+  }
+}
+
+namespace detail {
+
+void TickOrGridX(const AxisDrawState& s, double xs) {
+  const GraphWindow& w = State().window;
+  if (s.gridLines) {
+    mygrapha::DrawLineReal(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
+  } else {
+    mygrapha::DrawThickLine(kAxisColour, xs, w.scrBottom, xs, w.scrBottom - 5);
+  }
+}
+
+void TickOrGridY(const AxisDrawState& s, double ys) {
+  const GraphWindow& w = State().window;
+  if (s.gridLines) {
+    mygrapha::DrawLineReal(kAxisColour, w.scrLeft, ys, w.scrRight, ys);
+  } else if (s.yLabelsLeft) {
+    mygrapha::DrawThickLine(kAxisColour, w.scrLeft, ys, w.scrLeft + 5, ys);
+  } else {
+    mygrapha::DrawThickLine(kAxisColour, w.scrRight, ys, w.scrRight - 5, ys);
+  }
+}
+
+void DrawXCaption(int baseRow) {
+  const GraphWindow& w = State().window;
+  const int length = static_cast<int>(platform::TextLength(w.xCaption));
+  const int column = T(w.scrLeft) + (T(w.scrRight - w.scrLeft) / 2 - (8 * length) / 2);
+  DrawKanjiText(column, baseRow + 23, w.xCaption, kAxisColour, 1, 1);
+}
+
+}  // namespace detail
+
+}  // namespace graphxy

@@ -1,0 +1,143 @@
+// The XY graph: one graph window mapping world coordinates to screen pixels,
+// point marks and two curve pens, pixel-drawn graphic text, the frame and the
+// linear and logarithmic axes with their tick labels.
+//
+// Mapping: screen x = xOffset + xScale * X, screen y = yOffset - yScale * Y,
+// with X and Y the world values on a linear axis and their base-10
+// logarithms on a logarithmic one.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/text.h"
+
+namespace graphxy {
+
+// Any other value: that direction has no mapping and no axis.
+enum AxisKind : std::uint8_t { logAxis = 0, linearAxis = 1 };
+
+// Tick factors within one decade: values[0 .. count].
+struct LogLabelSet {
+  std::uint16_t count = 0;
+  std::array<double, 6> values{};
+};
+
+constexpr std::size_t kCaptionSize = 51;  // at most 50 bytes and a NUL
+
+struct GraphWindow {
+  double scrLeft = 180.0;
+  double scrRight = 560.0;
+  double scrBottom = 350.0;
+  double scrTop = 40.0;
+  double xMin = 0.0;
+  double xMax = 100.0;
+  double yMin = 0.0;
+  double yMax = 100.0;
+  double xStep = 10.0;
+  double yStep = 10.0;
+  AxisKind xKind = logAxis;
+  AxisKind yKind = logAxis;
+  double xScale = 0.0;
+  double yScale = 0.0;
+  double xOffset = 0.0;
+  double yOffset = 0.0;
+  std::array<char, kCaptionSize> xCaption{'x', 'x', 'x', 'x', 'x'};
+  std::array<char, kCaptionSize> yCaption{'y', 'y', 'y', 'y', 'y'};
+  // Rows 1 to 4 are the patterns a decade of 40, 80, 120 and 160 pixels or
+  // more gets; row 0 (powers of ten only) serves decades too short for row 1.
+  std::array<LogLabelSet, 5> logLabelSets{{
+      {0, {1.0}},
+      {1, {1.0, 3.0}},
+      {2, {1.0, 2.0, 5.0}},
+      {3, {1.0, 2.0, 4.0, 6.0}},
+      {4, {1.0, 1.5, 3.0, 5.0, 7.0}},
+  }};
+};
+
+// The last world point of a curve, unrounded.
+struct CurvePen {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct GraphState {
+  GraphWindow window;
+  CurvePen pen1;
+  CurvePen pen2;
+  // The value RealLabelText is working on, read by ScaledIsWhole.
+  double labelValue = 0.0;
+};
+
+GraphState& State();
+// The start-up defaults.
+void Init();
+
+// ---- Set-up ----
+
+// The two x edges, then the two y edges, in either order.
+void SetScreenArea(std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2);
+void SetWorldRange(double xMin, double xMax, double xStep, double yMin, double yMax,
+                   double yStep);
+// Each caption is cut to 50 bytes.
+void SetAxisCaptions(platform::ConstText xText, platform::ConstText yText);
+
+// ---- Frame and axes ----
+
+// Working record of one DrawAxes call, shared by the axis drawers.
+struct AxisDrawState {
+  bool gridLines = false;
+  bool yLabelsLeft = false;
+  std::int16_t xBaseRow = 0;
+  double xTickValue = 0.0;
+  double xTickColumn = 0.0;
+  double yTickValue = 0.0;
+  double yTickRow = 0.0;
+  bool yIntegral = false;
+};
+
+// Records the kinds, draws the frame, then computes each axis's mapping and
+// draws it. An axis whose range cannot be mapped keeps a finite mapping
+// (scale 0 at the edge) and gets its caption but no ticks.
+void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
+              AxisKind yKind);
+
+void DrawLinearXAxis(AxisDrawState& state);
+void DrawLinearYAxis(AxisDrawState& state);
+void DrawLogXAxis(AxisDrawState& state);
+void DrawLogYAxis(AxisDrawState& state);
+
+// ---- Curves ----
+
+// Kinds: 0 two circles, 1 diagonal cross, 2 square, 3 triangle, 4 pixel;
+// others draw nothing. Nothing is drawn for a point left of the screen or
+// one that does not map to a finite position.
+void PlotMark(std::uint8_t kind, std::int16_t colour, double x, double y);
+void MoveTo1(double x, double y);
+void LineTo1(std::int16_t colour, double x, double y);
+void MoveTo2(double x, double y);
+void LineTo2(std::int16_t colour, double x, double y);
+
+// ---- Graphic text ----
+
+// (x, y) is the top-left corner of the first cell; a scale above 1 doubles
+// that direction. Cells are opaque: background pixels are set to colour 0.
+// Pixels off the screen are dropped.
+void DrawAnkText(int x, int y, platform::ConstText text, std::int16_t colour,
+                 std::uint16_t widthScale, std::uint16_t heightScale);
+// Bytes of 80h and above start a double-byte character; single-byte cells
+// sit 3 rows (6 at double height) lower than double-byte ones.
+void DrawKanjiText(int x, int y, platform::ConstText text, std::int16_t colour,
+                   std::uint16_t widthScale, std::uint16_t heightScale);
+
+// ---- Tick labels ----
+
+void IntegerLabelText(double value, platform::Text text);
+// milliMode 2 shows values below 0.09999 in thousandths, 3 those below
+// 0.009999; other modes never scale.
+void RealLabelText(double value, std::int16_t milliMode, platform::Text text);
+// Whether |labelValue| * k lies on or just above a whole number.
+bool ScaledIsWhole(std::uint16_t k);
+
+}  // namespace graphxy

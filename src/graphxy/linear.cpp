@@ -1,0 +1,173 @@
+// Linear axes: ticks or grid lines every step, zero lines, labels, captions.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "drawing/mygrapha.h"
+#include "graphxy/graphxy.h"
+#include "graphxy/internal.h"
+
+namespace graphxy {
+
+using detail::kAxisColour;
+using detail::kMaxTicks;
+using detail::kMaxWalk;
+using detail::T;
+using detail::T32;
+
+namespace {
+
+constexpr char kZeroLabel[1] = {'0'};
+
+bool StepUsable(double step) { return std::isfinite(step) && step > 0.0; }
+
+// Whether a run over span in steps of step stays within limit steps.
+bool RunFits(double span, double step, double limit) { return !(span / step > limit); }
+
+// What DrawLinearXAxis shares with its downward run.
+struct XAxisRun {
+  AxisDrawState& s;
+  bool xIntegral;
+  std::array<char, 9> label{};
+};
+
+void DrawXTick(XAxisRun& run, double x, bool downward) {
+  const GraphWindow& w = State().window;
+  AxisDrawState& s = run.s;
+  s.xTickValue = x;
+  const double xs = w.xScale * x + w.xOffset;
+  s.xTickColumn = xs;
+  detail::TickOrGridX(s, xs);
+  if (downward && x == 0.0) {
+    mygrapha::DrawThickLine(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
+  }
+  if (x == 0.0) {
+    DrawAnkText(T(xs) - 3, s.xBaseRow + 6, kZeroLabel, kAxisColour, 1, 1);
+    return;
+  }
+  int row;
+  if (run.xIntegral) {
+    IntegerLabelText(x, run.label);
+    row = s.xBaseRow + 4;
+  } else {
+    RealLabelText(x, 2, run.label);
+    row = s.xBaseRow + 6;
+  }
+  const int length = static_cast<int>(platform::TextLength(run.label));
+  DrawAnkText(T(xs) - (8 * length) / 2, row, run.label, kAxisColour, 1, 1);
+}
+
+void DrawNegativeXRun(XAxisRun& run) {
+  const GraphWindow& w = State().window;
+  run.s.xBaseRow = static_cast<std::int16_t>(T(w.scrBottom));
+  double x = 0.0;
+  while (x >= w.xMin) {
+    DrawXTick(run, x, true);
+    const double next = x - w.xStep;
+    if (next == x) break;
+    x = next;
+  }
+}
+
+}  // namespace
+
+void DrawLinearXAxis(AxisDrawState& s) {
+  GraphWindow& w = State().window;
+  XAxisRun run{s, std::fabs(w.xStep - T32(w.xStep * 1.001)) < 0.001};
+  if (run.xIntegral) w.xStep = w.xStep * 1.001;
+  s.xBaseRow = static_cast<std::int16_t>(T(w.scrBottom));
+
+  double scale, offset;
+  const bool mappable = detail::XMapping(w, linearAxis, scale, offset);
+  const double start = w.xMin < 0.0 ? 0.0 : w.xMin;
+  if (mappable && StepUsable(w.xStep) && start + w.xStep != start &&
+      RunFits(w.xMax - start, w.xStep, kMaxTicks) && RunFits(-w.xMin, w.xStep, kMaxTicks)) {
+    if (w.xMin < 0.0) DrawNegativeXRun(run);
+    double x = start;
+    while (x <= w.xMax) {
+      DrawXTick(run, x, false);
+      const double next = x + w.xStep;
+      if (next == x) break;
+      x = next;
+    }
+  }
+  detail::DrawXCaption(s.xBaseRow);
+}
+
+namespace {
+
+void DrawYTick(AxisDrawState& s, std::array<char, 11>& label, double y, bool upward) {
+  const GraphWindow& w = State().window;
+  s.yTickValue = y;
+  const double ys = w.yOffset - w.yScale * y;
+  s.yTickRow = ys;
+  if (upward && y == 0.0) {
+    mygrapha::DrawThickLine(kAxisColour, w.scrLeft, ys, w.scrRight, ys);
+  }
+  detail::TickOrGridY(s, ys);
+  if (s.yIntegral) {
+    IntegerLabelText(y, label);
+  } else {
+    RealLabelText(y, 2, label);
+  }
+  const int length = static_cast<int>(platform::TextLength(label));
+  int column;
+  if (s.yLabelsLeft) {
+    column = T(w.scrLeft) - 8 * length - (s.yIntegral ? 4 : 3);
+  } else {
+    column = T(w.scrRight) + 2 + (w.yMax > 1000.0 ? 6 : 0);
+  }
+  DrawAnkText(column, T(ys) - 7, label, kAxisColour, 1, 1);
+}
+
+}  // namespace
+
+void DrawLinearYAxis(AxisDrawState& s) {
+  const GraphWindow& w = State().window;
+  std::array<char, 11> label{};
+  s.yIntegral = std::fabs(w.yStep - T32(w.yStep)) < 0.001;
+
+  double scale, offset;
+  const bool mappable = detail::YMapping(w, linearAxis, scale, offset);
+  if (mappable) {
+    const bool ticks = StepUsable(w.yStep) && RunFits(w.yMax, w.yStep, kMaxWalk) &&
+                       RunFits(w.yMax - std::max(w.yMin, 0.0), w.yStep, kMaxTicks) &&
+                       RunFits(-w.yMin, w.yStep, kMaxTicks);
+    if (ticks) {
+      double y = 0.0;
+      while (y < w.yMax) {
+        if (y >= w.yMin) DrawYTick(s, label, y, true);
+        const double next = y + w.yStep;
+        if (next == y) break;
+        y = next;
+      }
+    }
+    if (w.yMin < 0.0) {
+      mygrapha::DrawLineReal(kAxisColour, w.scrLeft, w.yOffset, w.scrRight, w.yOffset);
+      if (ticks) {
+        double y = -w.yStep;
+        while (y > w.yMin * 0.9999) {
+          DrawYTick(s, label, y, false);
+          const double next = y - w.yStep;
+          if (next == y) break;
+          y = next;
+        }
+      }
+    }
+  }
+
+  const int length = static_cast<int>(platform::TextLength(w.yCaption));
+  if (s.yLabelsLeft) {
+    DrawKanjiText(T(w.scrLeft) - length / 2 - 18, T(w.scrTop) - 21, w.yCaption, kAxisColour, 1,
+                  1);
+  } else {
+    DrawKanjiText(T(w.scrRight) - 10, T(w.scrTop) - 21, w.yCaption, kAxisColour, 1, 1);
+  }
+
+  if (mappable && w.yMin <= 0.0 && 0.0 <= w.yMax) {
+    const int column = s.yLabelsLeft ? T(w.scrLeft) - 12 : T(w.scrRight) + 3;
+    DrawAnkText(column, T(w.yOffset) - 7, kZeroLabel, kAxisColour, 1, 1);
+  }
+}
+
+}  // namespace graphxy

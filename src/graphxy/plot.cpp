@@ -1,0 +1,116 @@
+// Point marks and the two curve pens.
+#include <cmath>
+
+#include "drawing/mygrapha.h"
+#include "graphxy/graphxy.h"
+#include "graphxy/internal.h"
+#include "platform/raster.h"
+
+namespace graphxy {
+
+using detail::AxisValue;
+using detail::HasMapping;
+using detail::T;
+
+void PlotMark(std::uint8_t kind, std::int16_t colour, double x, double y) {
+  const GraphWindow& w = State().window;
+  if (!HasMapping(w.xKind) || !HasMapping(w.yKind)) return;
+  const double px = w.xOffset + w.xScale * AxisValue(w.xKind, x);
+  const double py = w.yOffset - w.yScale * AxisValue(w.yKind, y);
+  // A point left of the screen, or one that maps nowhere, is not drawn.
+  if (!std::isfinite(px) || !std::isfinite(py) || px < 0.0) return;
+
+  int c;
+  if (px > 0.0 && px <= 32767.0) {
+    c = static_cast<int>(px);
+  } else {
+    c = T(w.scrLeft);
+  }
+  int r;
+  int colourUsed = colour;
+  if (py > w.scrBottom) {
+    r = T(1.1 * w.scrBottom);
+  } else if (py < 4.0) {
+    // Above the top the mark is kept on the screen, in the next colour.
+    r = 5;
+    colourUsed = colour + 1;
+  } else {
+    r = T(py);
+  }
+
+  switch (kind) {
+    case 0:
+      mygrapha::DrawCircle(static_cast<std::int16_t>(c), static_cast<std::int16_t>(r), 3,
+                           static_cast<std::int16_t>(colourUsed));
+      mygrapha::DrawCircle(static_cast<std::int16_t>(c), static_cast<std::int16_t>(r), 4,
+                           static_cast<std::int16_t>(colourUsed));
+      break;
+    case 1: {
+      const int h = 2;
+      platform::DrawLine(c - h, r - h, c + h, r + h, colourUsed);
+      platform::DrawLine(c + h, r - h, c - h, r + h, colourUsed);
+      break;
+    }
+    case 2: {
+      const int h = 3;
+      platform::DrawLine(c - h, r - h, c - h, r + h, colourUsed);
+      platform::DrawLine(c - h, r - h, c + h, r - h, colourUsed);
+      platform::DrawLine(c - h, r + h, c + h, r + h, colourUsed);
+      platform::DrawLine(c + h, r + h, c + h, r - h, colourUsed);
+      break;
+    }
+    case 3: {
+      const int h = 3;
+      platform::DrawLine(c, r - h, c - h, r + h, colourUsed);
+      platform::DrawLine(c, r - h, c + h, r + h, colourUsed);
+      platform::DrawLine(c - h, r + h, c + h, r + h, colourUsed);
+      break;
+    }
+    case 4:
+      platform::PlotPixel(c, r, colourUsed);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// One end of a curve segment as whole pixels, rounded to nearest; FALSE
+// when it maps nowhere.
+bool SegmentEnd(const GraphWindow& w, double x, double y, int& column, int& row) {
+  const double sx = w.xScale * AxisValue(w.xKind, x) + w.xOffset + 0.5;
+  const double sy = w.yOffset - w.yScale * AxisValue(w.yKind, y) + 0.5;
+  if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+  column = T(sx);
+  row = T(sy);
+  // Rows below the area are moved further down, rows above the screen
+  // onto it; columns stay.
+  if (row > T(w.scrBottom)) {
+    row = T(1.1 * w.scrBottom);
+  } else if (row < 0) {
+    row = 5;
+  }
+  return true;
+}
+
+void LineTo(CurvePen& pen, std::int16_t colour, double x, double y) {
+  const GraphWindow& w = State().window;
+  if (HasMapping(w.xKind) && HasMapping(w.yKind)) {
+    int c0, r0, c1, r1;
+    if (SegmentEnd(w, pen.x, pen.y, c0, r0) && SegmentEnd(w, x, y, c1, r1)) {
+      platform::DrawLine(c0, r0, c1, r1, colour);
+    }
+  }
+  pen.x = x;
+  pen.y = y;
+}
+
+}  // namespace
+
+void MoveTo1(double x, double y) { State().pen1 = {x, y}; }
+void LineTo1(std::int16_t colour, double x, double y) { LineTo(State().pen1, colour, x, y); }
+void MoveTo2(double x, double y) { State().pen2 = {x, y}; }
+void LineTo2(std::int16_t colour, double x, double y) { LineTo(State().pen2, colour, x, y); }
+
+}  // namespace graphxy

@@ -1,0 +1,297 @@
+// The program as a whole, run in-process on a headless machine with
+// scripted keys.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/tarvel.h"
+#include "app/tarveld.h"
+#include "escp/escp.h"
+#include "graphxy/graphxy.h"
+#include "platform/raster.h"
+#include "test_machine.h"
+#include "textscreen/winat.h"
+
+using testing_support::Sjis;
+using testing_support::TestMachine;
+
+namespace {
+
+// Runs the program until Quit or until the script is used up.
+bool RunProgram(TestMachine& tm) {
+  tarvel::InitModules();
+  try {
+    tarvel::MainProgram();
+    return true;  // Quit
+  } catch (const frontend::EndOfRun&) {
+    return false;
+  }
+  (void)tm;
+}
+
+constexpr const char* kDraw = "<Down><Down><Down><Down><Down><Down><Enter>";
+
+std::string Utf8Row(const TestMachine& tm, int row) {
+  std::string grid = platform::TextGridUtf8(tm.machine);
+  std::size_t start = 0;
+  for (int r = 0; r < row; ++r) start = grid.find('\n', start) + 1;
+  return grid.substr(start, grid.find('\n', start) - start);
+}
+
+int CountColour(const TestMachine& tm, int colour, int x0 = 0, int y0 = 0, int x1 = 639,
+                int y1 = 479) {
+  int n = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) n += tm.Pixel(x, y) == colour;
+  return n;
+}
+
+}  // namespace
+
+TEST(AppStart, ParametersAfterStartAreTheDefaults) {
+  TestMachine tm;
+  EXPECT_FALSE(RunProgram(tm));
+  const auto& p = tarveld::params;
+  EXPECT_DOUBLE_EQ(p.period, 2.0 / 1000);
+  EXPECT_DOUBLE_EQ(p.conductionAngle, 180.0);
+  EXPECT_EQ(p.calcStart, 0.0);
+  EXPECT_DOUBLE_EQ(p.calcEnd, 13.0 / 1000);
+  EXPECT_DOUBLE_EQ(p.timeScale, 2.0 / 1000);
+  EXPECT_EQ(p.hardCopyMargin, 5);
+  EXPECT_EQ(p.memo[0], '\0');
+}
+
+TEST(AppStart, TitleIsThirtyBytesAndHeadLineShowsDateAndTime) {
+  TestMachine tm;
+  RunProgram(tm);
+  EXPECT_EQ(platform::TextLength(tarvel::state.titleText), 30u);
+  EXPECT_EQ(Utf8Row(tm, 0), "C-R 回路に正弦波のかけら印加  '93-05-12 10:20");
+}
+
+TEST(AppStart, FormShowsTheTwelveRows) {
+  TestMachine tm;
+  RunProgram(tm);
+  EXPECT_EQ(Utf8Row(tm, 2), "*memo");
+  EXPECT_EQ(Utf8Row(tm, 3), " 周期[ms]          2.00");
+  EXPECT_EQ(Utf8Row(tm, 4), " 導通角[deg]        180");
+  EXPECT_EQ(Utf8Row(tm, 8), " Draw          図を描く");
+  EXPECT_EQ(Utf8Row(tm, 11), " HardCopy");
+  EXPECT_EQ(Utf8Row(tm, 13), " Quit              終了");
+}
+
+TEST(AppStart, WithoutGraphicsModeTheProgramStopsAtOnce) {
+  TestMachine tm;
+  tm.machine.graphicsActive = false;
+  tm.machine.graphicsAvailable = false;
+  tarvel::InitModules();
+  EXPECT_THROW(tarvel::MainProgram(), platform::ProgramStop);
+  EXPECT_EQ(CountColour(tm, 0), 640 * 480);
+  EXPECT_EQ(platform::TextGridUtf8(tm.machine), std::string(30, '\n'));
+}
+
+TEST(AppQuit, QuitEndsTheProgram) {
+  TestMachine tm("<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
+  EXPECT_TRUE(RunProgram(tm));
+}
+
+TEST(AppDraw, DefaultsGiveTheDocumentedRun) {
+  TestMachine tm(kDraw);
+  RunProgram(tm);
+  EXPECT_EQ(tarvel::state.stepCount, 20000u);
+  EXPECT_NEAR(tarvel::state.timeStep, 0.65e-6, 1e-15);
+  // The information line from column 22 of row 3 (the form redrawn after
+  // the Draw restores column 22 of the period row).
+  EXPECT_EQ(Utf8Row(tm, 3).substr(Utf8Row(tm, 3).find("τ") - 1),
+            " τ=CR= 2.0[ms]  f=500.0[Hz]  fc=79.6[Hz]  f/fc=6.28");
+  EXPECT_EQ(Utf8Row(tm, 15), " 1 Vc=2.494[V] 1.513[V]");
+  EXPECT_EQ(Utf8Row(tm, 20), " 6 Vc=3.935[V] 2.388[V]");
+  EXPECT_EQ(Utf8Row(tm, 21), "");
+  // Curves in their colours inside the graph area.
+  for (int colour : {2, 3, 4, 6, 14}) {
+    EXPECT_GT(CountColour(tm, colour, 220, 90, 600, 420), 100) << "colour " << colour;
+  }
+}
+
+TEST(AppDraw, FirstDcDotIsAtTheFirstStep) {
+  TestMachine tm;
+  tarvel::InitModules();
+  platform::SetGraphicsMode(platform::kModeGraphics);
+  tarveld::UpdateParameters();
+  tarvel::DrawGraph();
+  // t = 0.00065 ms, Vc = 0.0064989 V maps to column 220 and row 255 - ~0.1.
+  const auto& w = graphxy::State().window;
+  const double px = w.xOffset + w.xScale * 0.00065;
+  const double py = w.yOffset - w.yScale * 0.0064989;
+  EXPECT_EQ(static_cast<int>(px), 220);
+  EXPECT_EQ(static_cast<int>(py), 254);
+}
+
+struct BadParameters {
+  const char* name;
+  int row;
+  double value;
+  const char* messageStart;
+};
+
+class AppDrawLimits : public testing::TestWithParam<BadParameters> {};
+
+TEST_P(AppDrawLimits, DrawsNothingAndNamesTheParameter) {
+  const BadParameters& c = GetParam();
+  TestMachine tm;
+  tarvel::InitModules();
+  platform::SetGraphicsMode(platform::kModeGraphics);
+  winat::state.formItems[c.row].realValue = c.value;
+  tarveld::UpdateParameters();
+  tarvel::DrawGraph();
+  EXPECT_EQ(CountColour(tm, 0, 0, 64, 639, 479), 640 * (480 - 64)) << "something was drawn";
+  const std::string row = Utf8Row(tm, 3);
+  ASSERT_GE(row.size(), 22u);
+  EXPECT_EQ(row.substr(22, std::string(c.messageStart).size()), c.messageStart);
+  // A later Draw with sound parameters works as usual.
+  tarveld::BuildFieldTable(false);
+  tarveld::UpdateParameters();
+  tarvel::DrawGraph();
+  EXPECT_GT(CountColour(tm, 2, 220, 90, 600, 420), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppDrawLimits,
+    testing::Values(BadParameters{"PeriodZero", 1, 0.0, "周期[ms]"},
+                    BadParameters{"CalcEndZero", 3, 0.0, "計算時間終了[ms]"},
+                    BadParameters{"StartAfterEnd", 4, 20.0, "計算時間開始[ms]"},
+                    BadParameters{"TooManyPeriods", 1, 0.0001, "計算時間終了 は 周期"},
+                    BadParameters{"TimeScaleZero", 5, 0.0, "時間軸目盛[ms] は 0"},
+                    BadParameters{"TooManyTicks", 5, 0.001, "時間軸目盛[ms] は 計算時間"}),
+    [](const testing::TestParamInfo<BadParameters>& info) { return info.param.name; });
+
+TEST(AppDraw, StartEqualToEndDrawsFrameAndReportsOnly) {
+  TestMachine tm;
+  tarvel::InitModules();
+  platform::SetGraphicsMode(platform::kModeGraphics);
+  winat::state.formItems[4].realValue = 13.0;  // calcStart = calcEnd
+  tarveld::UpdateParameters();
+  tarvel::DrawGraph();
+  for (int colour : {2, 3, 4, 6, 14}) {
+    EXPECT_EQ(CountColour(tm, colour), 0) << "colour " << colour;
+  }
+  EXPECT_GT(CountColour(tm, 7, 218, 88, 601, 421), 1000);  // frame and y grid
+  EXPECT_EQ(Utf8Row(tm, 15), " 1 Vc=2.494[V] 1.513[V]");
+}
+
+namespace {
+
+constexpr const char* kToHardCopy = "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>";
+
+}  // namespace
+
+TEST(AppHardCopy, PrintsTheScreenAsTwentyOneBands) {
+  // Draw, then HardCopy (three more downs from Draw).
+  TestMachine tm(std::string(kDraw) + "<Down><Down><Down><Enter>");
+  RunProgram(tm);
+  ASSERT_EQ(tm.host.printJobs.size(), 1u);
+  const std::string& job = tm.host.printJobs[0];
+  const std::string setUp = "\x1B@\x1B\x33\x18";
+  ASSERT_EQ(job.substr(0, setUp.size()), setUp);
+  const std::string bandHead = std::string(5, ' ') + "\x1B*\x27\x81\x02";
+  const std::size_t bandSize = bandHead.size() + 641 * 3 + 1;
+  ASSERT_EQ(job.size(), setUp.size() + 21 * bandSize);
+  for (int b = 0; b < 21; ++b) {
+    const std::size_t at = setUp.size() + b * bandSize;
+    EXPECT_EQ(job.substr(at, bandHead.size()), bandHead) << "band " << b;
+    EXPECT_EQ(job[at + bandSize - 1], '\n') << "band " << b;
+  }
+  // Rows 20 to 22, columns 0 to 23 were blanked before printing.
+  EXPECT_EQ(tm.RowTrimmed(20), "");
+  EXPECT_EQ(Utf8Row(tm, 19), " 5 Vc=3.918[V] 2.377[V]");
+
+  // Decoded, the printout is exactly the screen's non-black pixels, 5
+  // blanks (90 dots) to the right.
+  const escp::Rendering r = escp::Render(job);
+  EXPECT_TRUE(r.problems.empty());
+  int mismatches = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      mismatches += r.page.Black(x + 90, y) != (tm.Pixel(x, y) != 0);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(AppHardCopy, TheEKeyBetweenBandsStopsTheJob) {
+  TestMachine tm(std::string(kToHardCopy) + "<Wait 3>E");
+  RunProgram(tm);
+  ASSERT_EQ(tm.host.printJobs.size(), 1u);
+  const std::size_t bands =
+      (tm.host.printJobs[0].size() - 5) / (10 + 641 * 3 + 1);
+  EXPECT_GE(bands, 1u);
+  EXPECT_LT(bands, 21u);
+}
+
+TEST(AppInit, RestoresTheNumbersAndKeepsTheMemo) {
+  // Type a memo, change the period to 5, then Init (item 10).
+  TestMachine tm("<Enter>abc<Enter><Down><Enter>5<Enter>"
+                 "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
+  RunProgram(tm);
+  EXPECT_DOUBLE_EQ(tarveld::params.period, 2.0 / 1000);
+  EXPECT_STREQ(tarveld::params.memo, "abc");
+  EXPECT_EQ(Utf8Row(tm, 2), " memo           abc");
+  EXPECT_EQ(Utf8Row(tm, 3), " 周期[ms]          2.00");
+}
+
+TEST(AppErase, ClearsGraphAndTextAndRedrawsTheForm) {
+  TestMachine tm(std::string(kDraw) + "<Down><Enter>");
+  RunProgram(tm);
+  EXPECT_EQ(CountColour(tm, 2), 0);
+  EXPECT_EQ(CountColour(tm, 0, 0, 16 * 15, 639, 479), 640 * (480 - 16 * 15));
+  EXPECT_EQ(Utf8Row(tm, 9), "*Erase         図を消す");
+  EXPECT_EQ(Utf8Row(tm, 15), "");
+}
+
+TEST(AppGuide, WritesTheTenLinesFromRow15) {
+  TestMachine tm("<Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
+  RunProgram(tm);
+  EXPECT_EQ(Utf8Row(tm, 15), "C-R 回路に 切断正弦波 印加時の過渡現象をオイラー法で解く");
+  EXPECT_EQ(Utf8Row(tm, 18), "  fc=1/(2πCR) である");
+  EXPECT_EQ(Utf8Row(tm, 24), "  HardCopy Printer は ESC/P を使う");
+  EXPECT_EQ(Utf8Row(tm, 25), "");
+}
+
+TEST(AppDraw, SecondDrawDrawsOverTheFirst) {
+  // Draw with defaults, then with a 4 ms period.
+  TestMachine tm(std::string(kDraw) +
+                 "<Up><Up><Up><Up><Up><Enter>4<Enter><Down><Down><Down><Down><Down><Enter>");
+  RunProgram(tm);
+  EXPECT_DOUBLE_EQ(tarveld::params.period, 4.0 / 1000);
+  // Reports of the second run overwrite rows 15 onwards; the first run's
+  // curves stay (the 500 Hz cut source peaks remain beside the new ones).
+  EXPECT_EQ(Utf8Row(tm, 3).find("f=250.0[Hz]") != std::string::npos, true);
+  EXPECT_GT(CountColour(tm, 3, 220, 90, 600, 420), 1000);
+}
+
+// The information line under the toward-zero arithmetic of the system: a
+// period of 1 ms makes 1 / period a hair above 1000 (kHz); the period
+// 0.12566370614359173 ms gives f/fc of 100 or just below (two decimals).
+TEST(AppDraw, InformationLineFollowsTheTruncatingArithmetic) {
+  struct Case {
+    double periodMs;
+    const char* text;
+  } const cases[] = {
+      {2.0, "  f=500.0[Hz]  fc=79.6[Hz]  f/fc=6.28 "},
+      {1.0, "  f=1.00[kHz]  fc=79.6[Hz]  f/fc=12.57 "},
+      {1.001, "  f=999.0[Hz]  fc=79.6[Hz]  f/fc=12.55 "},
+      {0.12566370614359173, "  f=7.96[kHz]  fc=79.6[Hz]  f/fc=100.00 "},
+      {0.1, "  f=10.00[kHz]  fc=79.6[Hz]  f/fc=126 "},
+  };
+  for (const Case& c : cases) {
+    TestMachine tm;
+    tarvel::InitModules();
+    platform::SetGraphicsMode(platform::kModeGraphics);
+    winat::state.formItems[1].realValue = c.periodMs;
+    tarveld::UpdateParameters();
+    tarvel::DrawGraph();
+    const std::string row = tm.Row(3);
+    const std::string expected = Sjis("  τ=CR= 2.0[ms]") + c.text;
+    EXPECT_EQ(row.substr(22, expected.size()), expected) << c.periodMs;
+  }
+}
