@@ -17,9 +17,12 @@ tarvel=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 xwindow=("python3" "$here/xwindow.py")
 clock=1993-05-12T10:20:00
-# The same keys, as xdotool names them and as a key script.
-xkeys=(Down Down Right ctrl+x Up)
-script='<Down><Down><Right><Ctrl-X><Up>'
+# The same keys, as xdotool names them and as a key script: moves in the
+# menu, then down to Draw and Enter, which computes and draws the graph.
+xkeys1=(Down Down Right ctrl+x Up)
+script1='<Down><Down><Right><Ctrl-X><Up>'
+xkeys2=(Down Down Down Down Return)
+script2='<Down><Down><Down><Down><Enter>'
 
 # A sanitizer build checks this program, not the system's D-Bus library
 # (which SDL uses), whose memory is kept to the end.
@@ -91,9 +94,8 @@ headless() {  # KEYS PNG
     --printer "$work/headless.prn" 2>>"$work/headless.err"
 }
 headless "" "$work/start.png" || fail "the headless run without keys failed"
-headless "$script" "$work/expected.png" || fail "the headless run of '$script' failed"
-reads_keys=1
-grep -q "scripted key(s) unread" "$work/headless.err" && reads_keys=0
+headless "$script1" "$work/moved.png" || fail "the headless run of '$script1' failed"
+headless "$script1$script2" "$work/drawn.png" || fail "the headless run of '$script1$script2' failed"
 
 start_window() {  # NAME ARGS...
   local name=$1
@@ -136,27 +138,18 @@ shows() {  # PNG WHAT
     fail "the window does not show $2 (its pixels: $work/actual.png)"
 }
 
-if [ "$reads_keys" = 0 ]; then
-  # A main program that ends without reading keys: the window must close
-  # when it ends, with status 0. The key comparison needs one that reads keys.
-  start_window plain --scale 1
-  wait_end 10
-  [ "$status" -eq 0 ] || fail "the window run ended with status $status"
-  echo "ok: the window closes with status 0 when the main program ends"
-  echo "note: the main program reads no keys, so no keys were typed into the window"
-  passed=1
-  exit 0
-fi
-
 # ---- Scale 1: typed keys, F12, closing ----
 start_window keys --scale 1
 find_window
 [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] || fail "--scale 1 gives a $WIDTH x $HEIGHT window"
 shows "$work/start.png" "the start screen"
 xdotool windowfocus --sync "$win"
-xdotool key --delay 150 "${xkeys[@]}"
-shows "$work/expected.png" "the screen after $script"
-echo "ok: the window shows the headless screen after $script"
+xdotool key --delay 150 "${xkeys1[@]}"
+shows "$work/moved.png" "the screen after $script1"
+echo "ok: the window shows the headless screen after $script1"
+xdotool key --delay 150 "${xkeys2[@]}"
+shows "$work/drawn.png" "the screen after $script1$script2"
+echo "ok: the window shows the headless screen after $script1$script2 (the graph)"
 
 xdotool key F12
 shot=""
@@ -167,7 +160,7 @@ for _ in $(seq 50); do
 done
 [ -n "$shot" ] || fail "F12 saved no tarvel-*.png in the current folder"
 [[ "$shot" =~ ^tarvel-19930512-1020[0-5][0-9]\.png$ ]] || fail "F12 saved an odd name: $shot"
-cmp -s "$work/keys/$shot" "$work/expected.png" || fail "the F12 screenshot is not the screen"
+cmp -s "$work/keys/$shot" "$work/drawn.png" || fail "the F12 screenshot is not the screen"
 for _ in $(seq 50); do
   title=$("${xwindow[@]}" title "$win")
   [ "$title" = "tarvel — screenshot saved as $shot" ] && break
