@@ -74,6 +74,26 @@ int MsUntil(Clock::time_point when) {
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
+// Standard error goes nowhere while one of these lives.
+class QuietStdErr {
+ public:
+  QuietStdErr() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStdErr() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStdErr(const QuietStdErr&) = delete;
+  QuietStdErr& operator=(const QuietStdErr&) = delete;
+
+ private:
+  int saved_;
+};
+
 // ---- Keys ----
 
 struct ExtendedKey {
@@ -161,26 +181,6 @@ void TypeText(platform::Machine& m, std::string_view utf8) {
 }
 
 // ---- The speaker ----
-
-// Standard error goes nowhere while one of these lives.
-class QuietStdErr {
- public:
-  QuietStdErr() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStdErr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStdErr(const QuietStdErr&) = delete;
-  QuietStdErr& operator=(const QuietStdErr&) = delete;
-
- private:
-  int saved_;
-};
 
 // A square wave through the default audio device, opened at the first tone.
 // Without a usable device the tone is silent.
