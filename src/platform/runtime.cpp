@@ -1,5 +1,6 @@
 #include "platform/runtime.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -36,8 +37,13 @@ struct Decimal {
 Decimal ExactDecimal(double value) {
   const int saved = std::fegetround();
   std::fesetround(FE_TONEAREST);
+  // A double m * 2^(k - 53) (m odd or zero) has 53 - k decimals at most:
+  // asking for just those keeps every digit and spares printf the rest.
+  int k = 0;
+  std::frexp(value, &k);
+  const int precision = std::clamp(53 - k, 0, 1100);
   char text[1500];
-  const int n = std::snprintf(text, sizeof text, "%.1100f", std::fabs(value));
+  const int n = std::snprintf(text, sizeof text, "%#.*f", precision, std::fabs(value));  // # keeps the point
   std::fesetround(saved);
   Decimal d;
   const std::string_view all(text, static_cast<std::size_t>(n));
