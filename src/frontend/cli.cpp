@@ -8,14 +8,13 @@
 #include <ctime>
 #include <iostream>
 
-#include "app/tarvel.h"
 #include "frontend/headless_host.h"
 #include "frontend/key_script.h"
 #include "frontend/png_output.h"
 #include "frontend/printer.h"
+#include "frontend/run.h"
 #include "platform/console.h"
 #include "platform/machine.h"
-#include "platform/raster.h"
 
 namespace frontend {
 
@@ -175,8 +174,6 @@ platform::DateTime LocalNow() {
 
 namespace {
 
-void Error(const std::string& message) { std::cerr << "tarvel: " << message << '\n'; }
-
 // Reads a file ('-' standard input) into text. FALSE with the reason.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& reason) {
   std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
@@ -220,54 +217,43 @@ int RunHeadless(const Options& options) {
     const std::string& path = *options.keysFile;
     std::string reason;
     if (!ReadWholeFile(path, script, reason)) {
-      Error("cannot read keys file '" + path + "': " + reason);
+      ReportError("cannot read keys file '" + path + "': " + reason);
       return 2;
     }
   }
   ScriptResult parsed = ParseKeyScript(script, options.keysFile.has_value());
   if (!parsed.error.empty()) {
-    Error(parsed.error);
+    ReportError(parsed.error);
     return 2;
   }
 
   HeadlessHost host(std::move(parsed.keys), options.clock.value_or(LocalNow()));
   host.stdErrSink = [](const char* bytes, std::size_t n) { std::cerr.write(bytes, n); };
-  PrinterPort port(options.printer, [](const std::string& note) { Error(note); });
+  PrinterPort port(options.printer, [](const std::string& note) { ReportError(note); });
   host.printJobSink = [&port, &host](const std::string& job) { port.SendJob(job, host.Now()); };
 
   platform::Machine machine;
   platform::ResetMachine(machine, &host);
-  platform::Install(&machine);
-  int status = 0;
-  bool programEnded = true;
-  try {
-    tarvel::InitModules();
-    tarvel::MainProgram();
-  } catch (const EndOfRun&) {
-    programEnded = false;
-  } catch (const platform::ProgramStop& stop) {
-    status = stop.status;
-  }
-  if (programEnded && host.UnreadKeys() + machine.keys.size() > 0) {
-    Error("the program ended with " + std::to_string(host.UnreadKeys() + machine.keys.size()) +
+  const ProgramOutcome outcome = RunMainProgram(machine);
+  int status = outcome.status;
+  if (outcome.programEnded && host.UnreadKeys() + machine.keys.size() > 0) {
+    ReportError("the program ended with " + std::to_string(host.UnreadKeys() + machine.keys.size()) +
           " scripted key(s) unread");
   }
   if (options.screenshot) {
     std::string error;
     if (!WriteScreenshot(*options.screenshot, machine.frame, error)) {
-      Error(error);
+      ReportError(error);
       status = 1;
     }
   }
   if (options.text) {
     std::string reason;
     if (!WriteWholeFile(*options.text, platform::TextGridUtf8(machine), reason)) {
-      Error("cannot write " + *options.text + ": " + reason);
+      ReportError("cannot write " + *options.text + ": " + reason);
       status = 1;
     }
   }
-  platform::SetGraphicsMode(platform::kModeStartup);
-  platform::Install(nullptr);
   return status;
 }
 

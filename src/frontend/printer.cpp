@@ -1,6 +1,5 @@
 #include "frontend/printer.h"
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -9,22 +8,11 @@
 #include <cstring>
 
 #include "escp/escp.h"
+#include "frontend/run.h"
 
 namespace frontend {
 
 namespace {
-
-std::string Stamp(const platform::DateTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04u%02u%02u-%02u%02u%02u", t.year, t.month, t.day,
-                t.hour, t.minute, t.second);
-  return text;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 // Writes all bytes and closes the file, whatever fails; errno tells why.
 bool WriteAndClose(FILE* f, const std::string& bytes) {
@@ -47,10 +35,7 @@ PrinterPort::PrinterPort(std::optional<std::string> destination, Notifier notify
 bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTime& now,
                                 const std::string& why) {
   // A new file for every job: never overwrite an earlier printout.
-  std::string base = "hardcopy-" + Stamp(now);
-  for (int n = 2; Exists(base + ".prn") || Exists(base + ".png"); ++n) {
-    base = "hardcopy-" + Stamp(now) + "-" + std::to_string(n);
-  }
+  const std::string base = FreshDatedName("hardcopy", now, {".prn", ".png"});
   const std::string prn = base + ".prn";
   FILE* f = std::fopen(prn.c_str(), "wbx");
   if (!f || !WriteAndClose(f, bytes)) {

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <langinfo.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,16 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/tarvel.h"
 #include "frontend/headless_host.h"
 #include "frontend/png_output.h"
 #include "frontend/printer.h"
+#include "frontend/run.h"
 #include "platform/encoding.h"
 #include "platform/machine.h"
 #include "platform/raster.h"
@@ -52,20 +50,6 @@ constexpr Clock::duration kAudioLinger = std::chrono::seconds(3);
 constexpr std::size_t kPrinterPumpBytes = 4096;
 
 const char kTitle[] = "tarvel";
-
-void Error(const std::string& message) { std::cerr << "tarvel: " << message << '\n'; }
-
-std::string Stamp(const platform::DateTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04u%02u%02u-%02u%02u%02u", t.year, t.month, t.day,
-                t.hour, t.minute, t.second);
-  return text;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 int MsUntil(Clock::time_point when) {
   const auto left = when - Clock::now();
@@ -542,10 +526,7 @@ class WindowHost : public platform::Host {
   }
 
   void SaveScreenshot(const platform::Machine& m) {
-    const std::string stamp = Stamp(Now());
-    std::string path = "tarvel-" + stamp + ".png";
-    // Never overwrite an earlier screenshot.
-    for (int n = 2; Exists(path); ++n) path = "tarvel-" + stamp + "-" + std::to_string(n) + ".png";
+    const std::string path = FreshDatedName("tarvel", Now(), {".png"}) + ".png";
     std::string error;
     if (WriteScreenshot(path, m.frame, error)) {
       Note("screenshot saved as " + path, false);
@@ -556,7 +537,7 @@ class WindowHost : public platform::Host {
 
   // Tells the user in the title bar, and on standard error when asked.
   void Note(const std::string& message, bool toStdErr) {
-    if (toStdErr) Error(message);
+    if (toStdErr) ReportError(message);
     std::string title = std::string(kTitle) + " \u2014 " + message;
     if (!utf8Titles_) {
       // Only ASCII gets through to the title bar then.
@@ -631,7 +612,7 @@ int RunWindow(const Options& options) {
     started = SDL_Init(SDL_INIT_VIDEO) == 0;
   }
   if (!started) {
-    Error(std::string("cannot open a window (") + SDL_GetError() +
+    ReportError(std::string("cannot open a window (") + SDL_GetError() +
           "); use --headless to run without one");
     SDL_Quit();
     return 1;
@@ -642,7 +623,7 @@ int RunWindow(const Options& options) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!std::getenv("SDL_VIDEODRIVER") && driver &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    Error("cannot open a window (no display found); use --headless to run without one");
+    ReportError("cannot open a window (no display found); use --headless to run without one");
     return 1;
   }
   const int scale = options.scale > 0 ? options.scale : DefaultScale();
@@ -650,30 +631,18 @@ int RunWindow(const Options& options) {
                                 platform::kScreenWidth * scale, platform::kScreenHeight * scale,
                                 0);
   if (!sdl.window || !SDL_GetWindowSurface(sdl.window)) {
-    Error(std::string("cannot open a window (") + SDL_GetError() +
+    ReportError(std::string("cannot open a window (") + SDL_GetError() +
           "); use --headless to run without one");
     return 1;
   }
   SDL_StartTextInput();
 
   platform::Machine machine;
-  int status = 0;
-  {
-    WindowHost host(sdl.window, options, utf8);
-    host.Attach(&machine);
-    platform::ResetMachine(machine, &host);
-    platform::Install(&machine);
-    host.Show(machine);
-    try {
-      tarvel::InitModules();
-      tarvel::MainProgram();
-    } catch (const platform::ProgramStop& stop) {
-      status = stop.status;
-    }
-    platform::SetGraphicsMode(platform::kModeStartup);
-    platform::Install(nullptr);
-  }
-  return status;
+  WindowHost host(sdl.window, options, utf8);
+  host.Attach(&machine);
+  platform::ResetMachine(machine, &host);
+  host.Show(machine);
+  return RunMainProgram(machine).status;
 }
 
 }  // namespace frontend
