@@ -39,26 +39,6 @@ std::size_t CharPosition(std::string_view text, std::size_t byteOffset) {
   return n;
 }
 
-// Length of the UTF-8 character at the start of text; 0 when it is not one.
-std::size_t Utf8Length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t len = 0;
-  if (lead < 0x80) {
-    len = 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    len = 2;
-  } else if ((lead & 0xF0) == 0xE0) {
-    len = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    len = 4;
-  }
-  if (len == 0 || len > text.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 0;
-  }
-  return len;
-}
-
 // F1..F10 as a number, 0 for any other name.
 int FunctionKey(std::string_view name) {
   if (name.size() < 2 || name.size() > 3 || name[0] != 'f' || name[1] == '0') return 0;
@@ -128,7 +108,7 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
       i = close + 1;
       continue;
     }
-    const std::size_t len = Utf8Length(text.substr(i));
+    const std::size_t len = platform::Utf8CharLength(text.substr(i));
     if (len == 0) return fail(i, "not UTF-8 text");
     const auto sjis = platform::Utf8ToSjis(text.substr(i, len));
     if (!sjis) return fail(i, "a character that Shift-JIS cannot type");

@@ -139,20 +139,13 @@ std::optional<platform::Key> KeyOfPress(const SDL_Keysym& k) {
   return std::nullopt;
 }
 
-std::size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;  // a stray byte: skipped on its own
-}
-
 // Typed text (a key, or what an input method committed) as Shift-JIS key
 // bytes. A character that Shift-JIS cannot hold is dropped alone.
 void TypeText(platform::Machine& m, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t n = std::min(Utf8SequenceLength(lead), utf8.size() - i);
+    // A stray byte is skipped on its own.
+    const std::size_t n = std::max<std::size_t>(platform::Utf8CharLength(utf8.substr(i)), 1);
     if (lead >= 0x20 && lead < 0x7F) {
       m.PushKey({lead, 0});
     } else if (lead >= 0x80) {

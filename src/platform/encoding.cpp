@@ -43,6 +43,26 @@ std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
   return Convert("CP932", "UTF-8", utf8, nullptr);
 }
 
+std::size_t Utf8CharLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t len = 0;
+  if (lead < 0x80) {
+    len = 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2;
+  } else if ((lead & 0xF0) == 0xE0) {
+    len = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4;
+  }
+  if (len == 0 || len > text.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 0;
+  }
+  return len;
+}
+
 std::string SjisToUtf8(std::string_view sjis) {
   return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD").value_or(std::string{});
 }

@@ -1,6 +1,7 @@
 // Shift-JIS (CP932) <-> UTF-8 at the edges of the system, through iconv.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 namespace platform {
 
 std::optional<std::string> Utf8ToSjis(std::string_view utf8);
+// Length of the UTF-8 character at the start of text; 0 when it is not one.
+std::size_t Utf8CharLength(std::string_view text);
 // Bytes that do not decode are shown as U+FFFD.
 std::string SjisToUtf8(std::string_view sjis);
 
