@@ -27,7 +27,7 @@ void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
 
   // A range that cannot be mapped leaves every x (or y) on the area's edge,
   // so that plotting never meets a division by zero.
-  if (xKind == linearAxis || xKind == logAxis) {
+  if (detail::HasMapping(xKind)) {
     if (!detail::XMapping(w, xKind, w.xScale, w.xOffset)) {
       w.xScale = 0.0;
       w.xOffset = w.scrLeft;
@@ -38,7 +38,7 @@ void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
       DrawLogXAxis(s);
     }
   }
-  if (yKind == linearAxis || yKind == logAxis) {
+  if (detail::HasMapping(yKind)) {
     if (!detail::YMapping(w, yKind, w.yScale, w.yOffset)) {
       w.yScale = 0.0;
       w.yOffset = w.scrBottom;

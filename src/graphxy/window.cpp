@@ -61,38 +61,33 @@ namespace {
 bool RangeUsable(AxisKind kind, double min, double max) {
   if (!std::isfinite(min) || !std::isfinite(max) || min == max) return false;
   if (kind == logAxis && !(min > 0.0 && max > 0.0)) return false;
-  return kind == logAxis || kind == linearAxis;
+  return HasMapping(kind);
 }
 
-// The range in world units, or in decades.
-double Span(AxisKind kind, double min, double max) {
-  return kind == logAxis ? std::log10(max / min) : max - min;
+// Scale = length / span, and the offset that puts min on the edge; the y
+// direction (direction -1) grows upwards from the bottom edge.
+bool Mapping(AxisKind kind, double min, double max, double length, double edge,
+             double direction, double& scale, double& offset) {
+  if (!RangeUsable(kind, min, max)) return false;
+  const double span = kind == logAxis ? std::log10(max / min) : max - min;
+  if (!std::isfinite(span) || span == 0.0) return false;
+  const double s = length / span;
+  const double o = edge - direction * s * AxisValue(kind, min);
+  if (!std::isfinite(s) || !std::isfinite(o)) return false;
+  scale = s;
+  offset = o;
+  return true;
 }
 
 }  // namespace
 
 bool XMapping(const GraphWindow& w, AxisKind kind, double& scale, double& offset) {
-  if (!RangeUsable(kind, w.xMin, w.xMax)) return false;
-  const double span = Span(kind, w.xMin, w.xMax);
-  if (!std::isfinite(span) || span == 0.0) return false;
-  const double s = (w.scrRight - w.scrLeft) / span;
-  const double o = w.scrLeft - s * AxisValue(kind, w.xMin);
-  if (!std::isfinite(s) || !std::isfinite(o)) return false;
-  scale = s;
-  offset = o;
-  return true;
+  return Mapping(kind, w.xMin, w.xMax, w.scrRight - w.scrLeft, w.scrLeft, 1.0, scale, offset);
 }
 
 bool YMapping(const GraphWindow& w, AxisKind kind, double& scale, double& offset) {
-  if (!RangeUsable(kind, w.yMin, w.yMax)) return false;
-  const double span = Span(kind, w.yMin, w.yMax);
-  if (!std::isfinite(span) || span == 0.0) return false;
-  const double s = (w.scrBottom - w.scrTop) / span;
-  const double o = w.scrBottom + s * AxisValue(kind, w.yMin);
-  if (!std::isfinite(s) || !std::isfinite(o)) return false;
-  scale = s;
-  offset = o;
-  return true;
+  return Mapping(kind, w.yMin, w.yMax, w.scrBottom - w.scrTop, w.scrBottom, -1.0, scale,
+                 offset);
 }
 
 }  // namespace detail
