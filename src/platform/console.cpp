@@ -106,12 +106,9 @@ void FinishEscape(Machine& m, std::uint8_t final) {
       break;
     case 'J':
       if (Param(c, 0, 0) == 2) {
-        m.frame.fill(0);
-        for (auto& row : c.grid) row.fill(' ');
-        for (auto& row : c.cellKind) row.fill(kCellSingle);
+        ClearWholeScreen(m);
         c.row = 0;
         c.column = 0;
-        ++m.frameVersion;
       }
       break;
     default:
@@ -142,6 +139,13 @@ inline void PutGlyphByte(std::uint8_t* pixels, std::uint8_t bits, std::uint64_t 
 }
 
 }  // namespace
+
+void ClearWholeScreen(Machine& m) {
+  m.frame.fill(0);
+  for (auto& row : m.console.grid) row.fill(' ');
+  for (auto& row : m.console.cellKind) row.fill(kCellSingle);
+  ++m.frameVersion;
+}
 
 void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first,
                    std::uint8_t second, std::uint8_t colour) {

@@ -14,6 +14,9 @@ namespace platform {
 void ConsoleWrite(Machine& machine, const char* bytes, std::size_t count);
 void ConsoleWriteByte(Machine& machine, std::uint8_t byte);
 
+// Blanks every pixel and every cell of the text grid (the cursor stays).
+void ClearWholeScreen(Machine& machine);
+
 // Draws one glyph cell (8 wide, or 16 for a double-byte character) at a
 // text position in the given colour on black, without moving the cursor
 // and without touching the text grid.

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "platform/console.h"
+
 namespace platform {
 
 namespace {
@@ -10,7 +12,7 @@ Machine* current = nullptr;
 
 void ResetMachine(Machine& machine, Host* host) {
   machine = Machine{};
-  for (auto& row : machine.console.grid) row.fill(' ');
+  ClearWholeScreen(machine);
   machine.host = host;
 }
 

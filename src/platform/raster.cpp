@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/console.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -34,12 +35,9 @@ bool SetGraphicsMode(std::uint16_t mode) {
   }
   if (mode != kModeGraphics || !m.graphicsAvailable) return false;
   m.graphicsActive = true;
-  m.frame.fill(0);
   // The text on the screen is gone with its pixels.
-  for (auto& row : m.console.grid) row.fill(' ');
-  for (auto& row : m.console.cellKind) row.fill(kCellSingle);
+  ClearWholeScreen(m);
   m.lineStyle = 0xFFFF;
-  ++m.frameVersion;
   return true;
 }
 
