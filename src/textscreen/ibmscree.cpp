@@ -47,7 +47,6 @@ void HideCursor() { platform::BiosSetCursorShape(0x2000); }
 
 void WriteColouredAt(std::uint16_t column, std::uint16_t row, std::uint16_t colour,
                      platform::ConstText text) {
-  if (text.empty()) return;
   const std::size_t length = platform::TextLength(text);
   if (length == 0) return;
   platform::BiosWriteString(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row),
