@@ -69,8 +69,6 @@ struct Texts {
 };
 Texts texts;
 
-void Write(const char* text) { platform::WriteText(platform::ConstText(text, std::strlen(text) + 1)); }
-
 void GraphSetUp() {
   const tarveld::ParameterSet& p = tarveld::params;
   graphxy::SetScreenArea(220, 600, 90, 420);
@@ -85,28 +83,28 @@ void InformationLine() {
   ibmscree::CursorTo(22, 3);
   platform::WriteText(texts.tauLabel);
   platform::WriteRealFixed(kTauShown, 1, 4);
-  Write("[ms]");
+  platform::WriteText("[ms]");
   const double f = 1 / period;
   if (f > 1000) {
-    Write("  f=");
+    platform::WriteText("  f=");
     platform::WriteRealFixed(f / 1000, 2, 4);
-    Write("[kHz]");
+    platform::WriteText("[kHz]");
   } else {
-    Write("  f=");
+    platform::WriteText("  f=");
     platform::WriteRealFixed(f, 1, 4);
-    Write("[Hz]");
+    platform::WriteText("[Hz]");
   }
-  Write("  fc=");
+  platform::WriteText("  fc=");
   platform::WriteRealFixed(kCutOffShown, 1, 4);
-  Write("[Hz]");
+  platform::WriteText("[Hz]");
   const double r = (1 / period) * kRatioFactor;
-  Write("  f/fc=");
+  platform::WriteText("  f/fc=");
   if (r > 100) {
     platform::WriteRealFixed(r, 0, 3);
   } else {
     platform::WriteRealFixed(r, 2, 2);
   }
-  Write(" ");
+  platform::WriteText(" ");
   platform::WriteLineEnd();
 }
 
@@ -155,9 +153,8 @@ std::uint32_t ChooseStepCount(double period, double calcEnd) {
   return static_cast<std::uint32_t>(n);
 }
 
-void CheckParameters(char (&message)[81]) {
+const char* CheckParameters() {
   const tarveld::ParameterSet& p = tarveld::params;
-  message[0] = '\0';
   const char* why = nullptr;
   // Negated comparisons also catch values that are not numbers.
   if (!(p.period > 0)) {
@@ -175,16 +172,14 @@ void CheckParameters(char (&message)[81]) {
   } else if (!((p.calcEnd - p.calcStart) / p.timeScale <= kMaxTimeTicks)) {
     why = texts.limitTicks;
   }
-  if (why) platform::TextCopy(platform::ConstText(why, 81), message);
+  return why;
 }
 
 void DrawGraph() {
   const tarveld::ParameterSet& p = tarveld::params;
-  char problem[81];
-  CheckParameters(problem);
-  if (problem[0] != '\0') {
+  if (const char* problem = CheckParameters()) {
     ibmscree::CursorTo(22, 3);
-    platform::WriteText(problem);
+    platform::WriteText(platform::ConstText(problem, std::strlen(problem)));
     ibmscree::ClearToLineEnd();
     platform::WriteLineEnd();
     return;
@@ -239,9 +234,9 @@ void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
         ibmscree::CursorTo(0, static_cast<std::uint16_t>(15 + switchCount % 14));
         ++switchCount;
         platform::WriteLong(switchCount, 2);
-        Write(" Vc=");
+        platform::WriteText(" Vc=");
         platform::WriteRealFixed(vc, 3, 5);
-        Write("[V] ");
+        platform::WriteText("[V] ");
       }
       e = 0.0;
       switched = true;
@@ -252,7 +247,7 @@ void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
       switched = false;
       if (isCut) {
         platform::WriteRealFixed(vc, 3, 5);
-        Write("[V]");
+        platform::WriteText("[V]");
       }
     }
     q = EulerStep(q, e, dt);

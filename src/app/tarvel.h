@@ -39,7 +39,7 @@ void BlankThreeLines();
 std::uint32_t ChooseStepCount(double period, double calcEnd);
 
 // Why the current parameters cannot be drawn, as a Shift-JIS message for the
-// information line; an empty text when they can.
-void CheckParameters(char (&message)[81]);
+// information line; nullptr when they can.
+const char* CheckParameters();
 
 }  // namespace tarvel
