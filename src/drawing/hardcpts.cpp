@@ -121,8 +121,7 @@ void VGAHardCopy(char type, std::uint16_t xL, std::uint16_t xR, std::uint16_t yH
     stderr_::WriteErrorLine(kUsage);
     return;
   }
-  state.screenWidth = 640;
-  state.screenHeight = 480;
+  state.Init();  // the screen size, set again at every call
   SendSetUp(type);
   // Without a column there is no band a printer could be told about.
   if (xR < xL) return;
