@@ -1,9 +1,9 @@
 #include "support/realconv.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace realconv {
 
@@ -41,7 +41,9 @@ void RealToString(double value, std::int16_t digits, std::uint16_t width,
   ok = false;
   std::fill(text.begin(), text.end(), '\0');
 
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  // memcpy rather than std::bit_cast: not every C++ library has it yet.
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
   const auto exponentBits = static_cast<unsigned>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponentBits == 0x7FF) return;                   // infinity or NaN
