@@ -112,6 +112,34 @@ function rgbOf(image) {
   return out;
 }
 
+// An RGB PNG, to keep what the page showed when a check fails.
+function writeRgbPng(file, width, height, rgb) {
+  const crcTable = new Int32Array(256).map((_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c;
+  });
+  const chunk = (type, data) => {
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    out.write(type, 4, "latin1");
+    data.copy(out, 8);
+    let c = -1;
+    for (const b of out.subarray(4, 8 + data.length)) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+    out.writeUInt32BE((c ^ -1) >>> 0, 8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const rows = Buffer.alloc((3 * width + 1) * height);
+  for (let y = 0; y < height; ++y) rgb.copy(rows, y * (3 * width + 1) + 1, 3 * width * y, 3 * width * (y + 1));
+  fs.writeFileSync(file, Buffer.concat([Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
+                                        chunk("IHDR", header), chunk("IDAT", zlib.deflateSync(rows)),
+                                        chunk("IEND", Buffer.alloc(0))]));
+}
+
 // ---- The native runs ----
 
 function native(keys, extra = []) {
@@ -228,7 +256,13 @@ try {
   for (const c of cases) {
     const { page, cdp, errors } = await openPage();
     await type(page, cdp, c.keys);
-    const d = differences(await canvasRgb(page), native(c.keys));
+    const shown = await canvasRgb(page), expected = native(c.keys);
+    const d = differences(shown, expected);
+    if (d.count) {
+      const stem = path.join(work, c.name.replace(/[^A-Za-z0-9]+/g, "-"));
+      writeRgbPng(stem + ".page.png", 640, 480, shown);
+      writeRgbPng(stem + ".native.png", 640, 480, expected);
+    }
     check(d.count === 0 && errors.length === 0,
           `${c.name}: ${d.count} pixels differ` +
           (d.count ? ` (first at ${d.first % 640},${Math.floor(d.first / 640)})` : "") +

@@ -95,13 +95,22 @@ var TarvelPage = (function () {
     placeInput();
   }
 
-  function typeText(text) {
-    if (!text || !runtimeInitialized) return;
+  // Calls the program with a string. (Not ccall: while the program sleeps,
+  // ccall hands back a promise instead of the result.)
+  function withString(text, call) {
     const bytes = lengthBytesUTF8(text) + 1;
     const pointer = _malloc(bytes);
     stringToUTF8(text, pointer, bytes);
-    _tarvel_text(pointer);
-    _free(pointer);
+    try {
+      return call(pointer);
+    } finally {
+      _free(pointer);
+    }
+  }
+
+  function typeText(text) {
+    if (!text || !runtimeInitialized) return;
+    withString(text, _tarvel_text);
     wake();
   }
 
@@ -122,9 +131,7 @@ var TarvelPage = (function () {
     if (!runtimeInitialized) return;
     if (e.isComposing || e.keyCode === 229) return;  // the input method's
     if (e.metaKey) return;  // the browser's own shortcuts
-    const key = ccall("tarvel_key", "number", ["string", "number", "number"],
-                      [e.key, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0]);
-    if (key) {
+    if (withString(e.key, (key) => _tarvel_key(key, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0))) {
       e.preventDefault();
       wake();
     }
