@@ -39,6 +39,9 @@ const cases = [
   { name: "keys of the form: Ctrl-X, Ctrl-E, Home, PgDn, F1, Ins, Esc, Tab, Backspace",
     keys: "<Ctrl-X><Ctrl-X><Ctrl-E><Home><PgDn><F1><Ins><Tab><Enter>12<Backspace>3<Esc>4<Enter>" +
           DOWN(5) + "<Enter>" },
+  { name: "a number line past its 81 characters beeps twice; Esc clears it",
+    keys: "<Down><Enter>" + "1".repeat(83) + "<Esc>3<Enter>", tones: 2 },
+  { name: "Quit ends the program", keys: DOWN(11) + "<Enter>", ended: true },
 ];
 const heaviest = "<Down><Enter>0.0306<Enter><Down><Down><Enter>1000<Enter>" + DOWN(3) + "<Enter>";
 
@@ -166,9 +169,11 @@ fs.mkdirSync(downloads);
 const session = await browser.target().createCDPSession();
 await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
 
-// Waits until the program waits for a key with none left to read.
+// Waits until the program waits for a key with none left to read (or has
+// ended).
 async function idle(page) {
-  await page.waitForFunction(() => window.tarvelStats && window.tarvelStats.idle, { timeout: 120000 });
+  await page.waitForFunction(() => window.tarvelStats && (window.tarvelStats.idle || window.tarvelStats.ended),
+                             { timeout: 120000 });
 }
 
 const puppeteerKeys = {
@@ -262,6 +267,14 @@ try {
       const stem = path.join(work, c.name.replace(/[^A-Za-z0-9]+/g, "-"));
       writeRgbPng(stem + ".page.png", 640, 480, shown);
       writeRgbPng(stem + ".native.png", 640, 480, expected);
+    }
+    if (c.tones !== undefined) {
+      const tones = await page.evaluate(() => window.tarvelStats.tones);
+      check(tones === c.tones, `${c.name}: ${tones} tone(s) through Web Audio`);
+    }
+    if (c.ended) {
+      const note = await page.$eval("#notice", (e) => e.textContent);
+      check(note.includes("ended"), `${c.name}: the notice says so ("${note}")`);
     }
     check(d.count === 0 && errors.length === 0,
           `${c.name}: ${d.count} pixels differ` +

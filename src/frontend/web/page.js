@@ -15,7 +15,7 @@ var TarvelPage = (function () {
   let waker = null;
   let audio = null, oscillator = null;
   // Measurements for the tests and benchmarks.
-  const stats = { firstFrameMs: -1, lastFrameMs: -1, frames: 0, keysMs: -1, idle: false };
+  const stats = { firstFrameMs: -1, lastFrameMs: -1, frames: 0, keysMs: -1, idle: false, tones: 0 };
   window.tarvelStats = stats;
 
   // ---- Display ----
@@ -159,6 +159,7 @@ var TarvelPage = (function () {
   // ---- Sound ----
 
   function tone(hz) {
+    if (hz > 0) ++stats.tones;
     if (oscillator) {
       oscillator.stop();
       oscillator = null;
@@ -239,6 +240,7 @@ var TarvelPage = (function () {
   }
 
   function ended() {
+    stats.ended = true;
     notice("The program has ended. Reload the page to start it again.");
   }
 
