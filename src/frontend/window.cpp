@@ -641,9 +641,12 @@ int RunWindow(const Options& options) {
   // no graphics driver, and the pixels are exactly the framebuffer's.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // Before SDL starts, so that SDL's own handler passes errors on to it and
+  // SDL puts it back when it ends: errors can still arrive while SDL closes
+  // its connections.
+  IgnoreErrorsAboutGoneWindows();
   if (!StartVideo()) return 1;
   Sdl sdl;
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) IgnoreErrorsAboutGoneWindows();
   const int scale = options.scale > 0 ? options.scale : DefaultScale();
   sdl.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 platform::kScreenWidth * scale, platform::kScreenHeight * scale,
