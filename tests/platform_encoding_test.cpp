@@ -14,10 +14,8 @@ namespace {
 
 // The former run-time conversion: iconv, failing on an invalid sequence
 // or putting a replacement and skipping one byte.
-std::optional<std::string> ByIconv(const char* to, const char* from, const std::string& in,
-                                   const char* replacement) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+std::optional<std::string> ByIconv(iconv_t cd, const std::string& in, const char* replacement) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   std::string out;
   char buffer[256];
   char* src = const_cast<char*>(in.data());
@@ -28,18 +26,24 @@ std::optional<std::string> ByIconv(const char* to, const char* from, const std::
     const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
     out.append(buffer, dst - buffer);
     if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      if (!replacement) {
-        iconv_close(cd);
-        return std::nullopt;
-      }
+      if (!replacement) return std::nullopt;
       out += replacement;
       ++src;
       --srcLeft;
     }
   }
-  iconv_close(cd);
   return out;
 }
+
+// One converter for a whole test.
+struct Iconv {
+  Iconv(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+  ~Iconv() { iconv_close(cd); }
+  std::optional<std::string> operator()(const std::string& in, const char* replacement) const {
+    return ByIconv(cd, in, replacement);
+  }
+  iconv_t cd;
+};
 
 std::string Utf8Of(std::uint32_t cp) {
   std::string s;
@@ -62,27 +66,30 @@ std::string Utf8Of(std::uint32_t cp) {
 }
 
 TEST(Encoding, EveryShiftJisByteAndPairDecodesAsIconvDoes) {
+  const Iconv decode("UTF-8", "CP932");
   for (unsigned a = 0; a < 256; ++a) {
     const std::string one(1, static_cast<char>(a));
-    ASSERT_EQ(platform::SjisToUtf8(one), ByIconv("UTF-8", "CP932", one, "\xEF\xBF\xBD"))
+    ASSERT_EQ(platform::SjisToUtf8(one), decode(one, "\xEF\xBF\xBD"))
         << "byte " << a;
     for (unsigned b = 0; b < 256; ++b) {
       const std::string two{static_cast<char>(a), static_cast<char>(b)};
-      ASSERT_EQ(platform::SjisToUtf8(two), ByIconv("UTF-8", "CP932", two, "\xEF\xBF\xBD"))
+      ASSERT_EQ(platform::SjisToUtf8(two), decode(two, "\xEF\xBF\xBD"))
           << "bytes " << a << " " << b;
     }
   }
 }
 
 TEST(Encoding, EveryCodePointEncodesAsIconvDoes) {
+  const Iconv encode("CP932", "UTF-8");
   for (std::uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     const std::string utf8 = Utf8Of(cp);
-    ASSERT_EQ(platform::Utf8ToSjis(utf8), ByIconv("CP932", "UTF-8", utf8, nullptr)) << "U+" << cp;
+    ASSERT_EQ(platform::Utf8ToSjis(utf8), encode(utf8, nullptr)) << "U+" << cp;
   }
 }
 
 TEST(Encoding, BrokenInputAsIconv) {
+  const Iconv decode("UTF-8", "CP932"), encode("CP932", "UTF-8");
   const std::string utf8Cases[] = {
       "\xC0\x80",          "\xE0\x81\x81",  // overlong
       "\xED\xA0\x80",                       // a surrogate
@@ -92,13 +99,13 @@ TEST(Encoding, BrokenInputAsIconv) {
       "a\xE2\x82\xAC",                      // the euro sign has no code
   };
   for (const std::string& s : utf8Cases) {
-    EXPECT_EQ(platform::Utf8ToSjis(s), ByIconv("CP932", "UTF-8", s, nullptr)) << s;
+    EXPECT_EQ(platform::Utf8ToSjis(s), encode(s, nullptr)) << s;
   }
   const std::string sjisCases[] = {
       "\x93\xfa\x96\x7b", "\x93", "A\x93", "\x93\x20\x96\x7b", "\xFF\xFE\x81", "\x82\xA0\xB1",
   };
   for (const std::string& s : sjisCases) {
-    EXPECT_EQ(platform::SjisToUtf8(s), ByIconv("UTF-8", "CP932", s, "\xEF\xBF\xBD")) << s;
+    EXPECT_EQ(platform::SjisToUtf8(s), decode(s, "\xEF\xBF\xBD")) << s;
   }
 }
 

@@ -3,7 +3,7 @@
 // canvas with exactly the native screenshot's pixels, and a HardCopy's
 // downloads must be the native printout, byte for byte, and its rendering.
 //
-// usage: node page_test.mjs PAGE-FOLDER NATIVE-BUILD-FOLDER [--figures]
+// usage: node page_test.mjs PAGE-FOLDER NATIVE-BUILD-FOLDER [--figures] [--page-screenshot=FILE]
 // With --figures it also prints the page's timings (load, key to frame,
 // Draws) and its CPU while it waits for a key.
 import { spawnSync } from "node:child_process";
@@ -20,6 +20,8 @@ if (!pageDir || !nativeDir) {
   process.exit(2);
 }
 const figures = flags.includes("--figures");
+// --page-screenshot=FILE: the page after a Draw and a HardCopy, for the README.
+const pageShot = (flags.find((f) => f.startsWith("--page-screenshot=")) || "").split("=")[1];
 const tarvel = path.resolve(nativeDir, "tarvel");
 const escp2png = path.resolve(nativeDir, "escp2png");
 const clock = "2026-12-20T10:00:00";
@@ -342,6 +344,15 @@ try {
     const { page } = await openPage("?clock=2026-13-01T00:00:00");
     const note = await page.$eval("#notice", (e) => e.textContent);
     check(note.includes("clock"), `a bad ?clock= is reported ("${note}")`);
+    await page.close();
+  }
+
+  if (pageShot) {
+    const { page, cdp } = await openPage();
+    await page.setViewport({ width: 660, height: 512 });
+    await type(page, cdp, DOWN(6) + "<Enter>" + DOWN(3) + "<Enter>");
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("printed"));
+    await page.screenshot({ path: path.resolve(pageShot) });
     await page.close();
   }
 
