@@ -3,10 +3,10 @@
 # (page_test.mjs). Installs puppeteer-core from the lockfile when missing; it
 # drives the system's Chromium and downloads no browser.
 #
-# usage: tests/web/run.sh PAGE-FOLDER NATIVE-BUILD-FOLDER [--figures]
+# usage: tests/web/run.sh PAGE-FOLDER NATIVE-BUILD-FOLDER [--page-screenshot=FILE]
 set -euo pipefail
 if [ $# -lt 2 ] || [ ! -f "$1/index.html" ] || [ ! -x "$2/tarvel" ]; then
-  echo "usage: $0 PAGE-FOLDER NATIVE-BUILD-FOLDER [--figures]" >&2
+  echo "usage: $0 PAGE-FOLDER NATIVE-BUILD-FOLDER [--page-screenshot=FILE]" >&2
   exit 2
 fi
 page=$(realpath "$1")

@@ -114,13 +114,14 @@ var TarvelPage = (function () {
     wake();
   }
 
+  // The browser lets a page sound only after a user's key or click, so the
+  // sound is set up at the first key; it stays suspended (no audio thread at
+  // work) except while a tone sounds and a little after.
   function startAudio() {
-    if (audio) {
-      if (audio.state === "suspended") audio.resume();
-      return;
-    }
+    if (audio) return;
     try {
       audio = new AudioContext();
+      if (!oscillator) audio.suspend();
     } catch (e) {
       audio = null;  // no sound: the beep stays silent
     }
@@ -158,13 +159,22 @@ var TarvelPage = (function () {
 
   // ---- Sound ----
 
+  const AUDIO_LINGER_MS = 3000;
+  let audioIdle = null;
+
   function tone(hz) {
     if (hz > 0) ++stats.tones;
     if (oscillator) {
       oscillator.stop();
       oscillator = null;
     }
-    if (hz <= 0 || !audio) return;
+    if (!audio) return;
+    clearTimeout(audioIdle);
+    if (hz <= 0) {
+      audioIdle = setTimeout(() => audio.suspend(), AUDIO_LINGER_MS);
+      return;
+    }
+    audio.resume();
     oscillator = audio.createOscillator();
     oscillator.type = "square";
     oscillator.frequency.value = hz;
