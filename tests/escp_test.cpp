@@ -215,7 +215,6 @@ TEST(EscpRender, HardCopyRoundTrip) {
 class Escp2Png : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::string(ESCP2PNG_BINARY).empty()) GTEST_SKIP() << "escp2png is not built";
     std::string pattern = (std::filesystem::temp_directory_path() / "escp2png-test-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/png_output.h"
+#include "frontend/files.h"
+#include "pngfile/pngfile.h"
 #include "platform/console.h"
 #include "platform/raster.h"
 #include "platform/runtime.h"
@@ -156,7 +157,7 @@ TEST(CommandLine, OutputsAreWrittenWhenTheRunEnds) {
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;
   std::string error;
-  ASSERT_TRUE(frontend::ReadPalettePng(scratch.Path("shot.png"), width, height, pixels, error))
+  ASSERT_TRUE(pngfile::ReadPalettePng(scratch.Path("shot.png"), width, height, pixels, error))
       << error;
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
@@ -187,12 +188,12 @@ TEST(Screenshot, IsThePaletteImageOfTheFramebuffer) {
 
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;
-  std::vector<frontend::Rgb> palette;
-  ASSERT_TRUE(frontend::ReadPalettePng(path, width, height, pixels, error, &palette)) << error;
+  std::vector<platform::Rgb> palette;
+  ASSERT_TRUE(pngfile::ReadPalettePng(path, width, height, pixels, error, &palette)) << error;
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
   ASSERT_EQ(palette.size(), 16u);
-  const frontend::Rgb vga[16] = {
+  const platform::Rgb vga[16] = {
       {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
       {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
       {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
@@ -222,9 +223,9 @@ TEST(Screenshot, FailuresNameTheFile) {
   WriteFile(scratch.Path("not.png"), "plain text, not an image");
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;
-  EXPECT_FALSE(frontend::ReadPalettePng(scratch.Path("not.png"), width, height, pixels, error));
+  EXPECT_FALSE(pngfile::ReadPalettePng(scratch.Path("not.png"), width, height, pixels, error));
   EXPECT_EQ(error.rfind("cannot read " + scratch.Path("not.png") + ": ", 0), 0u) << error;
-  EXPECT_FALSE(frontend::ReadPalettePng(scratch.Path("none.png"), width, height, pixels, error));
+  EXPECT_FALSE(pngfile::ReadPalettePng(scratch.Path("none.png"), width, height, pixels, error));
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
 

@@ -2,19 +2,7 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <iostream>
-
-#include "frontend/headless_host.h"
-#include "frontend/key_script.h"
-#include "frontend/png_output.h"
-#include "frontend/printer.h"
-#include "frontend/run.h"
-#include "platform/console.h"
-#include "platform/machine.h"
+#include <cstdlib>
 
 namespace frontend {
 
@@ -158,103 +146,5 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
   return out;
 }
 
-platform::DateTime LocalNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  return platform::DateTime{static_cast<std::uint16_t>(local.tm_year + 1900),
-                            static_cast<std::uint8_t>(local.tm_mon + 1),
-                            static_cast<std::uint8_t>(local.tm_mday),
-                            static_cast<std::uint8_t>(local.tm_hour),
-                            static_cast<std::uint8_t>(local.tm_min),
-                            static_cast<std::uint8_t>(local.tm_sec),
-                            static_cast<std::uint8_t>(ts.tv_nsec / 10000000)};
-}
-
-namespace {
-
-// Reads a file ('-' standard input) into text. FALSE with the reason.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& reason) {
-  std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (!file) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  if (file != stdin) std::fclose(file);
-  if (failed) reason = std::strerror(error);
-  return !failed;
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& reason) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  int error = ok ? 0 : errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) reason = std::strerror(error);
-  return ok;
-}
-
-}  // namespace
-
-int RunHeadless(const Options& options) {
-  std::string script;
-  if (options.keys) {
-    script = *options.keys;
-  } else if (options.keysFile) {
-    const std::string& path = *options.keysFile;
-    std::string reason;
-    if (!ReadWholeFile(path, script, reason)) {
-      ReportError("cannot read keys file '" + path + "': " + reason);
-      return 2;
-    }
-  }
-  ScriptResult parsed = ParseKeyScript(script, options.keysFile.has_value());
-  if (!parsed.error.empty()) {
-    ReportError(parsed.error);
-    return 2;
-  }
-
-  HeadlessHost host(std::move(parsed.keys), options.clock.value_or(LocalNow()));
-  host.stdErrSink = [](const char* bytes, std::size_t n) { std::cerr.write(bytes, n); };
-  PrinterPort port(options.printer, [](const std::string& note) { ReportError(note); });
-  host.printJobSink = [&port, &host](const std::string& job) { port.SendJob(job, host.Now()); };
-
-  platform::Machine machine;
-  platform::ResetMachine(machine, &host);
-  const ProgramOutcome outcome = RunMainProgram(machine);
-  int status = outcome.status;
-  if (outcome.programEnded && host.UnreadKeys() + machine.keys.size() > 0) {
-    ReportError("the program ended with " + std::to_string(host.UnreadKeys() + machine.keys.size()) +
-          " scripted key(s) unread");
-  }
-  if (options.screenshot) {
-    std::string error;
-    if (!WriteScreenshot(*options.screenshot, machine.frame, error)) {
-      ReportError(error);
-      status = 1;
-    }
-  }
-  if (options.text) {
-    std::string reason;
-    if (!WriteWholeFile(*options.text, platform::TextGridUtf8(machine), reason)) {
-      ReportError("cannot write " + *options.text + ": " + reason);
-      status = 1;
-    }
-  }
-  return status;
-}
 
 }  // namespace frontend

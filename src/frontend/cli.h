@@ -1,4 +1,4 @@
-// The command line of tarvel and the headless runner.
+// The command line of tarvel: its options, their checks and the help text.
 #pragma once
 
 #include <optional>
@@ -31,11 +31,5 @@ std::optional<platform::DateTime> ParseClock(const std::string& text);
 
 extern const char kUsage[];
 extern const char kVersion[];
-
-// The local time now, for the date and time services.
-platform::DateTime LocalNow();
-
-// Runs the program without a window; returns the exit status.
-int RunHeadless(const Options& options);
 
 }  // namespace frontend

@@ -19,12 +19,13 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/headless_host.h"
-#include "frontend/png_output.h"
+#include "frontend/clock.h"
+#include "frontend/files.h"
 #include "frontend/printer.h"
 #include "frontend/run.h"
 #include "platform/encoding.h"
 #include "platform/machine.h"
+#include "platform/palette.h"
 #include "platform/raster.h"
 
 namespace frontend {
@@ -456,7 +457,7 @@ class WindowHost : public platform::Host {
     const bool direct = surface->format->BytesPerPixel == 4;
     std::array<Uint32, 16> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) {
-      const Rgb& c = kVgaPalette[i];
+      const platform::Rgb& c = platform::kVgaPalette[i];
       colours[i] = direct ? SDL_MapRGB(surface->format, c.r, c.g, c.b)
                           : 0xFF000000u | static_cast<Uint32>(c.r) << 16 |
                                 static_cast<Uint32>(c.g) << 8 | c.b;
