@@ -19,50 +19,18 @@
 #include "platform/console.h"
 #include "platform/raster.h"
 #include "platform/runtime.h"
+#include "test_files.h"
 #include "test_machine.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::ReadFile;
+using testing_support::RunResult;
+using testing_support::WriteFile;
+using Scratch = testing_support::ScratchDir;
 
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// A scratch folder of one test, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = testing::TempDir() + "tarvel-test-XXXXXX";
-    dir_ = mkdtemp(pattern.data());
-  }
-  ~Scratch() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  const std::string& Dir() const { return dir_; }
-
- private:
-  std::string dir_;
-};
-
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs the program in the scratch folder with a shell-quoted argument text.
 RunResult RunTarvel(const Scratch& scratch, const std::string& args, const std::string& input = "") {
-  WriteFile(scratch.Path("stdin"), input);
-  const std::string command = "cd '" + scratch.Dir() + "' && '" TARVEL_BINARY "' " + args +
-                              " <stdin >stdout 2>stderr";
-  const int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  r.out = ReadFile(scratch.Path("stdout"));
-  r.err = ReadFile(scratch.Path("stderr"));
-  return r;
+  return testing_support::RunBinary(TARVEL_BINARY, scratch, args, input);
 }
 
 TEST(CommandLine, StatusesAndOneLineMessages) {
