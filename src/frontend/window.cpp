@@ -23,6 +23,7 @@
 #include "frontend/files.h"
 #include "frontend/printer.h"
 #include "frontend/run.h"
+#include "frontend/window_x11.h"
 #include "platform/encoding.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
@@ -580,6 +581,49 @@ int DefaultScale() {
   return std::clamp(fits, 1, kMaxDefaultScale);
 }
 
+// A display named in the environment may be slow to accept its first
+// connection (a display server that is still starting): it is tried again
+// for this long before the program says there is none.
+constexpr Clock::duration kDisplayPatience = std::chrono::seconds(5);
+constexpr int kDisplayRetryMs = 100;
+
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+// Starts SDL's video on a real display; says why not and returns FALSE when
+// there is none.
+bool StartVideo() {
+  const auto giveUp = Clock::now() + kDisplayPatience;
+  for (;;) {
+    bool started;
+    {
+      // Display libraries that find no display say so on standard error as
+      // well; the one line below is enough.
+      QuietStdErr quiet;
+      started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    // Without a display SDL falls back to drivers that show nothing, unless
+    // the user asked for one of them.
+    const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+    const bool showsNothing =
+        started && !std::getenv("SDL_VIDEODRIVER") && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (started && !showsNothing) return true;
+    const std::string why = started ? "no display found" : SDL_GetError();
+    SDL_Quit();
+    if (!DisplayNamed() || Clock::now() >= giveUp) {
+      ReportError("cannot open a window (" + why + "); use --headless to run without one");
+      return false;
+    }
+    SDL_Delay(kDisplayRetryMs);
+  }
+}
+
 // SDL's pieces, released whichever way the run ends.
 struct Sdl {
   ~Sdl() {
@@ -598,28 +642,9 @@ int RunWindow(const Options& options) {
   // no graphics driver, and the pixels are exactly the framebuffer's.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-  bool started;
-  {
-    // Display libraries that find no display say so on standard error as
-    // well; the one line below is enough.
-    QuietStdErr quiet;
-    started = SDL_Init(SDL_INIT_VIDEO) == 0;
-  }
-  if (!started) {
-    ReportError(std::string("cannot open a window (") + SDL_GetError() +
-          "); use --headless to run without one");
-    SDL_Quit();
-    return 1;
-  }
+  if (!StartVideo()) return 1;
   Sdl sdl;
-  // Without a display SDL falls back to drivers that show nothing, unless
-  // the user asked for one of them.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!std::getenv("SDL_VIDEODRIVER") && driver &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    ReportError("cannot open a window (no display found); use --headless to run without one");
-    return 1;
-  }
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) IgnoreErrorsAboutGoneWindows();
   const int scale = options.scale > 0 ? options.scale : DefaultScale();
   sdl.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 platform::kScreenWidth * scale, platform::kScreenHeight * scale,

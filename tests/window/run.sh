@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The window front end under Xvfb: keys typed with xdotool into the real SDL
 # window must leave the same pixels as the headless run of the same keys.
-# Also: F12 saves the screen and tells where in the title, closing the window
-# ends the program with status 0, the default scale fits the display, and
-# without a display the program says to use --headless and fails.
+# Also: F12 saves the screen and tells where in the title, an X error about a
+# window that is gone leaves the program running, closing the window ends the
+# program with status 0, the default scale fits the display, and without a
+# display (none named, or one that never answers) the program says to use
+# --headless and fails.
 #
 # usage: tests/window/run.sh PATH-TO-TARVEL
 # Skips (status 77) when Xvfb is not installed; tools/setup.sh installs it.
@@ -47,6 +49,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs CONDITION until it succeeds (status 0) or SECONDS have passed (status
+# 1). A condition that can never come true any more says so with status 2.
+# Deadlines are generous: a busy machine is slow, not wrong.
+poll() {  # SECONDS CONDITION...
+  local end=$((SECONDS + $1)) status
+  shift
+  while :; do
+    "$@" && return 0
+    status=$?
+    [ "$status" -eq 2 ] && return 1
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
 fail() {
   echo "FAIL: $*"
   for f in "$work"/*.err; do
@@ -65,6 +82,23 @@ set -e
 [[ "$message" == *--headless* ]] || fail "without a display the message does not name --headless: $message"
 echo "ok: without a display: $message"
 
+# A display that is named but never answers: the program tries it for a short
+# while, then says the same.
+unused=""
+for n in $(seq 5900 5999); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then unused=$n; break; fi
+done
+if [ -n "$unused" ]; then
+  set +e
+  message=$(cd "$work" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$unused" \
+    timeout 60 "$tarvel" 2>&1 >/dev/null)
+  status=$?
+  set -e
+  [ "$status" -eq 1 ] || fail "with a display that never answers the status is $status, not 1"
+  [[ "$message" == *--headless* ]] || fail "with a display that never answers: $message"
+  echo "ok: a display that never answers: $message"
+fi
+
 if ! command -v Xvfb >/dev/null; then
   echo "SKIPPED: Xvfb is not installed (tools/setup.sh installs it)"
   passed=1
@@ -75,17 +109,34 @@ for tool in xdotool python3; do
 done
 
 # ---- An X server of our own, on a free display ----
-# 2000 x 1500: the default scale (the largest that fits, at most 3) is 3.
-Xvfb -displayfd 3 -screen 0 2000x1500x24 -fbdir "$work" -nolisten tcp \
-  3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not report its display"
-export DISPLAY=":$(head -n1 "$work/display")"
+# Xvfb picks a display nobody uses (-displayfd) and reports it; the display
+# is used once it accepts connections. A server that never does is replaced.
+xvfb_reported() {
+  [ -s "$work/display" ] && return 0
+  kill -0 "$xvfb_pid" 2>/dev/null || return 2
+  return 1
+}
+start_xvfb() {
+  local attempt
+  for attempt in 1 2 3; do
+    rm -f "$work/display"
+    # 2000 x 1500: the default scale (the largest that fits, at most 3) is 3.
+    Xvfb -displayfd 3 -screen 0 2000x1500x24 -fbdir "$work" -nolisten tcp \
+      3>"$work/display" 2>>"$work/xvfb.err" &
+    xvfb_pid=$!
+    if poll 60 xvfb_reported &&
+      DISPLAY=":$(head -n1 "$work/display")" "${xwindow[@]}" wait 60; then
+      export DISPLAY=":$(head -n1 "$work/display")"
+      return 0
+    fi
+    echo "(Xvfb attempt $attempt did not come up; trying again)"
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  fail "Xvfb did not start"
+}
+start_xvfb
 screen="$work/Xvfb_screen0"
 
 # The headless runs that the window must match.
@@ -107,25 +158,27 @@ start_window() {  # NAME ARGS...
 }
 
 # Sets win, X, Y, WIDTH, HEIGHT once the program's window is on the screen.
+window_shown() {
+  win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1 || true)
+  [ -n "$win" ] && return 0
+  kill -0 "$app_pid" 2>/dev/null || return 2
+  return 1
+}
 find_window() {
   win=""
-  for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1 || true)
-    [ -n "$win" ] && break
+  poll 60 window_shown || true
+  if [ -z "$win" ]; then
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed"
-    sleep 0.1
-  done
-  [ -n "$win" ] || fail "no window appeared"
+    fail "no window appeared"
+  fi
   eval "$(xdotool getwindowgeometry --shell "$win")"
 }
 
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
 # Waits for the program to end; sets status.
 wait_end() {  # SECONDS
-  for _ in $(seq $(($1 * 10))); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+  poll "$1" app_ended || fail "the program did not end"
   set +e
   wait "$app_pid"
   status=$?
@@ -134,7 +187,7 @@ wait_end() {  # SECONDS
 }
 
 shows() {  # PNG WHAT
-  "${xwindow[@]}" match "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$1" 20 "$work/actual.png" ||
+  "${xwindow[@]}" match "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$1" 60 "$work/actual.png" ||
     fail "the window does not show $2 (its pixels: $work/actual.png)"
 }
 
@@ -153,24 +206,31 @@ echo "ok: the window shows the headless screen after $script1$script2 (the graph
 
 xdotool key F12
 shot=""
-for _ in $(seq 50); do
+screenshot_saved() {
   shot=$(cd "$work/keys" && ls tarvel-*.png 2>/dev/null | head -n1 || true)
-  [ -n "$shot" ] && break
-  sleep 0.1
-done
-[ -n "$shot" ] || fail "F12 saved no tarvel-*.png in the current folder"
+  [ -n "$shot" ]
+}
+poll 30 screenshot_saved || fail "F12 saved no tarvel-*.png in the current folder"
 [[ "$shot" =~ ^tarvel-19930512-1020[0-5][0-9]\.png$ ]] || fail "F12 saved an odd name: $shot"
-cmp -s "$work/keys/$shot" "$work/drawn.png" || fail "the F12 screenshot is not the screen"
-for _ in $(seq 50); do
+# The file may still be being written when it first shows.
+same_as_drawn() { cmp -s "$work/keys/$shot" "$work/drawn.png"; }
+poll 30 same_as_drawn || fail "the F12 screenshot is not the screen"
+title_says() {
   title=$("${xwindow[@]}" title "$win")
-  [ "$title" = "tarvel — screenshot saved as $shot" ] && break
-  sleep 0.1
-done
-[ "$title" = "tarvel — screenshot saved as $shot" ] || fail "the title after F12 is '$title'"
+  [ "$title" = "tarvel — screenshot saved as $shot" ]
+}
+poll 30 title_says || fail "the title after F12 is '$title'"
 echo "ok: F12 saved $shot and the title says so"
 
+# An X error about a window that is gone (here: the answer to a drag from a
+# client that has ended) is no reason to end the program.
+"${xwindow[@]}" drag-from-gone "$win"
+shows "$work/drawn.png" "the screen after a drag from a window that is gone"
+kill -0 "$app_pid" 2>/dev/null || fail "a drag from a window that is gone ended the program"
+echo "ok: an X error about a window that is gone leaves the program running"
+
 "${xwindow[@]}" close "$win"
-wait_end 10
+wait_end 60
 [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
 echo "ok: closing the window ends the program with status 0"
 
@@ -180,7 +240,7 @@ find_window
 [ "$WIDTH" -eq 1920 ] && [ "$HEIGHT" -eq 1440 ] || fail "the default scale gives a $WIDTH x $HEIGHT window"
 shows "$work/start.png" "the start screen at scale 3"
 "${xwindow[@]}" close "$win"
-wait_end 10
+wait_end 60
 [ "$status" -eq 0 ] || fail "closing the scaled window ended the program with status $status"
 echo "ok: the default scale is 3 on a 2000 x 1500 display, drawn nearest-neighbour"
 

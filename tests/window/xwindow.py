@@ -4,6 +4,8 @@
 usage: xwindow.py match SCREEN.xwd X Y WIDTH HEIGHT EXPECTED.png SECONDS [ACTUAL.png]
        xwindow.py title WINDOW
        xwindow.py close WINDOW
+       xwindow.py wait SECONDS
+       xwindow.py drag-from-gone WINDOW
 
 match: the window at X, Y of WIDTH x HEIGHT on SCREEN.xwd (the X screen as
   an XWD image, which Xvfb -fbdir keeps up to date) must come to show
@@ -12,6 +14,11 @@ match: the window at X, Y of WIDTH x HEIGHT on SCREEN.xwd (the X screen as
   go to ACTUAL.png if given).
 title: prints the window's title (_NET_WM_NAME, UTF-8).
 close: asks the window to close, as a window manager does (WM_DELETE_WINDOW).
+drag-from-gone: starts a drag and drop over the window from a source window
+  that no longer exists, as a client that just ended would; the window's
+  answer then is about a window that is gone.
+wait: waits until the display ($DISPLAY) accepts a connection, at most SECONDS;
+  status 0 when it does, 1 when it does not.
 Status 2 on bad input.
 """
 import array
@@ -173,7 +180,7 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
-def open_x():
+def load_x():
     x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
     x.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -189,6 +196,11 @@ def open_x():
     x.XFlush.argtypes = [ctypes.c_void_p]
     x.XFree.argtypes = [ctypes.c_void_p]
     x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x
+
+
+def open_x():
+    x = load_x()
     display = x.XOpenDisplay(None)
     if not display:
         raise OSError("cannot open the X display")
@@ -227,6 +239,50 @@ def close(window):
     return 0
 
 
+def drag_from_gone(window):
+    x, d = open_x()
+    x.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                      ctypes.c_ulong]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    gone = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0)
+    x.XDestroyWindow(d, gone)
+    x.XSync(d, 0)
+
+    def send(kind, *values):
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = x.XInternAtom(d, kind, 0)
+        event.xclient.format = 32
+        for i, v in enumerate(values):
+            event.xclient.l[i] = v
+        x.XSendEvent(d, window, 0, 0, ctypes.byref(event))
+
+    send(b"XdndEnter", gone, 5 << 24, x.XInternAtom(d, b"text/uri-list", 0), 0, 0)
+    send(b"XdndPosition", gone, 0, (10 << 16) | 10, 0, x.XInternAtom(d, b"XdndActionCopy", 0))
+    x.XFlush(d)
+    x.XCloseDisplay(d)
+    return 0
+
+
+def wait(seconds):
+    x = load_x()
+    deadline = time.monotonic() + seconds
+    while True:
+        display = x.XOpenDisplay(None)
+        if display:
+            x.XCloseDisplay(display)
+            return 0
+        if time.monotonic() >= deadline:
+            return 1
+        time.sleep(0.1)
+
+
 def main(argv):
     try:
         if len(argv) in (8, 9) and argv[0] == "match":
@@ -235,10 +291,14 @@ def main(argv):
             return title(int(argv[1], 0))
         if len(argv) == 2 and argv[0] == "close":
             return close(int(argv[1], 0))
+        if len(argv) == 2 and argv[0] == "drag-from-gone":
+            return drag_from_gone(int(argv[1], 0))
+        if len(argv) == 2 and argv[0] == "wait":
+            return wait(float(argv[1]))
     except (OSError, ValueError, struct.error, zlib.error) as e:
         print(f"xwindow: {e}", file=sys.stderr)
         return 2
-    print("\n".join(__doc__.strip().splitlines()[2:5]), file=sys.stderr)
+    print("\n".join(__doc__.strip().splitlines()[2:7]), file=sys.stderr)
     return 2
 
 
