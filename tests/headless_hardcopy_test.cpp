@@ -1,4 +1,5 @@
-// The program run as a user runs it: the real binary, headless.
+// Hard copies of the real program run headless, to each kind of printer
+// destination.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +31,7 @@ RunResult Tarvel(const ScratchDir& scratch, const std::string& args) {
   return testing_support::RunBinary(TARVEL_BINARY, scratch, args);
 }
 
-class AppCli : public testing::Test {
+class HeadlessHardCopy : public testing::Test {
  protected:
   ScratchDir scratch;
   const fs::path& dir = scratch.Dir();
@@ -40,7 +41,7 @@ constexpr const char* kHardCopyKeys =
     "--keys '<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>'";
 constexpr std::size_t kJobSize = 5 + 21 * (5 + 5 + 641 * 3 + 1);
 
-TEST_F(AppCli, HardCopyIsAppendedToThePrinterFile) {
+TEST_F(HeadlessHardCopy, HardCopyIsAppendedToThePrinterFile) {
   for (int run = 1; run <= 2; ++run) {
     const RunResult r = Tarvel(scratch, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -49,7 +50,7 @@ TEST_F(AppCli, HardCopyIsAppendedToThePrinterFile) {
   }
 }
 
-TEST_F(AppCli, HardCopyGoesToADatedFileWithItsRenderingByDefault) {
+TEST_F(HeadlessHardCopy, HardCopyGoesToADatedFileWithItsRenderingByDefault) {
   const RunResult r =
       Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") + kHardCopyKeys);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -62,14 +63,14 @@ TEST_F(AppCli, HardCopyGoesToADatedFileWithItsRenderingByDefault) {
   EXPECT_NE(r.err.find(prn.filename().string()), std::string::npos) << r.err;
 }
 
-TEST_F(AppCli, HardCopyIsPipedToACommand) {
+TEST_F(HeadlessHardCopy, HardCopyIsPipedToACommand) {
   const RunResult r = Tarvel(scratch, std::string("--headless ") + kHardCopyKeys +
                                 " --printer '|cat > piped.prn'");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(fs::file_size(dir / "piped.prn"), kJobSize);
 }
 
-TEST_F(AppCli, AFailingPrinterCommandKeepsTheJobInTheDefaultFile) {
+TEST_F(HeadlessHardCopy, AFailingPrinterCommandKeepsTheJobInTheDefaultFile) {
   const RunResult r = Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") +
                                 kHardCopyKeys + " --printer '|exit 3'");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -79,7 +80,7 @@ TEST_F(AppCli, AFailingPrinterCommandKeepsTheJobInTheDefaultFile) {
   EXPECT_EQ(fs::file_size(prn), kJobSize);
 }
 
-TEST_F(AppCli, QuitWithKeysLeftOverIsReported) {
+TEST_F(HeadlessHardCopy, QuitWithKeysLeftOverIsReported) {
   const RunResult r = Tarvel(scratch,
                        "--headless --keys '<Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up>"
                        "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
