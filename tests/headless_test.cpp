@@ -46,6 +46,7 @@ TEST(CommandLine, StatusesAndOneLineMessages) {
       {"--headless extra", 2, "unexpected argument 'extra'"},
       {"--headless --keys", 2, "option '--keys' needs a value"},
       {"--keys a", 2, "need --headless"},
+      {"--csv c.csv", 2, "need --headless"},
       {"--headless --keys a --keys-file k", 2, "cannot be used together"},
       {"--headless --keys '<Foo>'", 2, "key script, character 1: unknown key name <Foo>"},
       {"--headless --keys 'ab<Enter'", 2, "character 3: '<' without a closing '>'"},
@@ -64,6 +65,7 @@ TEST(CommandLine, StatusesAndOneLineMessages) {
        "cannot write /nonexistent-dir/x.png: No such file or directory"},
       {"--headless --text /nonexistent-dir/x.txt", 1,
        "cannot write /nonexistent-dir/x.txt: No such file or directory"},
+      {"--headless --csv c.csv", 1, "no curves drawn yet (choose Draw first)"},
       {"--headless --clock 2000-02-29T23:59:59", 0, ""},
       {"--headless", 0, ""},
   };

@@ -9,7 +9,8 @@ namespace frontend {
 const char kUsage[] =
     "usage: tarvel [--printer DEST] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --headless [--keys SCRIPT | --keys-file FILE] [--screenshot FILE.png]\n"
-    "                         [--text FILE.txt] [--printer DEST] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "                         [--text FILE.txt] [--csv FILE.csv] [--printer DEST]\n"
+    "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --help | --version\n"
     "\n"
     "Transient response of a series C-R circuit (R = 2 kOhm, C = 1 uF) to a DC step,\n"
@@ -20,6 +21,8 @@ const char kUsage[] =
     "  --keys-file FILE   read the key script from FILE ('-' for standard input)\n"
     "  --screenshot FILE  write the screen as a PNG when the run ends\n"
     "  --text FILE        write the console's text grid (UTF-8) when the run ends\n"
+    "  --csv FILE         write the last Draw's curves and reports as CSV when the\n"
+    "                     run ends (in the window: F9)\n"
     "  --printer DEST     where print jobs go: a file or device (appended), or\n"
     "                     '|command' (each job piped to the command);\n"
     "                     default: hardcopy-YYYYMMDD-HHMMSS.prn and .png here\n"
@@ -59,7 +62,7 @@ std::optional<platform::DateTime> ParseClock(const std::string& text) {
 
 ParseOutcome ParseCommandLine(int argc, char** argv) {
   ParseOutcome out;
-  enum { kHeadless = 256, kKeys, kKeysFile, kScreenshot, kText, kPrinter, kClock, kScale,
+  enum { kHeadless = 256, kKeys, kKeysFile, kScreenshot, kText, kCsv, kPrinter, kClock, kScale,
          kHelp, kVersionOpt };
   static const option kOptions[] = {
       {"headless", no_argument, nullptr, kHeadless},
@@ -67,6 +70,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       {"keys-file", required_argument, nullptr, kKeysFile},
       {"screenshot", required_argument, nullptr, kScreenshot},
       {"text", required_argument, nullptr, kText},
+      {"csv", required_argument, nullptr, kCsv},
       {"printer", required_argument, nullptr, kPrinter},
       {"clock", required_argument, nullptr, kClock},
       {"scale", required_argument, nullptr, kScale},
@@ -86,6 +90,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       case kKeysFile: o.keysFile = arg; break;
       case kScreenshot: o.screenshot = arg; break;
       case kText: o.text = arg; break;
+      case kCsv: o.csv = arg; break;
       case kPrinter:
         if (arg.empty() || arg == "|") {
           out.error = "--printer needs a file, a device or '|command'";
@@ -138,8 +143,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
   if (o.help || o.version) return out;
   if (o.keys && o.keysFile) {
     out.error = "--keys and --keys-file cannot be used together";
-  } else if (!o.headless && (o.keys || o.keysFile || o.screenshot || o.text)) {
-    out.error = "--keys, --keys-file, --screenshot and --text need --headless";
+  } else if (!o.headless && (o.keys || o.keysFile || o.screenshot || o.text || o.csv)) {
+    out.error = "--keys, --keys-file, --screenshot, --text and --csv need --headless";
   } else if (o.headless && o.scale != 0) {
     out.error = "--scale needs the window (not --headless)";
   }

@@ -16,6 +16,7 @@ struct Options {
   std::optional<std::string> keysFile;  // --keys-file FILE ('-' standard input)
   std::optional<std::string> screenshot;
   std::optional<std::string> text;
+  std::optional<std::string> csv;  // the last Draw's curves
   std::optional<std::string> printer;
   std::optional<platform::DateTime> clock;
   int scale = 0;  // 0: the largest that fits

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/curvelog.h"
 #include "frontend/clock.h"
 #include "frontend/files.h"
 #include "frontend/headless_host.h"
@@ -55,6 +56,16 @@ int RunHeadless(const Options& options) {
     std::string reason;
     if (!WriteWholeFile(*options.text, platform::TextGridUtf8(machine), reason)) {
       ReportError("cannot write " + *options.text + ": " + reason);
+      status = 1;
+    }
+  }
+  if (options.csv) {
+    std::string csv, reason;
+    if (!curvelog::CsvText(csv)) {
+      ReportError(std::string("no curves to write to ") + *options.csv + ": " + kNoCurves);
+      status = 1;
+    } else if (!WriteWholeFile(*options.csv, csv, reason)) {
+      ReportError("cannot write " + *options.csv + ": " + reason);
       status = 1;
     }
   }
