@@ -2,18 +2,16 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "drawing/hardcpts.h"
 #include "platform/raster.h"
+#include "test_files.h"
 #include "test_machine.h"
 
 namespace {
@@ -214,31 +212,27 @@ TEST(EscpRender, HardCopyRoundTrip) {
 
 class Escp2Png : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (std::string(ESCP2PNG_BINARY).empty()) GTEST_SKIP() << "escp2png is not built";
-    std::string pattern = (std::filesystem::temp_directory_path() / "escp2png-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
 
   void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    testing_support::WriteFile(Path(name), bytes);
+  }
+
+  // Two scratch files as quoted arguments. Built by appending: GCC 12 warns
+  // falsely (-Wrestrict) on "'" + a temporary string under optimisation.
+  std::string Quoted(const std::string& in, const std::string& out) const {
+    std::string args = "'";
+    args.append(Path(in)).append("' '").append(Path(out)).append("'");
+    return args;
   }
 
   // Runs escp2png with the arguments (already quoted); its exit status, and
   // its standard error in err.
   int Run(const std::string& args) {
-    const std::string command =
-        std::string("'") + ESCP2PNG_BINARY + "' " + args + " 2>'" + Path("stderr.txt") + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream in(Path("stderr.txt"));
-    err = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing_support::RunResult r =
+        testing_support::RunBinary(ESCP2PNG_BINARY, scratch_, args);
+    err = r.err;
+    return r.status;
   }
 
   // Width and height from a PNG file's header; 0 x 0 when it is none.
@@ -257,7 +251,8 @@ class Escp2Png : public ::testing::Test {
     return {be(16), be(20)};
   }
 
-  std::string dir_;
+  testing_support::ScratchDir scratch_;
+  const std::string dir_ = scratch_.Dir().string();
   std::string err;
 };
 
@@ -278,14 +273,14 @@ TEST_F(Escp2Png, UnreadableInputIsNamed) {
 
 TEST_F(Escp2Png, RendersAPrintout) {
   Write("job.prn", Bytes({0x1B, '@', 0x1B, '3', 24, ' '}) + Image(39, Bytes({0x80, 0, 0, 1, 0, 0})));
-  EXPECT_EQ(Run("'" + Path("job.prn") + "' '" + Path("job.png") + "'"), 0) << err;
+  EXPECT_EQ(Run(Quoted("job.prn", "job.png")), 0) << err;
   EXPECT_EQ(err, "");
   EXPECT_EQ(PngSize("job.png"), std::make_pair(20u, 24u));
 }
 
 TEST_F(Escp2Png, TruncatedInputFailsButTheImageIsWritten) {
   Write("cut.prn", Bytes({0x1B, '@', 0x1B, '*', 39, 100, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
-  EXPECT_EQ(Run("'" + Path("cut.prn") + "' '" + Path("cut.png") + "'"), 1);
+  EXPECT_EQ(Run(Quoted("cut.prn", "cut.png")), 1);
   EXPECT_THAT(err, HasSubstr("truncated bit image"));
   EXPECT_THAT(err, HasSubstr("cut.prn"));
   EXPECT_EQ(PngSize("cut.png"), std::make_pair(2u, 24u));

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "graphxy/graphxy.h"
-#include "graphxy_testing.h"
+#include "test_graphxy.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphxy_testing.h"
+#include "test_graphxy.h"
 
 namespace {
 

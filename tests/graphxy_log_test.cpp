@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "graphxy_testing.h"
+#include "test_graphxy.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "graphxy_testing.h"
+#include "test_graphxy.h"
 
 namespace {
 

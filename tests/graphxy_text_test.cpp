@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "graphxy_testing.h"
+#include "test_graphxy.h"
 #include "platform/services.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "graphxy_testing.h"
+#include "test_graphxy.h"
 #include "platform/raster.h"
 
 namespace {

@@ -3,15 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "test_files.h"
 
 namespace {
 
@@ -22,26 +22,17 @@ const platform::DateTime kNow = {1993, 5, 12, 10, 20, 7, 50};
 // A small but real printout: reset, line spacing, one band of two columns.
 const std::string kJob = std::string("\x1B@\x1B\x33\x18\x1B*\x27\x02\x00\x80\x00\x00\x00\x00\x01\n", 17);
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::ReadFile;
 
 // Every test runs in a fresh temporary folder, the current folder for the
 // default destination.
 class Printer : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "printer-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     old_ = fs::current_path();
     fs::current_path(dir_);
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::current_path(old_); }
 
   bool Send(std::optional<std::string> dest, const std::string& job,
             platform::DateTime now = kNow) {
@@ -57,7 +48,9 @@ class Printer : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_, old_;
+  testing_support::ScratchDir scratch_;
+  const fs::path dir_ = scratch_.Dir();
+  fs::path old_;
   std::vector<std::string> notes;
 };
 
@@ -65,7 +58,7 @@ TEST_F(Printer, FileDestinationGetsEveryJobAppended) {
   const std::string path = (dir_ / "printer.prn").string();
   EXPECT_TRUE(Send(path, kJob));
   EXPECT_TRUE(Send(path, "second"));
-  EXPECT_EQ(ReadAll(path), kJob + "second");
+  EXPECT_EQ(ReadFile(path), kJob + "second");
   EXPECT_EQ(notes, (std::vector<std::string>{"printed to " + path, "printed to " + path}));
   EXPECT_EQ(Files(), std::vector<std::string>{"printer.prn"});
 }
@@ -75,7 +68,7 @@ TEST_F(Printer, CommandGetsEachJobOnItsOwnRun) {
   EXPECT_TRUE(Send("|cat > job-$$.out", "second"));
   const std::vector<std::string> files = Files();
   ASSERT_EQ(files.size(), 2u);
-  std::vector<std::string> contents = {ReadAll(dir_ / files[0]), ReadAll(dir_ / files[1])};
+  std::vector<std::string> contents = {ReadFile(dir_ / files[0]), ReadFile(dir_ / files[1])};
   std::sort(contents.begin(), contents.end());
   EXPECT_EQ(contents, (std::vector<std::string>{kJob, "second"}));
   EXPECT_EQ(notes[0], "printed to 'cat > job-$$.out'");
@@ -87,8 +80,8 @@ TEST_F(Printer, DefaultDestinationWritesPrintoutAndRendering) {
   EXPECT_EQ(Files(), (std::vector<std::string>{
                          "hardcopy-19930512-102007-2.png", "hardcopy-19930512-102007-2.prn",
                          "hardcopy-19930512-102007.png", "hardcopy-19930512-102007.prn"}));
-  EXPECT_EQ(ReadAll(dir_ / "hardcopy-19930512-102007.prn"), kJob);
-  EXPECT_EQ(ReadAll(dir_ / "hardcopy-19930512-102007.png").substr(0, 4), "\x89PNG");
+  EXPECT_EQ(ReadFile(dir_ / "hardcopy-19930512-102007.prn"), kJob);
+  EXPECT_EQ(ReadFile(dir_ / "hardcopy-19930512-102007.png").substr(0, 4), "\x89PNG");
   EXPECT_EQ(notes[0], "printed to hardcopy-19930512-102007.prn and hardcopy-19930512-102007.png");
 }
 
@@ -96,13 +89,13 @@ TEST_F(Printer, DefaultDestinationWritesPrintoutAndRendering) {
 TEST_F(Printer, DefaultDestinationKeepsEarlierFiles) {
   std::ofstream(dir_ / "hardcopy-19930512-102007.png") << "earlier";
   EXPECT_TRUE(Send(std::nullopt, kJob));
-  EXPECT_EQ(ReadAll(dir_ / "hardcopy-19930512-102007.png"), "earlier");
-  EXPECT_EQ(ReadAll(dir_ / "hardcopy-19930512-102007-2.prn"), kJob);
+  EXPECT_EQ(ReadFile(dir_ / "hardcopy-19930512-102007.png"), "earlier");
+  EXPECT_EQ(ReadFile(dir_ / "hardcopy-19930512-102007-2.prn"), kJob);
 }
 
 TEST_F(Printer, PrintoutThatDoesNotRenderIsStillKept) {
   EXPECT_TRUE(Send(std::nullopt, "plain text\r\n"));
-  EXPECT_EQ(ReadAll(dir_ / "hardcopy-19930512-102007.prn"), "plain text\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "hardcopy-19930512-102007.prn"), "plain text\r\n");
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_THAT(notes[0], HasSubstr("printed to hardcopy-19930512-102007.prn"));
   EXPECT_THAT(notes[0], HasSubstr("not an ESC/P printout"));
@@ -138,7 +131,7 @@ TEST_F(Printer, UndeliveredJobsAreKept) {
     char name[40];
     std::snprintf(name, sizeof name, "hardcopy-19930512-1020%02d.prn", now.second);
     EXPECT_THAT(notes[0], HasSubstr(std::string("printed to ") + name)) << c.dest;
-    EXPECT_EQ(ReadAll(dir_ / name), job) << c.dest;
+    EXPECT_EQ(ReadFile(dir_ / name), job) << c.dest;
   }
   struct sigaction action {};
   ::sigaction(SIGPIPE, nullptr, &action);

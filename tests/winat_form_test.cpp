@@ -310,7 +310,8 @@ TEST_F(WinatShowForm, MarkerIsYellowAndShowFormFalseOnlyMovesIt) {
 TEST_F(WinatShowForm, ApplicationLayoutPutsTwelveLabelsInRows2To13) {
   state.lastItem = 11;
   for (int i = 0; i <= 11; ++i) {
-    SetLabel(state.formItems[i], "L" + std::to_string(i));
+    // Appended: GCC 12 warns falsely (-Wrestrict) on "L" + a temporary.
+    SetLabel(state.formItems[i], std::string("L").append(std::to_string(i)));
     state.formItems[i].kind = winat::textItem;
   }
   winat::ShowForm(true);

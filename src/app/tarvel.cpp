@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cstdint>
 
+#include "app/curvelog.h"
 #include "app/sjis.h"
 #include "app/tarveld.h"
 #include "drawing/hardcpts.h"
@@ -139,6 +140,7 @@ void InitModules() {
   graphxy::Init();
   mygrapha::Init();
   hardcpts::state.Init();
+  curvelog::Init();
   Init();
 }
 
@@ -175,8 +177,17 @@ const char* CheckParameters() {
   return why;
 }
 
+std::uint32_t PlotEvery() {
+  const tarveld::ParameterSet& p = tarveld::params;
+  const std::uint32_t plotEvery = static_cast<std::uint32_t>(
+      static_cast<double>(state.stepCount) / p.calcEnd * (p.calcEnd - p.calcStart) /
+      kPointsPerSpan);
+  return plotEvery == 0 ? 1 : plotEvery;
+}
+
 void DrawGraph() {
   const tarveld::ParameterSet& p = tarveld::params;
+  curvelog::Forget();
   if (const char* problem = CheckParameters()) {
     ibmscree::CursorTo(22, 3);
     platform::WriteText(platform::ConstText(problem, std::strlen(problem)));
@@ -189,10 +200,12 @@ void DrawGraph() {
   InformationLine();
   state.stepCount = ChooseStepCount(p.period, p.calcEnd);
   state.timeStep = p.calcEnd / state.stepCount;
+  curvelog::Begin(PlotEvery(), p.calcStart);
   SolveDC();
   platform::WriteLineEnd();
   SolveSine(360.0, false, 4, 6);
   SolveSine(p.conductionAngle, true, 3, 14);
+  curvelog::End();
 }
 
 void SolveDC() {
@@ -205,6 +218,7 @@ void SolveDC() {
     const double vc = q / kCapacitance;
     const double t = i * dt;
     if (t > calcStart) graphxy::PlotMark(4, 2, t * 1000, vc);
+    curvelog::Step(curvelog::dcCurve, i, t, kSourceLevel, vc);
   }
 }
 
@@ -217,9 +231,7 @@ void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
   double q = 0.0, vc = 0.0, tp = 0.0;
   bool switched = false, first = true;
   std::int16_t switchCount = 0;
-  std::uint32_t plotEvery = static_cast<std::uint32_t>(
-      static_cast<double>(n) / p.calcEnd * (p.calcEnd - p.calcStart) / kPointsPerSpan);
-  if (plotEvery == 0) plotEvery = 1;
+  const std::uint32_t plotEvery = PlotEvery();
 
   for (std::uint32_t i = 0; i < n; ++i) {
     const double t = i * dt;
@@ -237,6 +249,7 @@ void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
         platform::WriteText(" Vc=");
         platform::WriteRealFixed(vc, 3, 5);
         platform::WriteText("[V] ");
+        curvelog::SwitchOff(switchCount, vc);
       }
       e = 0.0;
       switched = true;
@@ -248,6 +261,7 @@ void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
       if (isCut) {
         platform::WriteRealFixed(vc, 3, 5);
         platform::WriteText("[V]");
+        curvelog::PeriodEnd(vc);
       }
     }
     q = EulerStep(q, e, dt);
@@ -263,6 +277,7 @@ void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
         graphxy::LineTo2(responseColour, t * 1000, vc);
       }
     }
+    curvelog::Step(isCut ? curvelog::cutCurve : curvelog::sineCurve, i, t, e, vc);
   }
 }
 

@@ -34,6 +34,10 @@ void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
 void ShowGuide();
 void BlankThreeLines();
 
+// How many steps apart the sine curves' vertices are, for the current
+// parameters and step count (about 1000 over the shown span; at least 1).
+std::uint32_t PlotEvery();
+
 // The step count for the current parameters (every period gets at least
 // 50 Euler steps).
 std::uint32_t ChooseStepCount(double period, double calcEnd);

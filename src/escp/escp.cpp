@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "frontend/png_output.h"
-
 namespace escp {
 
 namespace {
@@ -277,16 +275,10 @@ class Renderer {
 
 Rendering Render(std::string_view bytes) { return Renderer(bytes).Run(); }
 
-bool RenderToPng(const std::string& bytes, const std::string& pngPath, std::string& error) {
-  const Rendering r = Render(bytes);
-  static constexpr std::array<frontend::Rgb, 2> kPaper = {{{0xFF, 0xFF, 0xFF}, {0, 0, 0}}};
-  std::string writeError;
-  const bool written = frontend::WritePalettePng(pngPath, r.page.width, r.page.height,
-                                                 r.page.dots, kPaper, writeError);
-  error.clear();
-  for (const std::string& p : r.problems) error += (error.empty() ? "" : "; ") + p;
-  if (!written) error += (error.empty() ? "" : "; ") + writeError;
-  return written && r.problems.empty();
+std::string ProblemsLine(const Rendering& rendering) {
+  std::string line;
+  for (const std::string& p : rendering.problems) line += (line.empty() ? "" : "; ") + p;
+  return line;
 }
 
 }  // namespace escp

@@ -47,9 +47,8 @@ struct Rendering {
 
 Rendering Render(std::string_view bytes);
 
-// Renders a printer byte stream into a PNG file. FALSE with a message in
-// error when the stream is not ESC/P, is truncated, or the file cannot be
-// written; whatever could be rendered is still written.
-bool RenderToPng(const std::string& bytes, const std::string& pngPath, std::string& error);
+// The problems of a rendering as one line ("; " between them); empty when
+// there were none.
+std::string ProblemsLine(const Rendering& rendering);
 
 }  // namespace escp

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "escp/escp.h"
+#include "pngfile/pngfile.h"
 
 namespace {
 
@@ -46,8 +47,15 @@ int main(int argc, char** argv) {
     std::cerr << "escp2png: cannot read " << in << ": " << std::strerror(errno) << "\n";
     return 1;
   }
-  std::string error;
-  if (!escp::RenderToPng(bytes, out, error)) {
+  // Whatever could be rendered is written, problems or not.
+  const escp::Rendering r = escp::Render(bytes);
+  std::string error = escp::ProblemsLine(r);
+  std::string writeError;
+  if (!pngfile::WriteBlackOnWhitePng(out, r.page.width, r.page.height, r.page.dots,
+                                     writeError)) {
+    error += (error.empty() ? "" : "; ") + writeError;
+  }
+  if (!error.empty()) {
     std::cerr << "escp2png: " << in << ": " << error << "\n";
     return 1;
   }

@@ -2,26 +2,15 @@
 
 #include <getopt.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <iostream>
-
-#include "frontend/headless_host.h"
-#include "frontend/key_script.h"
-#include "frontend/png_output.h"
-#include "frontend/printer.h"
-#include "frontend/run.h"
-#include "platform/console.h"
-#include "platform/machine.h"
+#include <cstdlib>
 
 namespace frontend {
 
 const char kUsage[] =
     "usage: tarvel [--printer DEST] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --headless [--keys SCRIPT | --keys-file FILE] [--screenshot FILE.png]\n"
-    "                         [--text FILE.txt] [--printer DEST] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "                         [--text FILE.txt] [--csv FILE.csv] [--printer DEST]\n"
+    "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --help | --version\n"
     "\n"
     "Transient response of a series C-R circuit (R = 2 kOhm, C = 1 uF) to a DC step,\n"
@@ -32,6 +21,8 @@ const char kUsage[] =
     "  --keys-file FILE   read the key script from FILE ('-' for standard input)\n"
     "  --screenshot FILE  write the screen as a PNG when the run ends\n"
     "  --text FILE        write the console's text grid (UTF-8) when the run ends\n"
+    "  --csv FILE         write the last Draw's curves and reports as CSV when the\n"
+    "                     run ends (in the window: F9)\n"
     "  --printer DEST     where print jobs go: a file or device (appended), or\n"
     "                     '|command' (each job piped to the command);\n"
     "                     default: hardcopy-YYYYMMDD-HHMMSS.prn and .png here\n"
@@ -71,7 +62,7 @@ std::optional<platform::DateTime> ParseClock(const std::string& text) {
 
 ParseOutcome ParseCommandLine(int argc, char** argv) {
   ParseOutcome out;
-  enum { kHeadless = 256, kKeys, kKeysFile, kScreenshot, kText, kPrinter, kClock, kScale,
+  enum { kHeadless = 256, kKeys, kKeysFile, kScreenshot, kText, kCsv, kPrinter, kClock, kScale,
          kHelp, kVersionOpt };
   static const option kOptions[] = {
       {"headless", no_argument, nullptr, kHeadless},
@@ -79,6 +70,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       {"keys-file", required_argument, nullptr, kKeysFile},
       {"screenshot", required_argument, nullptr, kScreenshot},
       {"text", required_argument, nullptr, kText},
+      {"csv", required_argument, nullptr, kCsv},
       {"printer", required_argument, nullptr, kPrinter},
       {"clock", required_argument, nullptr, kClock},
       {"scale", required_argument, nullptr, kScale},
@@ -98,6 +90,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       case kKeysFile: o.keysFile = arg; break;
       case kScreenshot: o.screenshot = arg; break;
       case kText: o.text = arg; break;
+      case kCsv: o.csv = arg; break;
       case kPrinter:
         if (arg.empty() || arg == "|") {
           out.error = "--printer needs a file, a device or '|command'";
@@ -150,111 +143,13 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
   if (o.help || o.version) return out;
   if (o.keys && o.keysFile) {
     out.error = "--keys and --keys-file cannot be used together";
-  } else if (!o.headless && (o.keys || o.keysFile || o.screenshot || o.text)) {
-    out.error = "--keys, --keys-file, --screenshot and --text need --headless";
+  } else if (!o.headless && (o.keys || o.keysFile || o.screenshot || o.text || o.csv)) {
+    out.error = "--keys, --keys-file, --screenshot, --text and --csv need --headless";
   } else if (o.headless && o.scale != 0) {
     out.error = "--scale needs the window (not --headless)";
   }
   return out;
 }
 
-platform::DateTime LocalNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  return platform::DateTime{static_cast<std::uint16_t>(local.tm_year + 1900),
-                            static_cast<std::uint8_t>(local.tm_mon + 1),
-                            static_cast<std::uint8_t>(local.tm_mday),
-                            static_cast<std::uint8_t>(local.tm_hour),
-                            static_cast<std::uint8_t>(local.tm_min),
-                            static_cast<std::uint8_t>(local.tm_sec),
-                            static_cast<std::uint8_t>(ts.tv_nsec / 10000000)};
-}
-
-namespace {
-
-// Reads a file ('-' standard input) into text. FALSE with the reason.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& reason) {
-  std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (!file) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  if (file != stdin) std::fclose(file);
-  if (failed) reason = std::strerror(error);
-  return !failed;
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& text, std::string& reason) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  int error = ok ? 0 : errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) reason = std::strerror(error);
-  return ok;
-}
-
-}  // namespace
-
-int RunHeadless(const Options& options) {
-  std::string script;
-  if (options.keys) {
-    script = *options.keys;
-  } else if (options.keysFile) {
-    const std::string& path = *options.keysFile;
-    std::string reason;
-    if (!ReadWholeFile(path, script, reason)) {
-      ReportError("cannot read keys file '" + path + "': " + reason);
-      return 2;
-    }
-  }
-  ScriptResult parsed = ParseKeyScript(script, options.keysFile.has_value());
-  if (!parsed.error.empty()) {
-    ReportError(parsed.error);
-    return 2;
-  }
-
-  HeadlessHost host(std::move(parsed.keys), options.clock.value_or(LocalNow()));
-  host.stdErrSink = [](const char* bytes, std::size_t n) { std::cerr.write(bytes, n); };
-  PrinterPort port(options.printer, [](const std::string& note) { ReportError(note); });
-  host.printJobSink = [&port, &host](const std::string& job) { port.SendJob(job, host.Now()); };
-
-  platform::Machine machine;
-  platform::ResetMachine(machine, &host);
-  const ProgramOutcome outcome = RunMainProgram(machine);
-  int status = outcome.status;
-  if (outcome.programEnded && host.UnreadKeys() + machine.keys.size() > 0) {
-    ReportError("the program ended with " + std::to_string(host.UnreadKeys() + machine.keys.size()) +
-          " scripted key(s) unread");
-  }
-  if (options.screenshot) {
-    std::string error;
-    if (!WriteScreenshot(*options.screenshot, machine.frame, error)) {
-      ReportError(error);
-      status = 1;
-    }
-  }
-  if (options.text) {
-    std::string reason;
-    if (!WriteWholeFile(*options.text, platform::TextGridUtf8(machine), reason)) {
-      ReportError("cannot write " + *options.text + ": " + reason);
-      status = 1;
-    }
-  }
-  return status;
-}
 
 }  // namespace frontend

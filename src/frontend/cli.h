@@ -1,4 +1,4 @@
-// The command line of tarvel and the headless runner.
+// The command line of tarvel: its options, their checks and the help text.
 #pragma once
 
 #include <optional>
@@ -16,6 +16,7 @@ struct Options {
   std::optional<std::string> keysFile;  // --keys-file FILE ('-' standard input)
   std::optional<std::string> screenshot;
   std::optional<std::string> text;
+  std::optional<std::string> csv;  // the last Draw's curves
   std::optional<std::string> printer;
   std::optional<platform::DateTime> clock;
   int scale = 0;  // 0: the largest that fits
@@ -31,11 +32,5 @@ std::optional<platform::DateTime> ParseClock(const std::string& text);
 
 extern const char kUsage[];
 extern const char kVersion[];
-
-// The local time now, for the date and time services.
-platform::DateTime LocalNow();
-
-// Runs the program without a window; returns the exit status.
-int RunHeadless(const Options& options);
 
 }  // namespace frontend

@@ -63,7 +63,4 @@ class HeadlessHost : public platform::Host {
   platform::DateTime start_;
 };
 
-// Days etc. of start + ms, for the virtual clock.
-platform::DateTime AddMilliseconds(platform::DateTime start, std::uint64_t ms);
-
 }  // namespace frontend

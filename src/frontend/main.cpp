@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "frontend/cli.h"
+#include "frontend/headless.h"
 #ifdef TARVEL_HAVE_WINDOW
 #include "frontend/window.h"
 #endif

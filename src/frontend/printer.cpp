@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "escp/escp.h"
-#include "frontend/run.h"
+#include "frontend/files.h"
+#include "pngfile/pngfile.h"
 
 namespace frontend {
 
@@ -44,9 +45,15 @@ bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTi
     notify_(why + "print job lost: cannot write " + prn + ": " + reason);
     return false;
   }
-  std::string error;
   const std::string png = base + ".png";
-  if (!escp::RenderToPng(bytes, png, error)) {
+  const escp::Rendering r = escp::Render(bytes);
+  std::string error = escp::ProblemsLine(r);
+  std::string writeError;
+  if (!pngfile::WriteBlackOnWhitePng(png, r.page.width, r.page.height, r.page.dots,
+                                     writeError)) {
+    error += (error.empty() ? "" : "; ") + writeError;
+  }
+  if (!error.empty()) {
     notify_(why + "printed to " + prn + " (rendering " + png + ": " + error + ")");
   } else {
     notify_(why + "printed to " + prn + " and " + png);

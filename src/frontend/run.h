@@ -1,11 +1,9 @@
-// What both front ends share: running the program on a machine, the error
-// line on standard error, and the names of the files they write.
+// What the front ends share: running the program on a machine and the error
+// line on standard error.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 
-#include "platform/host.h"
 #include "platform/machine.h"
 
 namespace frontend {
@@ -23,11 +21,5 @@ ProgramOutcome RunMainProgram(platform::Machine& machine);
 
 // "tarvel: message" on standard error.
 void ReportError(const std::string& message);
-
-// "prefix-YYYYMMDD-HHMMSS", with "-2", "-3", ... added until no file of that
-// name with any of the extensions exists: an earlier file is never
-// overwritten.
-std::string FreshDatedName(const std::string& prefix, const platform::DateTime& t,
-                           std::initializer_list<const char*> extensions);
 
 }  // namespace frontend

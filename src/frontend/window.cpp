@@ -1,7 +1,6 @@
 #include "frontend/window.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -19,13 +18,16 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/headless_host.h"
-#include "frontend/png_output.h"
+#include "frontend/clock.h"
+#include "frontend/files.h"
 #include "frontend/printer.h"
+#include "frontend/quiet_stderr.h"
 #include "frontend/run.h"
+#include "frontend/window_keys.h"
+#include "frontend/window_speaker.h"
 #include "frontend/window_x11.h"
-#include "platform/encoding.h"
 #include "platform/machine.h"
+#include "platform/palette.h"
 #include "platform/raster.h"
 
 namespace frontend {
@@ -44,9 +46,6 @@ constexpr Clock::duration kFrameInterval = std::chrono::nanoseconds(1'000'000'00
 constexpr int kIdleWaitMs = 4;
 constexpr int kLongIdleWaitMs = 20;
 constexpr Clock::duration kLongIdleAfter = std::chrono::seconds(2);
-// The audio device is closed again this long after the last tone, so that
-// an idle program keeps no audio thread busy.
-constexpr Clock::duration kAudioLinger = std::chrono::seconds(3);
 // A print job of many bytes keeps the window answering the desktop.
 constexpr std::size_t kPrinterPumpBytes = 4096;
 
@@ -58,211 +57,6 @@ int MsUntil(Clock::time_point when) {
   // Rounded up, so that the wait never ends just before the moment.
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
-
-// Standard error goes nowhere while one of these lives.
-class QuietStdErr {
- public:
-  QuietStdErr() : saved_(::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStdErr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStdErr(const QuietStdErr&) = delete;
-  QuietStdErr& operator=(const QuietStdErr&) = delete;
-
- private:
-  int saved_;
-};
-
-// ---- Keys ----
-
-struct ExtendedKey {
-  SDL_Keycode sym;
-  std::uint8_t scan;
-};
-
-constexpr ExtendedKey kExtendedKeys[] = {
-    {SDLK_UP, platform::scan::kUp},         {SDLK_DOWN, platform::scan::kDown},
-    {SDLK_LEFT, platform::scan::kLeft},     {SDLK_RIGHT, platform::scan::kRight},
-    {SDLK_HOME, platform::scan::kHome},     {SDLK_END, platform::scan::kEnd},
-    {SDLK_PAGEUP, platform::scan::kPgUp},   {SDLK_PAGEDOWN, platform::scan::kPgDn},
-    {SDLK_INSERT, platform::scan::kIns},    {SDLK_DELETE, platform::scan::kDel},
-    {SDLK_F1, platform::scan::kF1},         {SDLK_F2, platform::scan::kF1 + 1},
-    {SDLK_F3, platform::scan::kF1 + 2},     {SDLK_F4, platform::scan::kF1 + 3},
-    {SDLK_F5, platform::scan::kF1 + 4},     {SDLK_F6, platform::scan::kF1 + 5},
-    {SDLK_F7, platform::scan::kF1 + 6},     {SDLK_F8, platform::scan::kF1 + 7},
-    {SDLK_F9, platform::scan::kF1 + 8},     {SDLK_F10, platform::scan::kF1 + 9},
-};
-
-// The keypad's second labels, which it has while Num Lock is off.
-constexpr ExtendedKey kKeypadKeys[] = {
-    {SDLK_KP_8, platform::scan::kUp},     {SDLK_KP_2, platform::scan::kDown},
-    {SDLK_KP_4, platform::scan::kLeft},   {SDLK_KP_6, platform::scan::kRight},
-    {SDLK_KP_7, platform::scan::kHome},   {SDLK_KP_1, platform::scan::kEnd},
-    {SDLK_KP_9, platform::scan::kPgUp},   {SDLK_KP_3, platform::scan::kPgDn},
-    {SDLK_KP_0, platform::scan::kIns},    {SDLK_KP_PERIOD, platform::scan::kDel},
-};
-
-// The DOS key of a key press, for the keys that give no text. Printable
-// characters come as text input instead, so that no key arrives twice and
-// keyboard layouts and input methods are honoured.
-std::optional<platform::Key> KeyOfPress(const SDL_Keysym& k) {
-  for (const ExtendedKey& e : kExtendedKeys) {
-    if (k.sym == e.sym) return platform::Key{0, e.scan};
-  }
-  if (!(k.mod & KMOD_NUM)) {
-    for (const ExtendedKey& e : kKeypadKeys) {
-      if (k.sym == e.sym) return platform::Key{0, e.scan};
-    }
-  }
-  switch (k.sym) {
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-      return platform::Key{0x0D, 0};
-    case SDLK_ESCAPE:
-      return platform::Key{0x1B, 0};
-    case SDLK_BACKSPACE:
-      return platform::Key{0x08, 0};
-    case SDLK_TAB:
-      return platform::Key{0x09, 0};
-    default:
-      break;
-  }
-  if ((k.mod & KMOD_CTRL) && !(k.mod & KMOD_ALT) && k.sym >= SDLK_a && k.sym <= SDLK_z) {
-    return platform::Key{static_cast<std::uint8_t>(k.sym - SDLK_a + 1), 0};
-  }
-  return std::nullopt;
-}
-
-// Typed text (a key, or what an input method committed) as Shift-JIS key
-// bytes. A character that Shift-JIS cannot hold is dropped alone.
-void TypeText(platform::Machine& m, std::string_view utf8) {
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    // A stray byte is skipped on its own.
-    const std::size_t n = std::max<std::size_t>(platform::Utf8CharLength(utf8.substr(i)), 1);
-    if (lead >= 0x20 && lead < 0x7F) {
-      m.PushKey({lead, 0});
-    } else if (lead >= 0x80) {
-      if (const auto sjis = platform::Utf8ToSjis(utf8.substr(i, n))) {
-        for (const char b : *sjis) m.PushKey({static_cast<std::uint8_t>(b), 0});
-      }
-    }
-    i += n;
-  }
-}
-
-// ---- The speaker ----
-
-// A square wave through the default audio device, opened at the first tone.
-// Without a usable device the tone is silent.
-class Speaker {
- public:
-  Speaker() = default;
-  Speaker(const Speaker&) = delete;
-  Speaker& operator=(const Speaker&) = delete;
-  ~Speaker() {
-    Close();
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-
-  void Start(std::uint32_t hz) {
-    if (!Open()) return;
-    SDL_LockAudioDevice(device_);
-    hz_ = hz;
-    on_ = true;
-    SDL_UnlockAudioDevice(device_);
-  }
-
-  void Stop() {
-    if (device_ == 0) return;
-    SDL_LockAudioDevice(device_);
-    on_ = false;
-    SDL_UnlockAudioDevice(device_);
-    stoppedAt_ = Clock::now();
-  }
-
-  // When the device is to be closed; nullopt while it is closed or sounding.
-  std::optional<Clock::time_point> CloseDue() const {
-    if (device_ == 0 || on_) return std::nullopt;
-    return stoppedAt_ + kAudioLinger;
-  }
-
-  void CloseIfDue() {
-    if (const auto due = CloseDue(); due && Clock::now() >= *due) Close();
-  }
-
- private:
-  bool Open() {
-    if (device_ != 0) return true;
-    if (unavailable_) return false;
-    // Sound libraries report a missing device at length on standard error;
-    // a machine without sound simply beeps silently.
-    QuietStdErr quiet;
-    if (!subsystem_) {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        unavailable_ = true;
-        return false;
-      }
-      subsystem_ = true;
-    }
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = &Speaker::Fill;
-    want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) {
-      unavailable_ = true;
-      return false;
-    }
-    phase_ = 0;
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
-  }
-
-  void Close() {
-    if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
-    on_ = false;
-  }
-
-  static void Fill(void* self, Uint8* stream, int length) {
-    auto& s = *static_cast<Speaker*>(self);
-    auto* out = reinterpret_cast<Sint16*>(stream);
-    const int count = length / static_cast<int>(sizeof(Sint16));
-    const double step = s.on_ && s.have_.freq > 0 ? static_cast<double>(s.hz_) / s.have_.freq : 0;
-    for (int i = 0; i < count; ++i) {
-      if (!s.on_) {
-        out[i] = 0;
-        continue;
-      }
-      out[i] = s.phase_ < 0.5 ? kAmplitude : -kAmplitude;
-      s.phase_ += step;
-      if (s.phase_ >= 1.0) s.phase_ -= 1.0;
-    }
-  }
-
-  static constexpr Sint16 kAmplitude = 6000;
-  SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec have_{};
-  bool subsystem_ = false;
-  bool unavailable_ = false;
-  // Shared with the audio thread, under the device lock.
-  bool on_ = false;
-  std::uint32_t hz_ = 0;
-  double phase_ = 0;
-  Clock::time_point stoppedAt_{};
-};
 
 // ---- The window ----
 
@@ -457,7 +251,7 @@ class WindowHost : public platform::Host {
     const bool direct = surface->format->BytesPerPixel == 4;
     std::array<Uint32, 16> colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) {
-      const Rgb& c = kVgaPalette[i];
+      const platform::Rgb& c = platform::kVgaPalette[i];
       colours[i] = direct ? SDL_MapRGB(surface->format, c.r, c.g, c.b)
                           : 0xFF000000u | static_cast<Uint32>(c.r) << 16 |
                                 static_cast<Uint32>(c.g) << 8 | c.b;

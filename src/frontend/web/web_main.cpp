@@ -17,9 +17,10 @@
 #include "escp/escp.h"
 #include "frontend/browser_keys.h"
 #include "frontend/cli.h"
-#include "frontend/headless_host.h"
+#include "frontend/clock.h"
 #include "frontend/run.h"
 #include "platform/machine.h"
+#include "platform/palette.h"
 
 // ---- The page's side (page.js) ----
 
@@ -58,13 +59,16 @@ EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
 
 namespace {
 
-// The 16 colours of the standard VGA palette, as the screenshots have them.
-constexpr std::array<std::uint8_t, 48> kVgaColours = {
-    0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
-    0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
-    0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
-    0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF,
-};
+// The palette as the page's PNG files have it: red, green, blue a colour.
+constexpr std::array<std::uint8_t, 48> kVgaColours = [] {
+  std::array<std::uint8_t, 48> rgb{};
+  for (std::size_t i = 0; i < platform::kVgaPalette.size(); ++i) {
+    rgb[3 * i] = platform::kVgaPalette[i].r;
+    rgb[3 * i + 1] = platform::kVgaPalette[i].g;
+    rgb[3 * i + 2] = platform::kVgaPalette[i].b;
+  }
+  return rgb;
+}();
 // The printout's paper and ink, as escp2png writes them.
 constexpr std::array<std::uint8_t, 6> kPaperColours = {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00};
 
@@ -138,7 +142,7 @@ class PageHost : public platform::Host {
                          static_cast<int>(job_.size()));
     const escp::Rendering r = escp::Render(job_);
     std::string notice = "printed to " + prn + " and " + png + " (downloads)";
-    for (const std::string& p : r.problems) notice += "; " + p;
+    if (!r.problems.empty()) notice += " (rendering: " + escp::ProblemsLine(r) + ")";
     tarvel_page_download_png(png.c_str(), r.page.dots.data(), r.page.width, r.page.height,
                              kPaperColours.data(), 2, notice.c_str());
     job_.clear();

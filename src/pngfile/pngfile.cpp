@@ -1,4 +1,4 @@
-#include "frontend/png_output.h"
+#include "pngfile/pngfile.h"
 
 #include <png.h>
 
@@ -6,16 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/machine.h"
-
-namespace frontend {
-
-const std::array<Rgb, 16> kVgaPalette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
+namespace pngfile {
 
 namespace {
 
@@ -76,10 +67,10 @@ bool WritePalettePng(const std::string& path, int width, int height,
   return true;
 }
 
-bool WriteScreenshot(const std::string& path, std::span<const std::uint8_t> frame,
-                     std::string& error) {
-  return WritePalettePng(path, platform::kScreenWidth, platform::kScreenHeight, frame,
-                         kVgaPalette, error);
+bool WriteBlackOnWhitePng(const std::string& path, int width, int height,
+                          std::span<const std::uint8_t> dots, std::string& error) {
+  static constexpr Rgb kPaper[] = {{0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
+  return WritePalettePng(path, width, height, dots, kPaper, error);
 }
 
 bool ReadPalettePng(const std::string& path, int& width, int& height,
@@ -132,4 +123,4 @@ bool ReadPalettePng(const std::string& path, int& width, int& height,
   return true;
 }
 
-}  // namespace frontend
+}  // namespace pngfile

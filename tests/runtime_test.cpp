@@ -99,7 +99,10 @@ TEST(ReadTextLine, QuestionMarkUnlessConsoleOutputSinceTheLastLineEnd) {
     std::array<char, 8> buffer{};
     platform::ReadTextLine(buffer);
     const std::string line = tm.Row(row).substr(column);
-    EXPECT_EQ(line.substr(0, 2), c.question ? "?" + std::string(1, buffer[0]) : buffer[0] + std::string(" "));
+    // Braced strings: GCC 12 warns falsely (-Wrestrict) on "?" + a temporary.
+    const std::string expected =
+        c.question ? std::string{'?', buffer[0]} : std::string{buffer[0], ' '};
+    EXPECT_EQ(line.substr(0, 2), expected);
   }
 }
 

@@ -1,23 +1,17 @@
-// The program run as a user runs it: the real binary, headless.
+// Hard copies of the real program run headless, to each kind of printer
+// destination.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int status;
-  std::string err;
-};
+using testing_support::RunResult;
+using testing_support::ScratchDir;
 
 // The one file in dir whose name starts with prefix and ends with suffix.
 fs::path FindFile(const fs::path& dir, const std::string& prefix, const std::string& suffix) {
@@ -33,48 +27,32 @@ fs::path FindFile(const fs::path& dir, const std::string& prefix, const std::str
   return found;
 }
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+RunResult Tarvel(const ScratchDir& scratch, const std::string& args) {
+  return testing_support::RunBinary(TARVEL_BINARY, scratch, args);
 }
 
-RunResult Tarvel(const fs::path& dir, const std::string& args) {
-  const fs::path errFile = dir / "stderr.txt";
-  const std::string command = "cd '" + dir.string() + "' && '" TARVEL_BINARY "' " + args +
-                              " 2>'" + errFile.string() + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(errFile)};
-}
-
-class AppCli : public testing::Test {
+class HeadlessHardCopy : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tarvel-cli-" + std::to_string(::getpid()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  ScratchDir scratch;
+  const fs::path& dir = scratch.Dir();
 };
 
 constexpr const char* kHardCopyKeys =
     "--keys '<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>'";
 constexpr std::size_t kJobSize = 5 + 21 * (5 + 5 + 641 * 3 + 1);
 
-TEST_F(AppCli, HardCopyIsAppendedToThePrinterFile) {
+TEST_F(HeadlessHardCopy, HardCopyIsAppendedToThePrinterFile) {
   for (int run = 1; run <= 2; ++run) {
-    const RunResult r = Tarvel(dir, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
+    const RunResult r = Tarvel(scratch, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("printed to out.prn"), std::string::npos) << r.err;
     EXPECT_EQ(fs::file_size(dir / "out.prn"), run * kJobSize);
   }
 }
 
-TEST_F(AppCli, HardCopyGoesToADatedFileWithItsRenderingByDefault) {
+TEST_F(HeadlessHardCopy, HardCopyGoesToADatedFileWithItsRenderingByDefault) {
   const RunResult r =
-      Tarvel(dir, std::string("--headless --clock 2026-12-20T09:08:07 ") + kHardCopyKeys);
+      Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") + kHardCopyKeys);
   ASSERT_EQ(r.status, 0) << r.err;
   // Named by the (virtual) time of the job, a second or two after the start.
   const fs::path prn = FindFile(dir, "hardcopy-20261220-0908", ".prn");
@@ -85,15 +63,15 @@ TEST_F(AppCli, HardCopyGoesToADatedFileWithItsRenderingByDefault) {
   EXPECT_NE(r.err.find(prn.filename().string()), std::string::npos) << r.err;
 }
 
-TEST_F(AppCli, HardCopyIsPipedToACommand) {
-  const RunResult r = Tarvel(dir, std::string("--headless ") + kHardCopyKeys +
+TEST_F(HeadlessHardCopy, HardCopyIsPipedToACommand) {
+  const RunResult r = Tarvel(scratch, std::string("--headless ") + kHardCopyKeys +
                                 " --printer '|cat > piped.prn'");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(fs::file_size(dir / "piped.prn"), kJobSize);
 }
 
-TEST_F(AppCli, AFailingPrinterCommandKeepsTheJobInTheDefaultFile) {
-  const RunResult r = Tarvel(dir, std::string("--headless --clock 2026-12-20T09:08:07 ") +
+TEST_F(HeadlessHardCopy, AFailingPrinterCommandKeepsTheJobInTheDefaultFile) {
+  const RunResult r = Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") +
                                 kHardCopyKeys + " --printer '|exit 3'");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("failed"), std::string::npos) << r.err;
@@ -102,14 +80,14 @@ TEST_F(AppCli, AFailingPrinterCommandKeepsTheJobInTheDefaultFile) {
   EXPECT_EQ(fs::file_size(prn), kJobSize);
 }
 
-TEST_F(AppCli, QuitWithKeysLeftOverIsReported) {
-  const RunResult r = Tarvel(dir,
+TEST_F(HeadlessHardCopy, QuitWithKeysLeftOverIsReported) {
+  const RunResult r = Tarvel(scratch,
                        "--headless --keys '<Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up>"
                        "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
                        "<Enter>abc' --text out.txt");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("3 scripted key(s) unread"), std::string::npos) << r.err;
-  EXPECT_NE(Slurp(dir / "out.txt").find("*Quit"), std::string::npos);
+  EXPECT_NE(testing_support::ReadFile(dir / "out.txt").find("*Quit"), std::string::npos);
 }
 
 }  // namespace

@@ -14,54 +14,23 @@
 #include <string>
 #include <vector>
 
-#include "frontend/png_output.h"
+#include "frontend/files.h"
+#include "pngfile/pngfile.h"
 #include "platform/console.h"
 #include "platform/raster.h"
 #include "platform/runtime.h"
+#include "test_files.h"
 #include "test_machine.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::ReadFile;
+using testing_support::RunResult;
+using testing_support::WriteFile;
+using Scratch = testing_support::ScratchDir;
 
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// A scratch folder of one test, removed afterwards.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = testing::TempDir() + "tarvel-test-XXXXXX";
-    dir_ = mkdtemp(pattern.data());
-  }
-  ~Scratch() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  const std::string& Dir() const { return dir_; }
-
- private:
-  std::string dir_;
-};
-
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs the program in the scratch folder with a shell-quoted argument text.
 RunResult RunTarvel(const Scratch& scratch, const std::string& args, const std::string& input = "") {
-  WriteFile(scratch.Path("stdin"), input);
-  const std::string command = "cd '" + scratch.Dir() + "' && '" TARVEL_BINARY "' " + args +
-                              " <stdin >stdout 2>stderr";
-  const int raw = std::system(command.c_str());
-  RunResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  r.out = ReadFile(scratch.Path("stdout"));
-  r.err = ReadFile(scratch.Path("stderr"));
-  return r;
+  return testing_support::RunBinary(TARVEL_BINARY, scratch, args, input);
 }
 
 TEST(CommandLine, StatusesAndOneLineMessages) {
@@ -77,6 +46,7 @@ TEST(CommandLine, StatusesAndOneLineMessages) {
       {"--headless extra", 2, "unexpected argument 'extra'"},
       {"--headless --keys", 2, "option '--keys' needs a value"},
       {"--keys a", 2, "need --headless"},
+      {"--csv c.csv", 2, "need --headless"},
       {"--headless --keys a --keys-file k", 2, "cannot be used together"},
       {"--headless --keys '<Foo>'", 2, "key script, character 1: unknown key name <Foo>"},
       {"--headless --keys 'ab<Enter'", 2, "character 3: '<' without a closing '>'"},
@@ -95,6 +65,7 @@ TEST(CommandLine, StatusesAndOneLineMessages) {
        "cannot write /nonexistent-dir/x.png: No such file or directory"},
       {"--headless --text /nonexistent-dir/x.txt", 1,
        "cannot write /nonexistent-dir/x.txt: No such file or directory"},
+      {"--headless --csv c.csv", 1, "no curves drawn yet (choose Draw first)"},
       {"--headless --clock 2000-02-29T23:59:59", 0, ""},
       {"--headless", 0, ""},
   };
@@ -156,7 +127,7 @@ TEST(CommandLine, OutputsAreWrittenWhenTheRunEnds) {
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;
   std::string error;
-  ASSERT_TRUE(frontend::ReadPalettePng(scratch.Path("shot.png"), width, height, pixels, error))
+  ASSERT_TRUE(pngfile::ReadPalettePng(scratch.Path("shot.png"), width, height, pixels, error))
       << error;
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
@@ -187,12 +158,12 @@ TEST(Screenshot, IsThePaletteImageOfTheFramebuffer) {
 
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;
-  std::vector<frontend::Rgb> palette;
-  ASSERT_TRUE(frontend::ReadPalettePng(path, width, height, pixels, error, &palette)) << error;
+  std::vector<platform::Rgb> palette;
+  ASSERT_TRUE(pngfile::ReadPalettePng(path, width, height, pixels, error, &palette)) << error;
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
   ASSERT_EQ(palette.size(), 16u);
-  const frontend::Rgb vga[16] = {
+  const platform::Rgb vga[16] = {
       {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
       {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
       {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
@@ -222,9 +193,9 @@ TEST(Screenshot, FailuresNameTheFile) {
   WriteFile(scratch.Path("not.png"), "plain text, not an image");
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;
-  EXPECT_FALSE(frontend::ReadPalettePng(scratch.Path("not.png"), width, height, pixels, error));
+  EXPECT_FALSE(pngfile::ReadPalettePng(scratch.Path("not.png"), width, height, pixels, error));
   EXPECT_EQ(error.rfind("cannot read " + scratch.Path("not.png") + ": ", 0), 0u) << error;
-  EXPECT_FALSE(frontend::ReadPalettePng(scratch.Path("none.png"), width, height, pixels, error));
+  EXPECT_FALSE(pngfile::ReadPalettePng(scratch.Path("none.png"), width, height, pixels, error));
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
 

@@ -1,0 +1,110 @@
+#include "app/curvelog.h"
+
+#include <charconv>
+
+namespace curvelog {
+
+State state;
+
+void State::Init() {
+  recording = false;
+  complete = false;
+  plotEvery = 1;
+  calcStart = 0;
+  rows.clear();
+  for (std::size_t& f : filled) f = 0;
+  reports.clear();
+}
+
+void Init() { state.Init(); }
+
+void Forget() { state.Init(); }
+
+void Begin(std::uint32_t plotEvery, double calcStart) {
+  state.Init();
+  state.recording = true;
+  state.plotEvery = plotEvery == 0 ? 1 : plotEvery;
+  state.calcStart = calcStart;
+}
+
+void End() {
+  if (!state.recording) return;
+  state.recording = false;
+  state.complete = true;
+}
+
+void Step(Curve curve, std::uint32_t i, double t, double e, double vc) {
+  if (!state.recording || !(t >= state.calcStart)) return;
+  std::size_t& at = state.filled[curve];
+  // The first shown step is a vertex whatever its number.
+  if (at != 0 && i % state.plotEvery != 0) return;
+  // Every run goes over the same steps: the first one makes the rows.
+  if (at == state.rows.size()) {
+    Row row;
+    row.step = i;
+    row.tMs = t * 1000;
+    state.rows.push_back(row);
+  }
+  Row& row = state.rows[at];
+  if (row.step != i) return;  // cannot happen with one step count per Draw
+  row.e[curve] = e;
+  row.vc[curve] = vc;
+  ++at;
+}
+
+void SwitchOff(std::int32_t count, double vc) {
+  if (!state.recording) return;
+  Report r;
+  r.count = count;
+  r.hasSwitchOff = true;
+  r.switchOffVc = vc;
+  state.reports.push_back(r);
+}
+
+void PeriodEnd(double vc) {
+  if (!state.recording) return;
+  // It continues the line of the last switch-off, or stands alone.
+  if (state.reports.empty() || state.reports.back().hasPeriodEnd) state.reports.emplace_back();
+  Report& r = state.reports.back();
+  r.hasPeriodEnd = true;
+  r.periodEndVc = vc;
+}
+
+namespace {
+
+void Append(std::string& out, double v) {
+  char buffer[32];
+  // Shortest round-trip form: integer arithmetic, no locale, no rounding mode.
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+bool CsvText(std::string& text) {
+  text.clear();
+  if (!state.complete) return false;
+  text = "t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V\n";
+  for (const Row& row : state.rows) {
+    Append(text, row.tMs);
+    for (int c = 0; c < 3; ++c) {
+      text += ',';
+      Append(text, row.e[c]);
+      text += ',';
+      Append(text, row.vc[c]);
+    }
+    text += '\n';
+  }
+  text += "\ncount,switch_off_vc_V,period_end_vc_V\n";
+  for (const Report& r : state.reports) {
+    if (r.count != 0) text += std::to_string(r.count);
+    text += ',';
+    if (r.hasSwitchOff) Append(text, r.switchOffVc);
+    text += ',';
+    if (r.hasPeriodEnd) Append(text, r.periodEndVc);
+    text += '\n';
+  }
+  return true;
+}
+
+}  // namespace curvelog

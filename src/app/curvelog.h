@@ -1,0 +1,69 @@
+// The curves of the last Draw as data: the values the solvers computed at
+// the vertices of the sine curves (the first shown step and every plotEvery-th
+// step after it), the DC run at the same steps, and the switch-off report
+// lines, for the front ends to save as CSV. The screen is not touched.
+//
+// Bounded memory whatever the step count: about 1000 rows, as many as the
+// sine curves have vertices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace curvelog {
+
+enum Curve { dcCurve, sineCurve, cutCurve };
+
+struct Row {
+  std::uint32_t step = 0;
+  double tMs = 0;
+  double e[3] = {0, 0, 0};   // by Curve
+  double vc[3] = {0, 0, 0};  // by Curve
+};
+
+// One report line of the cut run: the voltage at a switch-off and at the
+// period end after it; either may be missing (no switch-off in a period,
+// or the run ended first).
+struct Report {
+  std::int32_t count = 0;  // the number written on the line; 0 when none
+  bool hasSwitchOff = false, hasPeriodEnd = false;
+  double switchOffVc = 0, periodEndVc = 0;
+};
+
+struct State {
+  bool recording = false;  // a Draw is computing
+  bool complete = false;   // the last Draw finished
+  std::uint32_t plotEvery = 1;
+  double calcStart = 0;
+  std::vector<Row> rows;
+  std::size_t filled[3] = {0, 0, 0};  // rows each curve has reached
+  std::vector<Report> reports;
+  void Init();
+};
+extern State state;
+
+void Init();
+
+// A Draw starts: the earlier one's data is gone. Begin only once its
+// parameters are accepted; a refused Draw leaves no data.
+void Forget();
+void Begin(std::uint32_t plotEvery, double calcStart);
+void End();
+
+// Step i of a solver run at t seconds, with its source voltage e and the
+// capacitor voltage vc after the step's update.
+void Step(Curve curve, std::uint32_t i, double t, double e, double vc);
+
+// The cut run's switch-off report and period-end value, as written.
+void SwitchOff(std::int32_t count, double vc);
+void PeriodEnd(double vc);
+
+// The CSV text: the header t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,
+// cut_vc_V and one line a row; after a blank line the report section
+// count,switch_off_vc_V,period_end_vc_V. Numbers in the shortest form that
+// reads back as the same double. FALSE (and no text) before any finished
+// Draw.
+bool CsvText(std::string& text);
+
+}  // namespace curvelog

@@ -1,0 +1,75 @@
+#include "frontend/headless.h"
+
+#include <iostream>
+
+#include "app/curvelog.h"
+#include "frontend/clock.h"
+#include "frontend/files.h"
+#include "frontend/headless_host.h"
+#include "frontend/key_script.h"
+#include "frontend/printer.h"
+#include "frontend/run.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+
+namespace frontend {
+
+int RunHeadless(const Options& options) {
+  std::string script;
+  if (options.keys) {
+    script = *options.keys;
+  } else if (options.keysFile) {
+    const std::string& path = *options.keysFile;
+    std::string reason;
+    if (!ReadWholeFile(path, script, reason)) {
+      ReportError("cannot read keys file '" + path + "': " + reason);
+      return 2;
+    }
+  }
+  ScriptResult parsed = ParseKeyScript(script, options.keysFile.has_value());
+  if (!parsed.error.empty()) {
+    ReportError(parsed.error);
+    return 2;
+  }
+
+  HeadlessHost host(std::move(parsed.keys), options.clock.value_or(LocalNow()));
+  host.stdErrSink = [](const char* bytes, std::size_t n) { std::cerr.write(bytes, n); };
+  PrinterPort port(options.printer, [](const std::string& note) { ReportError(note); });
+  host.printJobSink = [&port, &host](const std::string& job) { port.SendJob(job, host.Now()); };
+
+  platform::Machine machine;
+  platform::ResetMachine(machine, &host);
+  const ProgramOutcome outcome = RunMainProgram(machine);
+  int status = outcome.status;
+  if (outcome.programEnded && host.UnreadKeys() + machine.keys.size() > 0) {
+    ReportError("the program ended with " + std::to_string(host.UnreadKeys() + machine.keys.size()) +
+          " scripted key(s) unread");
+  }
+  if (options.screenshot) {
+    std::string error;
+    if (!WriteScreenshot(*options.screenshot, machine.frame, error)) {
+      ReportError(error);
+      status = 1;
+    }
+  }
+  if (options.text) {
+    std::string reason;
+    if (!WriteWholeFile(*options.text, platform::TextGridUtf8(machine), reason)) {
+      ReportError("cannot write " + *options.text + ": " + reason);
+      status = 1;
+    }
+  }
+  if (options.csv) {
+    std::string csv, reason;
+    if (!curvelog::CsvText(csv)) {
+      ReportError(std::string("no curves to write to ") + *options.csv + ": " + kNoCurves);
+      status = 1;
+    } else if (!WriteWholeFile(*options.csv, csv, reason)) {
+      ReportError("cannot write " + *options.csv + ": " + reason);
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace frontend

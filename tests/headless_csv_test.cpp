@@ -1,0 +1,178 @@
+// The last Draw's curves as CSV from the real program run headless: read
+// back against the reports on the screen and against Euler steps done here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_files.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::RunBinary;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+
+// From the memo down to Draw, and Enter.
+constexpr const char* kDraw = "<Down><Down><Down><Down><Down><Down><Enter>";
+// From Draw up to the period, set to 0 ms, and Draw again: refused.
+constexpr const char* kRefusedDraw =
+    "<Up><Up><Up><Up><Up><Enter>0<Enter><Down><Down><Down><Down><Down><Enter>";
+
+RunResult Tarvel(const ScratchDir& scratch, const std::string& args) {
+  return RunBinary(TARVEL_BINARY, scratch, args);
+}
+
+struct Csv {
+  std::string header, reportHeader;
+  std::vector<std::vector<std::string>> rows, reports;
+};
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::stringstream in(line);
+  std::string field;
+  while (std::getline(in, field, ',')) out.push_back(field);
+  if (!line.empty() && line.back() == ',') out.push_back("");
+  return out;
+}
+
+Csv Parse(const std::string& text) {
+  Csv csv;
+  std::stringstream in(text);
+  std::string line;
+  std::getline(in, csv.header);
+  while (std::getline(in, line) && !line.empty()) csv.rows.push_back(Fields(line));
+  std::getline(in, csv.reportHeader);
+  while (std::getline(in, line)) csv.reports.push_back(Fields(line));
+  return csv;
+}
+
+double Number(const std::string& s) {
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  EXPECT_TRUE(!s.empty() && *end == '\0') << "not a number: '" << s << "'";
+  return v;
+}
+
+TEST(HeadlessCsv, TheDefaultDrawAgainstItsReportsAndEulerSteps) {
+  ScratchDir scratch;
+  const RunResult r = Tarvel(scratch, std::string("--headless --keys '") + kDraw +
+                                          "' --csv curves.csv --text screen.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const Csv csv = Parse(ReadFile(scratch.Path("curves.csv")));
+  EXPECT_EQ(csv.header, "t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V");
+  EXPECT_EQ(csv.reportHeader, "count,switch_off_vc_V,period_end_vc_V");
+  // About 1000 vertices over the shown span 0 to 13 ms, in the order computed.
+  ASSERT_GT(csv.rows.size(), 990u);
+  ASSERT_LT(csv.rows.size(), 1100u);
+  double last = -1;
+  for (const auto& row : csv.rows) {
+    ASSERT_EQ(row.size(), 7u);
+    const double t = Number(row[0]);
+    ASSERT_GT(t, last);
+    ASSERT_LT(t, 13.0);
+    last = t;
+  }
+
+  // The reports: the same lines as on rows 15 to 20 of the screen, at full
+  // precision where the screen shows three digits.
+  std::vector<std::string> screen;
+  {
+    std::stringstream in(ReadFile(scratch.Path("screen.txt")));
+    std::string line;
+    while (std::getline(in, line)) screen.push_back(line);
+  }
+  ASSERT_EQ(screen.size(), 30u);
+  ASSERT_EQ(csv.reports.size(), 6u);
+  for (std::size_t k = 0; k < csv.reports.size(); ++k) {
+    const auto& rep = csv.reports[k];
+    ASSERT_EQ(rep.size(), 3u);
+    int count = 0;
+    double switchOff = 0, periodEnd = 0;
+    ASSERT_EQ(std::sscanf(screen[15 + k].c_str(), "%d Vc=%lf[V] %lf[V]", &count, &switchOff,
+                          &periodEnd),
+              3)
+        << screen[15 + k];
+    EXPECT_EQ(rep[0], std::to_string(count));
+    EXPECT_EQ(count, static_cast<int>(k) + 1);
+    EXPECT_NEAR(Number(rep[1]), switchOff, 0.0005 + 1e-9) << screen[15 + k];
+    EXPECT_NEAR(Number(rep[2]), periodEnd, 0.0005 + 1e-9) << screen[15 + k];
+  }
+  EXPECT_NEAR(Number(csv.reports[0][1]), 2.49398, 1e-5);
+  EXPECT_NEAR(Number(csv.reports[0][2]), 1.51327, 1e-5);
+  EXPECT_NEAR(Number(csv.reports[5][1]), 3.93479, 1e-5);
+  EXPECT_NEAR(Number(csv.reports[5][2]), 2.38751, 1e-5);
+
+  // The first rows against Euler steps of dt = 13 ms / 20000 from an
+  // uncharged capacitor, each row's step taken from its time.
+  const double dt = 0.013 / 20000, omega = 6.283185307179586 / 0.002;
+  double qDc = 0, qSine = 0;
+  std::uint32_t done = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto& row = csv.rows[k];
+    const auto step = static_cast<std::uint32_t>(std::lround(Number(row[0]) / 1000 / dt));
+    for (; done <= step; ++done) {
+      const double e = 10 * std::sin(omega * (done * dt));
+      qDc += (10.0 - qDc * 1000000) / 2000 * dt;
+      qSine += (e - qSine * 1000000) / 2000 * dt;
+    }
+    SCOPED_TRACE("row " + std::to_string(k) + ", step " + std::to_string(step));
+    EXPECT_EQ(Number(row[1]), 10.0);
+    EXPECT_NEAR(Number(row[2]), qDc / 0.000001, 1e-12);
+    EXPECT_NEAR(Number(row[3]), 10 * std::sin(omega * (step * dt)), 1e-9);
+    EXPECT_NEAR(Number(row[4]), qSine / 0.000001, 1e-12);
+    // The cut source conducts during the first half of every period.
+    EXPECT_EQ(row[5], row[3]);
+    EXPECT_EQ(row[6], row[4]);
+  }
+  // In the second half of a period the cut source is off.
+  for (const auto& row : csv.rows) {
+    const double t = Number(row[0]);
+    const double inPeriod = std::fmod(t, 2.0);
+    if (inPeriod > 1.01 && inPeriod < 1.99) {
+      ASSERT_EQ(Number(row[5]), 0.0) << "t = " << t;
+    }
+  }
+}
+
+TEST(HeadlessCsv, LeavesTheScreenAsItIs) {
+  ScratchDir scratch;
+  const std::string keys = std::string("--headless --clock 1993-05-12T10:20:00 --keys '") + kDraw + "'";
+  ASSERT_EQ(Tarvel(scratch, keys + " --screenshot plain.png").status, 0);
+  ASSERT_EQ(Tarvel(scratch, keys + " --screenshot with.png --csv c.csv").status, 0);
+  EXPECT_EQ(ReadFile(scratch.Path("plain.png")), ReadFile(scratch.Path("with.png")));
+  EXPECT_FALSE(ReadFile(scratch.Path("c.csv")).empty());
+}
+
+TEST(HeadlessCsv, NoCurvesNoFile) {
+  ScratchDir scratch;
+  struct Case {
+    std::string keys;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"", "before any Draw"},
+      {std::string(kDraw) + kRefusedDraw, "after a refused Draw"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Tarvel(scratch, "--headless --keys '" + c.keys + "' --csv none.csv");
+    EXPECT_EQ(r.status, 1) << c.why;
+    EXPECT_EQ(r.err, "tarvel: no curves to write to none.csv: no curves drawn yet (choose Draw first)\n")
+        << c.why;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("none.csv"))) << c.why;
+  }
+  const RunResult bad =
+      Tarvel(scratch, std::string("--headless --keys '") + kDraw + "' --csv /nonexistent-dir/c.csv");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "tarvel: cannot write /nonexistent-dir/c.csv: No such file or directory\n");
+}
+
+}  // namespace

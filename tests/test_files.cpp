@@ -1,0 +1,54 @@
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace testing_support {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+ScratchDir::ScratchDir() {
+  std::string pattern = testing::TempDir() + "tarvel-test-XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    ADD_FAILURE() << "cannot make a scratch folder from " << pattern;
+    return;
+  }
+  base_ = pattern;
+  dir_ = base_ / "work";
+  std::filesystem::create_directory(dir_);
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  if (!base_.empty()) std::filesystem::remove_all(base_, ignored);
+}
+
+RunResult RunBinary(const std::string& program, const ScratchDir& scratch,
+                    const std::string& args, std::string_view input) {
+  const std::filesystem::path in = scratch.Base() / "stdin", out = scratch.Base() / "stdout",
+                              err = scratch.Base() / "stderr";
+  WriteFile(in, input);
+  const std::string command = "cd '" + scratch.Dir().string() + "' && '" + program + "' " + args +
+                              " <'" + in.string() + "' >'" + out.string() + "' 2>'" +
+                              err.string() + "'";
+  const int raw = std::system(command.c_str());
+  RunResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  r.out = ReadFile(out);
+  r.err = ReadFile(err);
+  return r;
+}
+
+}  // namespace testing_support
