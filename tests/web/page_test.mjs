@@ -166,7 +166,7 @@ try {
 
   if (pageShot) {
     const { page, cdp } = await openPage();
-    await page.setViewport({ width: 660, height: 512 });
+    await page.setViewport({ width: 740, height: 512 });
     await type(page, cdp, DOWN(6) + "<Enter>" + DOWN(3) + "<Enter>");
     await page.waitForFunction(() => document.getElementById("notice").textContent.includes("printed"));
     await page.screenshot({ path: path.resolve(pageShot) });
