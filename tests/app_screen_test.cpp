@@ -1,0 +1,182 @@
+// What the user sees once an action has returned and the form is drawn
+// again: the real program, headless, read back from its --text and
+// --screenshot outputs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frontend/png_output.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Screen {
+  int status = -1;
+  std::string err;
+  std::vector<std::string> rows;  // the text grid, UTF-8
+  std::vector<std::uint8_t> pixels;
+
+  int Pixel(int x, int y) const { return pixels[y * 640 + x]; }
+  int Count(int colour, int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) n += Pixel(x, y) == colour;
+    return n;
+  }
+};
+
+class AppScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("tarvel-screen-" + std::to_string(::getpid()) + "-" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the program on a key script (written to a file, so any byte may be
+  // in it) and reads its outputs.
+  Screen Run(const std::string& keys, const std::string& clock = "2026-12-20T09:00:00") {
+    std::ofstream(dir / "keys.txt", std::ios::binary) << keys;
+    const std::string command = "cd '" + dir.string() + "' && '" TARVEL_BINARY
+                                "' --headless --clock " + clock +
+                                " --keys-file keys.txt --text screen.txt"
+                                " --screenshot screen.png 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    Screen s;
+    s.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    s.err = Slurp(dir / "stderr.txt");
+    const std::string text = Slurp(dir / "screen.txt");
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = text.find('\n', start);
+      s.rows.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    int width = 0, height = 0;
+    std::string error;
+    EXPECT_TRUE(frontend::ReadPalettePng((dir / "screen.png").string(), width, height,
+                                         s.pixels, error))
+        << error;
+    s.rows.resize(30);
+    s.pixels.resize(640 * 480);
+    return s;
+  }
+  fs::path dir;
+};
+
+// From the memo: the period (1 down), the computation end (3), start (4),
+// the time-axis step (5), Draw (6).
+std::string Downs(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += "<Down>";
+  return keys;
+}
+std::string Ups(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += "<Up>";
+  return keys;
+}
+// Types value into a row and goes back to the memo.
+std::string SetRow(int fromMemo, const std::string& value) {
+  return Downs(fromMemo) + "<Enter>" + value + "<Enter>" + Ups(fromMemo);
+}
+const std::string kDraw = Downs(6) + "<Enter>" + Ups(6);
+
+// ---- A refused Draw and the Draw after it ----
+
+TEST_F(AppScreen, ARefusedDrawShowsItsWholeMessageAfterTheForm) {
+  struct Case {
+    std::string keys;
+    const char* message;
+  } const cases[] = {
+      {SetRow(1, "0"), "周期[ms] は 0 より大きくしてください"},
+      {SetRow(3, "0"), "計算時間終了[ms] は 0 より大きくしてください"},
+      {SetRow(4, "20"), "計算時間開始[ms] は 計算時間終了[ms] 以下にしてください"},
+      {SetRow(1, "0.0001"), "計算時間終了 は 周期 の 32768 倍未満にしてください"},
+      {SetRow(5, "0"), "時間軸目盛[ms] は 0 より大きくしてください"},
+      {SetRow(5, "0.001"), "時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください"},
+  };
+  for (const Case& c : cases) {
+    const Screen s = Run(c.keys + kDraw);
+    ASSERT_EQ(s.status, 0) << s.err;
+    // The form's row (value ending in column 22), a blank, the message in
+    // full, on its own row: nothing wrapped onto row 4.
+    const std::string& row = s.rows[3];
+    const std::size_t at = row.find(c.message);
+    ASSERT_NE(at, std::string::npos) << row;
+    EXPECT_EQ(row.substr(at + std::string(c.message).size()), "") << row;
+    EXPECT_EQ(row.substr(at - 1, 1), " ") << row;
+    EXPECT_NE(row[at - 2], ' ') << row;
+    EXPECT_EQ(s.rows[4].rfind(" 導通角[deg]", 0), 0u) << s.rows[4];
+    EXPECT_EQ(s.Count(0, 0, 64, 639, 479) + s.Count(7, 0, 64, 639, 479) +
+                  s.Count(14, 0, 64, 639, 479),
+              640 * 416)
+        << "only the form below row 3";
+  }
+}
+
+TEST_F(AppScreen, ASoundDrawAfterARefusedOneLeavesNothingOfTheMessage) {
+  // The longest message, then a Draw with sound parameters: the information
+  // line is shorter, and the rest of the row is blank in text and pixels.
+  const Screen s = Run(SetRow(4, "20") + kDraw + SetRow(4, "0") + kDraw);
+  ASSERT_EQ(s.status, 0) << s.err;
+  const std::string& row = s.rows[3];
+  const std::string info = "  f=500.0[Hz]  fc=79.6[Hz]  f/fc=6.28";
+  ASSERT_GE(row.size(), info.size());
+  EXPECT_EQ(row.substr(row.size() - info.size()), info) << row;
+  // The information line ends in column 75 (a trailing blank there); every
+  // pixel of row 3 from column 76 on is black.
+  EXPECT_EQ(s.Count(0, 76 * 8, 48, 639, 63), 4 * 8 * 16);
+}
+
+// ---- Numbers too wide for their place ----
+
+TEST_F(AppScreen, InformationLineStaysOnItsRowForEveryPeriod) {
+  struct Case {
+    const char* period;
+    const char* tail;  // the row from "f=" on
+  } const cases[] = {
+      {"2", "f=500.0[Hz]  fc=79.6[Hz]  f/fc=6.28"},
+      {"1000", "f= 1.0[Hz]  fc=79.6[Hz]  f/fc=0.01"},
+      {"0.001001", "f=999.00[kHz]  fc=79.6[Hz]  f/fc=12554"},
+      // Too wide for their places: the exponent form, and the constant fc
+      // makes room.
+      {"0.001", "f= 1.00E+3[kHz]  f/fc=12566"},
+      {"0.00001", "f= 1.00E+5[kHz]  f/fc= 1.26E+6"},
+      {"1E-300", "f= 1.00E+300[kHz]  f/fc= 1.26E+301"},
+  };
+  for (const Case& c : cases) {
+    // The computation end and the time-axis step follow the period, so that
+    // the Draw is not refused.
+    const std::string p = c.period;
+    const Screen s = Run(SetRow(1, p) + SetRow(3, p) + SetRow(5, p) + kDraw);
+    ASSERT_EQ(s.status, 0) << s.err;
+    const std::string& row = s.rows[3];
+    const std::size_t at = row.find("f=");
+    ASSERT_NE(at, std::string::npos) << row;
+    EXPECT_EQ(row.substr(at), c.tail) << c.period;
+    EXPECT_NE(row.find("=CR= 2.0[ms]  f="), std::string::npos) << row;
+    // Nothing of the line reached the rows below: the form is intact and
+    // the graph's caption row holds only the caption.
+    EXPECT_EQ(s.rows[4].rfind(" 導通角[deg]", 0), 0u) << c.period << "\n" << s.rows[4];
+    EXPECT_EQ(s.rows[5].rfind(" 計算時間終了", 0), 0u) << c.period << "\n" << s.rows[5];
+  }
+}
+
+}  // namespace
