@@ -145,6 +145,24 @@ TEST_F(AppScreen, ASoundDrawAfterARefusedOneLeavesNothingOfTheMessage) {
   EXPECT_EQ(s.Count(0, 76 * 8, 48, 639, 63), 4 * 8 * 16);
 }
 
+// ---- The head line ----
+
+TEST_F(AppScreen, HeadLineShowsTheYearForEveryYearTheClockAccepts) {
+  struct Case {
+    const char* clock;
+    const char* stamp;
+  } const cases[] = {
+      {"1980-01-01T00:00:00", "'80-01-01 00:00"}, {"1999-12-31T23:58:00", "'99-12-31 23:58"},
+      {"2027-12-31T10:20:00", "'27-12-31 10:20"}, {"2028-01-01T10:20:00", "'28-01-01 10:20"},
+      {"2064-07-15T08:00:00", "'64-07-15 08:00"}, {"2099-12-31T10:20:00", "'99-12-31 10:20"},
+  };
+  for (const Case& c : cases) {
+    const Screen s = Run("", c.clock);
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.rows[0], std::string("C-R 回路に正弦波のかけら印加  ") + c.stamp) << c.clock;
+  }
+}
+
 // ---- Numbers too wide for their place ----
 
 TEST_F(AppScreen, InformationLineStaysOnItsRowForEveryPeriod) {
