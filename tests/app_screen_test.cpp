@@ -163,6 +163,47 @@ TEST_F(AppScreen, HeadLineShowsTheYearForEveryYearTheClockAccepts) {
   }
 }
 
+// ---- The memo editor ----
+
+TEST_F(AppScreen, MemoEditorKeepsJapaneseCharactersWhole) {
+  struct Case {
+    const char* keys;
+    const char* memo;
+  } const cases[] = {
+      {"<Enter>実験1<Left><Left>A<Enter>", "実A験1"},
+      {"<Enter>実験1<Left><Left><Del><Enter>", "実1"},
+      {"<Enter>実験1<Left><Left><Left><Right>B<Enter>", "実B験1"},
+      {"<Enter>アイウ<Left><Left><Del>エ<Enter>", "アエウ"},
+  };
+  for (const Case& c : cases) {
+    const Screen s = Run(c.keys);
+    ASSERT_EQ(s.status, 0) << s.err;
+    // The memo's row: the label, blanks, the memo ending in column 18.
+    const std::string& row = s.rows[2];
+    const std::string memo = c.memo;
+    ASSERT_GT(row.size(), memo.size() + 5) << row;
+    EXPECT_EQ(row.substr(row.size() - memo.size()), memo) << c.keys;
+    EXPECT_EQ(row.substr(0, row.size() - memo.size()).find_first_not_of(' ', 5), std::string::npos)
+        << row;
+  }
+}
+
+TEST_F(AppScreen, TheEditMarkCoversTheWholeCharacter) {
+  // Stopped while editing: the mark on 験 (columns 7 and 8 of row 1).
+  const Screen s = Run("<Enter>実験1<Left><Left>");
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.rows[1], "memo 実験1");
+  auto cellHas = [&](int column, int colour) { return s.Count(colour, column * 8, 16, column * 8 + 7, 31) > 0; };
+  for (int column : {7, 8}) {
+    EXPECT_TRUE(cellHas(column, 14)) << column;
+    EXPECT_FALSE(cellHas(column, 7)) << column;
+  }
+  for (int column : {5, 6, 9}) {
+    EXPECT_TRUE(cellHas(column, 7)) << column;
+    EXPECT_FALSE(cellHas(column, 14)) << column;
+  }
+}
+
 // ---- Numbers too wide for their place ----
 
 TEST_F(AppScreen, InformationLineStaysOnItsRowForEveryPeriod) {
