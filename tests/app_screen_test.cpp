@@ -204,6 +204,29 @@ TEST_F(AppScreen, TheEditMarkCoversTheWholeCharacter) {
   }
 }
 
+// ---- Number input ----
+
+TEST_F(AppScreen, NumberLineHoldsWhatItShows) {
+  struct Case {
+    const char* keys;
+    const char* shown;  // row 1 while typing (before the Enter)
+    const char* value;  // the period's row afterwards
+  } const cases[] = {
+      {"5<Tab><Backspace>", "周期[ms] ?", "*周期[ms]          2.00"},
+      {"5<Tab>", "周期[ms] ?5", "*周期[ms]          5.00"},
+      {"1<Tab>2", "周期[ms] ?12", "*周期[ms]          12.0"},
+      {"7\x7f<Backspace>", "周期[ms] ?", "*周期[ms]          2.00"},
+  };
+  for (const Case& c : cases) {
+    const std::string keys = std::string("<Down><Enter>") + c.keys;
+    const Screen typing = Run(keys);
+    ASSERT_EQ(typing.status, 0) << typing.err;
+    EXPECT_EQ(typing.rows[1], c.shown) << c.keys;
+    const Screen after = Run(keys + "<Enter>");
+    EXPECT_EQ(after.rows[3], c.value) << c.keys;
+  }
+}
+
 // ---- Numbers too wide for their place ----
 
 TEST_F(AppScreen, InformationLineStaysOnItsRowForEveryPeriod) {
