@@ -227,6 +227,20 @@ TEST_F(AppScreen, NumberLineHoldsWhatItShows) {
   }
 }
 
+// ---- Enter and the key right behind it ----
+
+TEST_F(AppScreen, AKeyTypedRightAfterEnterIsNotLost) {
+  // <Wait 0>: the next key is already waiting when the Enter is read.
+  // Enter on the memo and Down at once: the editor gets the Down whole
+  // (nothing typed), then x.
+  Screen s = Run("<Enter><Wait 0><Down>x<Enter>");
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.rows[2], "*memo             x");
+  // Enter on the period and 7 at once: the 7 is the first digit typed.
+  s = Run("<Down><Enter><Wait 0>7<Enter>");
+  EXPECT_EQ(s.rows[3], "*周期[ms]          7.00");
+}
+
 // ---- Numbers too wide for their place ----
 
 TEST_F(AppScreen, InformationLineStaysOnItsRowForEveryPeriod) {

@@ -255,6 +255,11 @@ bool KeyWaiting() { return CheckKey(); }
 std::uint8_t ReadKeyCode() { return ReadKey(); }
 bool ConsoleCharWaiting() { return CheckKey(); }
 std::uint8_t ConsoleReadChar() { return ReadKey(); }
+std::uint8_t ConsolePeekChar() {
+  const Machine& m = Current();
+  if (m.scanPending) return m.pendingScan;
+  return m.keys.empty() ? 0 : m.keys.front().ch;
+}
 
 void StopProgram() { throw ProgramStop{0}; }
 

@@ -34,6 +34,9 @@ std::uint8_t ReadKeyCode();  // waits; an extended key gives 0, then its scan co
 // DOS console input.
 bool ConsoleCharWaiting();
 std::uint8_t ConsoleReadChar();  // waits, no echo; extended keys as above
+// The character ConsoleReadChar would give next, left waiting; only when
+// ConsoleCharWaiting.
+std::uint8_t ConsolePeekChar();
 
 [[noreturn]] void StopProgram();
 void ToneStart(std::uint32_t hz);
