@@ -38,12 +38,19 @@ std::string Slurp(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-RunResult Tarvel(const fs::path& dir, const std::string& args) {
+// launcher: a command that runs the program (e.g. prlimit with its options).
+RunResult Tarvel(const fs::path& dir, const std::string& args, const std::string& launcher = "") {
   const fs::path errFile = dir / "stderr.txt";
-  const std::string command = "cd '" + dir.string() + "' && '" TARVEL_BINARY "' " + args +
-                              " 2>'" + errFile.string() + "'";
+  const std::string command = "cd '" + dir.string() + "' && " + launcher + " '" TARVEL_BINARY
+                              "' " + args + " 2>'" + errFile.string() + "'";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(errFile)};
+}
+
+// The same, with the size of every file it writes limited (as a full disk
+// would): a write past the limit fails.
+RunResult TarvelLimited(const fs::path& dir, std::size_t fileSizeLimit, const std::string& args) {
+  return Tarvel(dir, args, "prlimit --fsize=" + std::to_string(fileSizeLimit));
 }
 
 class AppCli : public testing::Test {
@@ -110,6 +117,76 @@ TEST_F(AppCli, QuitWithKeysLeftOverIsReported) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("3 scripted key(s) unread"), std::string::npos) << r.err;
   EXPECT_NE(Slurp(dir / "out.txt").find("*Quit"), std::string::npos);
+}
+
+// ---- Files that fill up ----
+
+TEST_F(AppCli, AJobThatDoesNotFitLeavesThePrinterFileAsItWas) {
+  std::ofstream(dir / "out.prn", std::ios::binary) << "an earlier job\n";
+  // Neither the printer file nor the default file takes the whole job: both
+  // are left as they were, and the run ends as a failed one.
+  const RunResult r =
+      TarvelLimited(dir, 30000, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot write out.prn"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("print job lost"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(dir / "out.prn"), "an earlier job\n");
+  EXPECT_TRUE(FindFile(dir, "hardcopy-", ".prn").empty());
+  // A printer file that did not exist is not left behind empty.
+  fs::remove(dir / "out.prn");
+  const RunResult fresh =
+      TarvelLimited(dir, 30000, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
+  EXPECT_EQ(fresh.status, 1) << fresh.err;
+  EXPECT_FALSE(fs::exists(dir / "out.prn"));
+}
+
+TEST_F(AppCli, AJobThatDoesNotFitGoesWholeToTheDefaultFile) {
+  // Room for one job in a file: the first is appended, the second does not
+  // fit after it and goes whole to its own file; the printer file keeps
+  // exactly the first, so a later job is not swallowed by a cut one.
+  const RunResult r = TarvelLimited(
+      dir, 60000,
+      std::string("--headless --clock 2026-12-20T09:08:07 --printer out.prn ") +
+          "--keys '<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter><Enter>'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fs::file_size(dir / "out.prn"), kJobSize);
+  const fs::path prn = FindFile(dir, "hardcopy-20261220-0908", ".prn");
+  ASSERT_FALSE(prn.empty()) << r.err;
+  EXPECT_EQ(fs::file_size(prn), kJobSize);
+  EXPECT_EQ(Slurp(prn), Slurp(dir / "out.prn"));
+}
+
+TEST_F(AppCli, AFullDeviceKeepsTheJobInTheDefaultFile) {
+  const RunResult r = Tarvel(dir, std::string("--headless --clock 2026-12-20T09:08:07 ") +
+                                      kHardCopyKeys + " --printer /dev/full");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
+  const fs::path prn = FindFile(dir, "hardcopy-20261220-0908", ".prn");
+  ASSERT_FALSE(prn.empty());
+  EXPECT_EQ(fs::file_size(prn), kJobSize);
+}
+
+TEST_F(AppCli, AnImageThatCannotBeWrittenWholeIsRemoved) {
+  // The screenshot (some 4 KB) does not fit in 1000 bytes, the text does.
+  const RunResult r =
+      TarvelLimited(dir, 1000, "--headless --screenshot shot.png --text screen.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write shot.png"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+  EXPECT_TRUE(fs::exists(dir / "screen.txt"));
+  // The printout renderer likewise.
+  ASSERT_EQ(Tarvel(dir, std::string("--headless ") + kHardCopyKeys + " --printer job.prn").status,
+            0);
+  const std::string command = "cd '" + dir.string() + "' && prlimit --fsize=1000 '" ESCP2PNG_BINARY
+                              "' job.prn page.png 2>/dev/null";
+  const int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+  EXPECT_FALSE(fs::exists(dir / "page.png"));
+  // A device is written to, never removed.
+  const RunResult full = Tarvel(dir, "--headless --screenshot /dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("cannot write /dev/full"), std::string::npos) << full.err;
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // escp2png: renders a printout (the ESC/P bit images that the hard copy
 // sends) as a PNG page image.
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <iostream>
@@ -31,6 +32,9 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past the file-size limit a write fails (and is reported) instead of
+  // ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::cout << kUsage;
     return 0;

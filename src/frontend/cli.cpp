@@ -1,6 +1,7 @@
 #include "frontend/cli.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -197,13 +198,18 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
     reason = std::strerror(errno);
     return false;
   }
+  struct stat st {};
+  const bool regular = ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode);
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   int error = ok ? 0 : errno;
   if (std::fclose(file) != 0 && ok) {
     ok = false;
     error = errno;
   }
-  if (!ok) reason = std::strerror(error);
+  if (!ok) {
+    reason = std::strerror(error);
+    if (regular) std::remove(path.c_str());  // a cut text would pass for the screen
+  }
   return ok;
 }
 
@@ -254,6 +260,8 @@ int RunHeadless(const Options& options) {
       status = 1;
     }
   }
+  // Told when it happened; the run goes on, and ends as a failed one.
+  if (port.JobLost()) status = 1;
   return status;
 }
 
