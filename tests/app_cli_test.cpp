@@ -189,4 +189,29 @@ TEST_F(AppCli, AnImageThatCannotBeWrittenWholeIsRemoved) {
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+// ---- Endless input ----
+
+TEST_F(AppCli, AnEndlessKeyScriptIsRefusedWithAMessage) {
+  const RunResult r = Tarvel(dir, "--headless --keys-file /dev/zero");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "tarvel: cannot read keys file '/dev/zero': larger than 4 MiB, the most a key "
+            "script may be\n");
+  // Just over the limit, from standard input.
+  std::ofstream(dir / "big.txt", std::ios::binary) << std::string((4u << 20) + 1, 'a');
+  const RunResult big = Tarvel(dir, "--headless --keys-file - <big.txt");
+  EXPECT_EQ(big.status, 2);
+  EXPECT_NE(big.err.find("larger than 4 MiB"), std::string::npos) << big.err;
+}
+
+TEST_F(AppCli, AnEndlessPrintoutIsRefusedWithAMessage) {
+  const std::string command = "cd '" + dir.string() + "' && '" ESCP2PNG_BINARY
+                              "' /dev/zero page.png 2>stderr.txt";
+  const int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+  EXPECT_EQ(Slurp(dir / "stderr.txt"),
+            "escp2png: /dev/zero: larger than 256 MiB, the most a printout may be\n");
+  EXPECT_FALSE(fs::exists(dir / "page.png"));
+}
+
 }  // namespace

@@ -14,14 +14,28 @@ namespace {
 constexpr char kUsage[] =
     "usage: escp2png IN.prn OUT.png\n"
     "Renders an ESC/P bit-image printout as black dots on white: 180 dots per inch\n"
-    "down, the bit images' density across (360 when densities mix).\n";
+    "down, the bit images' density across (360 when densities mix).\n"
+    "A printout may be up to 256 MiB.\n";
 
-bool ReadFile(const std::string& path, std::string& bytes) {
+// A printout of the hard copy is some 40 KB; this leaves room for long
+// runs of pages while an endless input (a device) cannot use up memory.
+constexpr std::size_t kMaxInput = std::size_t{256} << 20;
+
+// FALSE with errno set when the file cannot be read; tooLarge when it holds
+// more than kMaxInput bytes.
+bool ReadFile(const std::string& path, std::string& bytes, bool& tooLarge) {
+  tooLarge = false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   char buffer[65536];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    if (bytes.size() + n > kMaxInput) {
+      tooLarge = true;
+      break;
+    }
+    bytes.append(buffer, n);
+  }
   const bool ok = !std::ferror(file);
   const int saved = errno;
   std::fclose(file);
@@ -46,8 +60,14 @@ int main(int argc, char** argv) {
   const std::string in = argv[1];
   const std::string out = argv[2];
   std::string bytes;
-  if (!ReadFile(in, bytes)) {
+  bool tooLarge = false;
+  if (!ReadFile(in, bytes, tooLarge)) {
     std::cerr << "escp2png: cannot read " << in << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  if (tooLarge) {
+    std::cerr << "escp2png: " << in << ": larger than " << (kMaxInput >> 20)
+              << " MiB, the most a printout may be\n";
     return 1;
   }
   std::string error;

@@ -175,8 +175,10 @@ platform::DateTime LocalNow() {
 
 namespace {
 
-// Reads a file ('-' standard input) into text. FALSE with the reason.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& reason) {
+// Reads a file ('-' standard input) of at most limit bytes into text.
+// FALSE with the reason.
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text,
+                   std::string& reason) {
   std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
   if (!file) {
     reason = std::strerror(errno);
@@ -184,12 +186,17 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& reas
   }
   char buffer[4096];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  bool tooLarge = false;
+  while (!tooLarge && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    tooLarge = text.size() + n > limit;
+    if (!tooLarge) text.append(buffer, n);
+  }
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   if (file != stdin) std::fclose(file);
   if (failed) reason = std::strerror(error);
-  return !failed;
+  if (tooLarge) reason = "larger than " + std::to_string(limit >> 20) + " MiB, the most a key script may be";
+  return !failed && !tooLarge;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& reason) {
@@ -215,6 +222,9 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
 
 }  // namespace
 
+// Hours of typing; an endless input (a device) cannot use up memory.
+constexpr std::size_t kMaxKeyScript = std::size_t{4} << 20;
+
 int RunHeadless(const Options& options) {
   std::string script;
   if (options.keys) {
@@ -222,7 +232,7 @@ int RunHeadless(const Options& options) {
   } else if (options.keysFile) {
     const std::string& path = *options.keysFile;
     std::string reason;
-    if (!ReadWholeFile(path, script, reason)) {
+    if (!ReadWholeFile(path, kMaxKeyScript, script, reason)) {
       ReportError("cannot read keys file '" + path + "': " + reason);
       return 2;
     }
