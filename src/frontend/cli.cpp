@@ -195,7 +195,9 @@ bool ReadWholeFile(const std::string& path, std::size_t limit, std::string& text
   const int error = errno;
   if (file != stdin) std::fclose(file);
   if (failed) reason = std::strerror(error);
-  if (tooLarge) reason = "larger than " + std::to_string(limit >> 20) + " MiB, the most a key script may be";
+  if (tooLarge) {
+    reason = "larger than " + std::to_string(limit >> 20) + " MiB, the most a key script may be";
+  }
   return !failed && !tooLarge;
 }
 
