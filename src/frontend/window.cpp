@@ -149,6 +149,8 @@ class WindowHost : public platform::Host {
     job_.clear();
   }
 
+  bool PrintJobLost() const { return printer_.JobLost(); }
+
   // Draws the frame now, whatever was shown before.
   void Show(platform::Machine& m) {
     repaint_ = true;
@@ -457,7 +459,9 @@ int RunWindow(const Options& options) {
   host.Attach(&machine);
   platform::ResetMachine(machine, &host);
   host.Show(machine);
-  return RunMainProgram(machine).status;
+  const int status = RunMainProgram(machine).status;
+  // A print job written nowhere makes the run a failed one.
+  return host.PrintJobLost() ? 1 : status;
 }
 
 }  // namespace frontend
