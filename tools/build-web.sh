@@ -11,7 +11,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(nproc)
 
 # The build-time tools (fonts, code page) run on this machine.
-cmake -S . -B build-wasm/host -DTARVEL_WINDOW=OFF >/dev/null
+cmake -S . -B build-wasm/host -DTARVEL_WINDOW=OFF -DTARVEL_TESTS=OFF >/dev/null
 cmake --build build-wasm/host -j"$jobs" --target fontgen sjisgen
 
 emcmake cmake -S . -B build-wasm/page -DCMAKE_BUILD_TYPE=Release \
