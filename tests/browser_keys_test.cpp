@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/browser_keys.h"
+#include "frontend/text_keys.h"
 #include "test_machine.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::string Bytes(const std::vector<platform::Key>& keys) {
   return s;
 }
 
-TEST(BrowserKeys, TextArrivesAsShiftJisBytes) {
+TEST(TextKeys, TextArrivesAsShiftJisBytes) {
   EXPECT_EQ(Bytes(frontend::KeysOfText("5.5")), "5.5");
   EXPECT_EQ(Bytes(frontend::KeysOfText("日本語")), testing_support::Sjis("日本語"));
   EXPECT_EQ(Bytes(frontend::KeysOfText("ｶﾅ")), testing_support::Sjis("ｶﾅ"));

@@ -1,11 +1,10 @@
 // The browser page's keys: a KeyboardEvent (its key value and modifiers) as
-// the DOS key that the window gives for the same key, and typed or composed
-// text as its Shift-JIS key bytes.
+// the DOS key that the window gives for the same key. Typed and composed
+// text comes as text (text_keys.h).
 #pragma once
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "platform/machine.h"
 
@@ -17,10 +16,5 @@ namespace frontend {
 // The keypad's second labels arrive with the same key values when Num Lock
 // is off, so they need no table of their own.
 std::optional<platform::Key> BrowserKeyOfPress(std::string_view key, bool ctrl, bool alt);
-
-// Typed text (a key, or what an input method committed) as Shift-JIS key
-// bytes. A character that Shift-JIS cannot hold is dropped alone; control
-// characters are not text.
-std::vector<platform::Key> KeysOfText(std::string_view utf8);
 
 }  // namespace frontend

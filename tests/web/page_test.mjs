@@ -36,8 +36,9 @@ const cases = [
   { name: "keys of the form: Ctrl-X, Ctrl-E, Home, PgDn, F1, Ins, Esc, Tab, Backspace",
     keys: "<Ctrl-X><Ctrl-X><Ctrl-E><Home><PgDn><F1><Ins><Tab><Enter>12<Backspace>3<Esc>4<Enter>" +
           DOWN(5) + "<Enter>" },
-  { name: "a number line past its 81 characters beeps twice; Esc clears it",
-    keys: "<Down><Enter>" + "1".repeat(83) + "<Esc>3<Enter>", tones: 2 },
+  // The period's line holds 69 characters, up to the screen's right edge.
+  { name: "a number line typed past the screen's edge beeps twice; Esc clears it",
+    keys: "<Down><Enter>" + "1".repeat(71) + "<Esc>3<Enter>", tones: 2 },
   { name: "Quit ends the program", keys: DOWN(11) + "<Enter>", ended: true },
 ];
 // ---- The native runs ----

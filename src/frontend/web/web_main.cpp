@@ -19,6 +19,7 @@
 #include "frontend/cli.h"
 #include "frontend/clock.h"
 #include "frontend/run.h"
+#include "frontend/text_keys.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
 
