@@ -110,8 +110,7 @@ std::string Output(const std::function<void()>& write) {
 }
 
 TEST(NumberOutput, LongFixedAndFloatFormats) {
-  volatile double one = 1.0, small = 0.002;
-  const double fiveHundred = one / small;  // 499.99999999999994 under truncation
+  const platform::Real fiveHundred = platform::Real(1.0) / 0.002;  // 499.99999999999994
   ASSERT_LT(fiveHundred, 500.0);
   struct Case {
     std::function<void()> write;

@@ -1,15 +1,15 @@
 // tarvel: program start. The floating-point unit truncates from the very
 // start, as the system's arithmetic expects.
-#include <cfenv>
 #include <iostream>
 
 #include "frontend/cli.h"
+#include "platform/arith.h"
 #ifdef TARVEL_HAVE_WINDOW
 #include "frontend/window.h"
 #endif
 
 int main(int argc, char** argv) {
-  std::fesetround(FE_TOWARDZERO);
+  platform::InitArithmetic();
   const frontend::ParseOutcome parsed = frontend::ParseCommandLine(argc, argv);
   if (!parsed.error.empty()) {
     std::cerr << "tarvel: " << parsed.error << " (try --help)\n";

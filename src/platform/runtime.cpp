@@ -92,7 +92,8 @@ void WriteLong(std::int32_t value, std::uint16_t width) {
   Padded(text, n, width);
 }
 
-void WriteRealFixed(double value, std::uint16_t decimals, std::uint16_t width) {
+void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
+  const double value = real.Double();
   if (!std::isfinite(value)) {
     const char* text = NonFinite(value);
     Padded(text, std::strlen(text), width);
@@ -112,7 +113,8 @@ void WriteRealFixed(double value, std::uint16_t decimals, std::uint16_t width) {
   Padded(text.data(), text.size(), width);
 }
 
-void WriteRealFloat(double value, std::uint16_t digits, std::uint16_t width) {
+void WriteRealFloat(Real real, std::uint16_t digits, std::uint16_t width) {
+  const double value = real.Double();
   if (!std::isfinite(value)) {
     const char* text = NonFinite(value);
     Padded(text, std::strlen(text), width);
