@@ -2,18 +2,17 @@
 //   draw_bench --benchmark_filter=Heaviest
 #include <benchmark/benchmark.h>
 
-#include <cfenv>
-
 #include "app/tarvel.h"
 #include "app/tarveld.h"
 #include "frontend/headless_host.h"
+#include "platform/arith.h"
 #include "platform/machine.h"
 #include "platform/raster.h"
 
 namespace {
 
 void RunDraw(benchmark::State& st, double periodMs, double calcEndMs) {
-  std::fesetround(FE_TOWARDZERO);
+  platform::InitArithmetic();
   frontend::HeadlessHost host({}, {2026, 12, 20, 12, 0, 0, 0});
   platform::Machine machine;
   platform::ResetMachine(machine, &host);
@@ -21,8 +20,8 @@ void RunDraw(benchmark::State& st, double periodMs, double calcEndMs) {
   tarvel::InitModules();
   platform::SetGraphicsMode(platform::kModeGraphics);
   tarveld::UpdateParameters();
-  tarveld::params.period = periodMs / 1000;
-  tarveld::params.calcEnd = calcEndMs / 1000;
+  tarveld::params.period = platform::Real(periodMs) / 1000;
+  tarveld::params.calcEnd = platform::Real(calcEndMs) / 1000;
   for (auto _ : st) {
     tarvel::DrawGraph();
   }
@@ -31,7 +30,6 @@ void RunDraw(benchmark::State& st, double periodMs, double calcEndMs) {
       3.0 * tarvel::state.stepCount * st.iterations(),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   platform::Install(nullptr);
-  std::fesetround(FE_TONEAREST);
 }
 
 void Defaults(benchmark::State& st) { RunDraw(st, 2.0, 13.0); }

@@ -2,18 +2,17 @@
 // pixel marks and a few thousand curve segments.
 #include <benchmark/benchmark.h>
 
-#include <cfenv>
-
 #include "drawing/mygrapha.h"
 #include "frontend/headless_host.h"
 #include "graphxy/graphxy.h"
+#include "platform/arith.h"
 #include "platform/machine.h"
 
 namespace {
 
 struct Graph {
   Graph() : host({}, {1993, 5, 12, 10, 20, 0, 0}) {
-    std::fesetround(FE_TOWARDZERO);
+    platform::InitArithmetic();
     platform::ResetMachine(machine, &host);
     platform::Install(&machine);
     machine.graphicsActive = true;

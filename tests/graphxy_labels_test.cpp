@@ -114,7 +114,7 @@ TEST_F(GraphTest, ScaledIsWholeCountsOnlyProductsOnOrJustAboveAWholeNumber) {
 TEST_F(GraphTest, RealLabelTextLeavesTheScaledValueForScaledIsWhole) {
   char text[9];
   graphxy::RealLabelText(0.05, 2, text);
-  EXPECT_DOUBLE_EQ(graphxy::State().labelValue, 50.0);
+  EXPECT_DOUBLE_EQ(graphxy::State().labelValue.Double(), 50.0);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class LinearTest : public graphxy_testing::GraphTest {
 
 TEST_F(LinearTest, WholeXStepIsEnlargedAndLabelledWithIntegers) {
   Draw(0.0, 100.0, 10.0, 0.0, 1.0, 1.0, linearAxis, kNone);
-  EXPECT_DOUBLE_EQ(W().xStep, 10.01);
+  EXPECT_DOUBLE_EQ(W().xStep.Double(), 10.01);
   // Tick k at k x 10.01, column 220 + 3.8 x 10.01 k; integer labels on row
   // 424, the zero label on row 426.
   ExpectLabels({{217, 426, "0"},
@@ -80,7 +80,7 @@ TEST_F(LinearTest, SecondDrawingTestsTheEnlargedStep) {
   Draw(0.0, 100.0, 10.0, 0.0, 1.0, 1.0, linearAxis, kNone);
   tm.machine.frame.fill(kBackdrop);
   graphxy::DrawAxes(false, true, true, linearAxis, kNone);
-  EXPECT_DOUBLE_EQ(W().xStep, 10.01);
+  EXPECT_DOUBLE_EQ(W().xStep.Double(), 10.01);
   // 10.01 no longer counts as whole: real labels, two rows lower. Each
   // label's last cell lies under the next one.
   ExpectLabels({{238, 426, "10.0"}, {276, 426, "20.0"}, {542, 426, "90.09"}});

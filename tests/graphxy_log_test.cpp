@@ -83,7 +83,7 @@ TEST_F(LogTest, OneDecadeGetsFiveTicks) {
                 {397, 426, "3"},
                 {481, 426, "5"},
                 {537, 426, "7"},
-                {591, 426, "10"}});
+                {592, 426, "10"}});  // log10 10 is 1: column 600
 }
 
 TEST_F(LogTest, XTicksLeftOfTheAreaAreSkippedAndSmallValuesShownInThousandths) {
@@ -126,23 +126,30 @@ TEST_F(LogTest, YValueOnTheBottomEdgeGetsNoTick) {
   EXPECT_EQ(Px(400, 421), kBackdrop);
 }
 
+// The double 0.001 lies a little above 10^-3: with 64-bit intermediates
+// log10 of it is a little above -3, yScale and yOffset come out 110 and 90,
+// and 0.001 maps just above the bottom edge, so it gets a tick and a label.
 TEST_F(LogTest, YMilliLabelsBelowOneHundredth) {
   Draw(1.0, 10.0, 0.001, 1.0, kNone, logAxis);
-  ExpectLabels({{185, 379, "2.0m"},
+  EXPECT_EQ(W().yScale, 110.0);
+  EXPECT_EQ(W().yOffset, 90.0);
+  ExpectLabels({{185, 412, "1.0m"},
+                {185, 379, "2.0m"},
                 {185, 336, "5.0m"},
-                {185, 303, "0.01"},
+                {185, 302, "0.01"},
                 {185, 269, "0.02"},
                 {185, 226, "0.05"},
                 {193, 193, "0.1"},
                 {193, 159, "0.2"},
                 {193, 116, "0.5"}});
   ExpectLowerRows(193, 83, "1.0", 3);
-  EXPECT_TRUE(Clean(0, 400, 218, 479));  // 0.001 lies on the bottom edge
+  EXPECT_EQ(Px(400, 419), 7);  // the grid line of 0.001
+  EXPECT_TRUE(Clean(0, 428, 218, 479));
 }
 
 TEST_F(LogTest, YLabelsOnTheRightEdge) {
   Draw(1.0, 10.0, 0.001, 1.0, kNone, logAxis, false);
-  ExpectLabels({{602, 303, "0.01"}, {602, 379, "2.0m"}, {590, 70, "Vc[V]"}});
+  ExpectLabels({{602, 302, "0.01"}, {602, 379, "2.0m"}, {590, 70, "Vc[V]"}});
   EXPECT_TRUE(Clean(0, 0, 218, 479));
   tm.machine.frame.fill(kBackdrop);
   Draw(1.0, 10.0, 1.0, 10000.0, kNone, logAxis, false);  // 6 pixels further out
@@ -167,7 +174,7 @@ TEST_F(LogTest, TickMarksInsteadOfGridLines) {
 TEST_F(LogTest, LargeValuesAreShownWhole) {
   Draw(1.0e6, 1.0e9, 1.0, 10.0, logAxis, kNone);
   ExpectLabels({{192, 426, "1000"}});  // "1000000", its tail under "2000000"
-  ExpectLabels({{559, 426, "1000000000"}});
+  ExpectLabels({{560, 426, "1000000000"}});  // at column 600
 }
 
 // A decade shorter than 40 pixels gets the ticks 1 and 3 while it spans 34
@@ -178,7 +185,7 @@ TEST_F(LogTest, ShortDecadesGetFewerTicks) {
   tm.machine.frame.fill(kBackdrop);
   Draw(1.0, 1.0e10, 1.0, 10.0, logAxis, kNone);  // 38 pixels: 1, 3
   EXPECT_EQ(InnerVerticals(), 19);
-  EXPECT_EQ(Px(257, 300), 7);  // 10: 220 + 38 x log10(10), just below 258
+  EXPECT_EQ(Px(258, 300), 7);  // 10: 220 + 38 x log10(10), 258
   EXPECT_EQ(Px(238, 300), 7);  // 3: 220 + 38 x 0.477
   ExpectLabels({{216, 426, "1"}, {234, 426, "3"}});
   tm.machine.frame.fill(kBackdrop);

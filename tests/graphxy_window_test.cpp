@@ -108,11 +108,11 @@ TEST_F(WindowTest, LinearCoefficients) {
   graphxy::SetScreenArea(220, 600, 90, 420);
   graphxy::SetWorldRange(0.0, 100.0, 10.0, -10.2, 10.2, 2.0);
   graphxy::DrawAxes(false, true, true, linearAxis, linearAxis);
-  EXPECT_DOUBLE_EQ(W().xScale, 3.8);
+  EXPECT_DOUBLE_EQ(W().xScale.Double(), 3.8);
   EXPECT_EQ(W().xOffset, 220.0);
-  EXPECT_NEAR(W().xOffset + W().xScale * 50.0, 410.0, 1e-9);
-  EXPECT_DOUBLE_EQ(W().yScale, 330.0 / 20.4);
-  EXPECT_DOUBLE_EQ(W().yOffset, 255.0);
+  EXPECT_NEAR(platform::Real(W().xOffset + W().xScale * 50.0).Double(), 410.0, 1e-9);
+  EXPECT_DOUBLE_EQ(W().yScale.Double(), 330.0 / 20.4);
+  EXPECT_DOUBLE_EQ(W().yOffset.Double(), 255.0);
   EXPECT_EQ(W().xKind, linearAxis);
   EXPECT_EQ(W().yKind, linearAxis);
 }
@@ -121,10 +121,10 @@ TEST_F(WindowTest, LogarithmicCoefficients) {
   graphxy::SetScreenArea(220, 600, 90, 420);
   graphxy::SetWorldRange(1.0, 1000.0, 0.0, 0.1, 100.0, 0.0);
   graphxy::DrawAxes(false, true, true, logAxis, logAxis);
-  EXPECT_DOUBLE_EQ(W().xScale, 380.0 / 3.0);
-  EXPECT_NEAR(W().xOffset + W().xScale * 1.0, 220.0 + 380.0 / 3.0, 1e-9);
-  EXPECT_DOUBLE_EQ(W().yScale, 110.0);
-  EXPECT_NEAR(W().yOffset - W().yScale * std::log10(100.0), 90.0, 1e-9);
+  EXPECT_DOUBLE_EQ(W().xScale.Double(), 380.0 / 3.0);
+  EXPECT_NEAR(platform::Real(W().xOffset + W().xScale * 1.0).Double(), 220.0 + 380.0 / 3.0, 1e-9);
+  EXPECT_DOUBLE_EQ(W().yScale.Double(), 110.0);
+  EXPECT_NEAR(platform::Real(W().yOffset - W().yScale * 2.0).Double(), 90.0, 1e-9);
 }
 
 TEST_F(WindowTest, FrameIsTwoPixelsWideOnTheAreaEdges) {

@@ -1,10 +1,10 @@
 // Tests run with the rounding mode that program start sets.
 #include <gtest/gtest.h>
 
-#include <cfenv>
+#include "platform/arith.h"
 
 int main(int argc, char** argv) {
-  std::fesetround(FE_TOWARDZERO);
+  platform::InitArithmetic();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

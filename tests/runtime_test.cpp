@@ -134,8 +134,7 @@ std::string Output(const std::function<void()>& write) {
 }
 
 TEST(NumberOutput, LongFixedAndFloatFormats) {
-  volatile double one = 1.0, small = 0.002;
-  const double fiveHundred = one / small;  // 499.99999999999994 under truncation
+  const platform::Real fiveHundred = platform::Real(1.0) / 0.002;  // 499.99999999999994
   ASSERT_LT(fiveHundred, 500.0);
   struct Case {
     std::function<void()> write;
@@ -174,6 +173,18 @@ TEST(NumberOutput, LongFixedAndFloatFormats) {
       {[] { WriteRealFloat(1e300, 4, 0); }, " 1.000E+300"},
       {[] { WriteRealFloat(-2.5, 1, 0); }, "-3.E+0"},
       {[] { WriteRealFloat(-0.0034567, 2, 0); }, "-3.5E-3"},
+      // The ends of the double's range: every digit exact.
+      {[] { WriteRealFixed(5e-324, 3, 0); }, "0.000"},
+      {[] { WriteRealFloat(5e-324, 3, 0); }, " 4.94E-324"},
+      {[] { WriteRealFloat(2.2250738585072014e-308, 5, 0); }, " 2.2251E-308"},
+      {[] { WriteRealFloat(1.7976931348623157e308, 8, 0); }, " 1.7976931E+308"},
+      {[] { WriteRealFixed(1267650600228229401496703205376.0, 1, 0); },
+       "1267650600228229401496703205376.0"},  // 2^100
+      {[] { WriteRealFixed(9007199254740993.0, 1, 0); }, "9007199254740992.0"},
+      {[] { WriteRealFixed(0.0000000000000000001, 19, 0); }, "0.0000000000000000001"},
+      {[] { WriteRealFixed(0.00000000000000000005, 19, 0); }, "0.0000000000000000000"},  // below
+      {[] { WriteRealFixed(0.000000000000000000051, 19, 0); }, "0.0000000000000000001"},
+      {[] { WriteRealFixed(2.675, 2, 0); }, "2.67"},  // the double lies below 2.675
   };
   for (const Case& c : cases) EXPECT_EQ(Output(c.write), c.expected);
 }

@@ -53,11 +53,11 @@ TEST(AppStart, ParametersAfterStartAreTheDefaults) {
   TestMachine tm;
   EXPECT_FALSE(RunProgram(tm));
   const auto& p = tarveld::params;
-  EXPECT_DOUBLE_EQ(p.period, 2.0 / 1000);
-  EXPECT_DOUBLE_EQ(p.conductionAngle, 180.0);
+  EXPECT_DOUBLE_EQ(p.period.Double(), 2.0 / 1000);
+  EXPECT_DOUBLE_EQ(p.conductionAngle.Double(), 180.0);
   EXPECT_EQ(p.calcStart, 0.0);
-  EXPECT_DOUBLE_EQ(p.calcEnd, 13.0 / 1000);
-  EXPECT_DOUBLE_EQ(p.timeScale, 2.0 / 1000);
+  EXPECT_DOUBLE_EQ(p.calcEnd.Double(), 13.0 / 1000);
+  EXPECT_DOUBLE_EQ(p.timeScale.Double(), 2.0 / 1000);
   EXPECT_EQ(p.hardCopyMargin, 5);
   EXPECT_EQ(p.memo[0], '\0');
 }
@@ -99,7 +99,7 @@ TEST(AppDraw, DefaultsGiveTheDocumentedRun) {
   TestMachine tm(kDraw);
   RunProgram(tm);
   EXPECT_EQ(tarvel::state.stepCount, 20000u);
-  EXPECT_NEAR(tarvel::state.timeStep, 0.65e-6, 1e-15);
+  EXPECT_NEAR(tarvel::state.timeStep.Double(), 0.65e-6, 1e-15);
   // The information line from column 22 of row 3 (the form redrawn after
   // the Draw restores column 22 of the period row).
   EXPECT_EQ(Utf8Row(tm, 3).substr(Utf8Row(tm, 3).find("τ") - 1),
@@ -121,10 +121,10 @@ TEST(AppDraw, FirstDcDotIsAtTheFirstStep) {
   tarvel::DrawGraph();
   // t = 0.00065 ms, Vc = 0.0064989 V maps to column 220 and row 255 - ~0.1.
   const auto& w = graphxy::State().window;
-  const double px = w.xOffset + w.xScale * 0.00065;
-  const double py = w.yOffset - w.yScale * 0.0064989;
-  EXPECT_EQ(static_cast<int>(px), 220);
-  EXPECT_EQ(static_cast<int>(py), 254);
+  const platform::Real px = w.xOffset + w.xScale * 0.00065;
+  const platform::Real py = w.yOffset - w.yScale * 0.0064989;
+  EXPECT_EQ(static_cast<int>(px.Double()), 220);
+  EXPECT_EQ(static_cast<int>(py.Double()), 254);
 }
 
 struct BadParameters {
@@ -233,7 +233,7 @@ TEST(AppInit, RestoresTheNumbersAndKeepsTheMemo) {
   TestMachine tm("<Enter>abc<Enter><Down><Enter>5<Enter>"
                  "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
   RunProgram(tm);
-  EXPECT_DOUBLE_EQ(tarveld::params.period, 2.0 / 1000);
+  EXPECT_DOUBLE_EQ(tarveld::params.period.Double(), 2.0 / 1000);
   EXPECT_STREQ(tarveld::params.memo, "abc");
   EXPECT_EQ(Utf8Row(tm, 2), " memo           abc");
   EXPECT_EQ(Utf8Row(tm, 3), " 周期[ms]          2.00");
@@ -262,7 +262,7 @@ TEST(AppDraw, SecondDrawDrawsOverTheFirst) {
   TestMachine tm(std::string(kDraw) +
                  "<Up><Up><Up><Up><Up><Enter>4<Enter><Down><Down><Down><Down><Down><Enter>");
   RunProgram(tm);
-  EXPECT_DOUBLE_EQ(tarveld::params.period, 4.0 / 1000);
+  EXPECT_DOUBLE_EQ(tarveld::params.period.Double(), 4.0 / 1000);
   // Reports of the second run overwrite rows 15 onwards; the first run's
   // curves stay (the 500 Hz cut source peaks remain beside the new ones).
   EXPECT_EQ(Utf8Row(tm, 3).find("f=250.0[Hz]") != std::string::npos, true);
@@ -270,8 +270,9 @@ TEST(AppDraw, SecondDrawDrawsOverTheFirst) {
 }
 
 // The information line under the toward-zero arithmetic of the system: a
-// period of 1 ms makes 1 / period a hair above 1000 (kHz); the period
-// 0.12566370614359173 ms gives f/fc of 100 or just below (two decimals).
+// period of 1 ms makes 1 / period a hair above 1000 (kHz); with 64-bit
+// intermediates the period 0.12566370614359173 ms gives f/fc just above 100
+// (no decimals), the next periods up just below (two decimals).
 TEST(AppDraw, InformationLineFollowsTheTruncatingArithmetic) {
   struct Case {
     double periodMs;
@@ -280,7 +281,8 @@ TEST(AppDraw, InformationLineFollowsTheTruncatingArithmetic) {
       {2.0, "  f=500.0[Hz]  fc=79.6[Hz]  f/fc=6.28 "},
       {1.0, "  f=1.00[kHz]  fc=79.6[Hz]  f/fc=12.57 "},
       {1.001, "  f=999.0[Hz]  fc=79.6[Hz]  f/fc=12.55 "},
-      {0.12566370614359173, "  f=7.96[kHz]  fc=79.6[Hz]  f/fc=100.00 "},
+      {0.12566370614359173, "  f=7.96[kHz]  fc=79.6[Hz]  f/fc=100 "},
+      {0.12566370614359176, "  f=7.96[kHz]  fc=79.6[Hz]  f/fc=100.00 "},
       {0.1, "  f=10.00[kHz]  fc=79.6[Hz]  f/fc=126 "},
   };
   for (const Case& c : cases) {
@@ -294,4 +296,21 @@ TEST(AppDraw, InformationLineFollowsTheTruncatingArithmetic) {
     const std::string expected = Sjis("  τ=CR= 2.0[ms]") + c.text;
     EXPECT_EQ(row.substr(22, expected.size()), expected) << c.periodMs;
   }
+}
+
+// calcStart 0.5 ms, calcEnd 1 ms, a tick every 0.1 ms: with 64-bit
+// intermediates xOffset = 220 - xScale x 0.5 lies just below -160 and the
+// tick of 0.6 maps just below 296, so its grid line is drawn at column 295.
+TEST(AppDraw, GridLineOfATickJustBelowAColumn) {
+  TestMachine tm("<Down><Down><Down><Enter>1<Enter><Down><Enter>0.5<Enter><Down><Enter>0.1<Enter>"
+                 "<Down><Enter>");
+  RunProgram(tm);
+  EXPECT_EQ(graphxy::State().window.xOffset, -159.99999999999997);
+  int column295 = 0, column296 = 0;
+  for (int y = 91; y < 420; ++y) {
+    column295 += tm.Pixel(295, y) == 7;
+    column296 += tm.Pixel(296, y) == 7;
+  }
+  EXPECT_GT(column295, 250);
+  EXPECT_LT(column296, 20);
 }

@@ -21,11 +21,11 @@ void Init() { state.Init(); }
 
 void Forget() { state.Init(); }
 
-void Begin(std::uint32_t plotEvery, double calcStart) {
+void Begin(std::uint32_t plotEvery, Real calcStart) {
   state.Init();
   state.recording = true;
   state.plotEvery = plotEvery == 0 ? 1 : plotEvery;
-  state.calcStart = calcStart;
+  state.calcStart = calcStart.Double();
 }
 
 void End() {
@@ -34,8 +34,8 @@ void End() {
   state.complete = true;
 }
 
-void Step(Curve curve, std::uint32_t i, double t, double e, double vc) {
-  if (!state.recording || !(t >= state.calcStart)) return;
+void Step(Curve curve, std::uint32_t i, Real t, Real e, Real vc) {
+  if (!state.recording || !(t >= Real(state.calcStart))) return;
   std::size_t& at = state.filled[curve];
   // The first shown step is a vertex whatever its number.
   if (at != 0 && i % state.plotEvery != 0) return;
@@ -43,32 +43,32 @@ void Step(Curve curve, std::uint32_t i, double t, double e, double vc) {
   if (at == state.rows.size()) {
     Row row;
     row.step = i;
-    row.tMs = t * 1000;
+    row.tMs = Real(t * 1000).Double();
     state.rows.push_back(row);
   }
   Row& row = state.rows[at];
   if (row.step != i) return;  // cannot happen with one step count per Draw
-  row.e[curve] = e;
-  row.vc[curve] = vc;
+  row.e[curve] = e.Double();
+  row.vc[curve] = vc.Double();
   ++at;
 }
 
-void SwitchOff(std::int32_t count, double vc) {
+void SwitchOff(std::int32_t count, Real vc) {
   if (!state.recording) return;
   Report r;
   r.count = count;
   r.hasSwitchOff = true;
-  r.switchOffVc = vc;
+  r.switchOffVc = vc.Double();
   state.reports.push_back(r);
 }
 
-void PeriodEnd(double vc) {
+void PeriodEnd(Real vc) {
   if (!state.recording) return;
   // It continues the line of the last switch-off, or stands alone.
   if (state.reports.empty() || state.reports.back().hasPeriodEnd) state.reports.emplace_back();
   Report& r = state.reports.back();
   r.hasPeriodEnd = true;
-  r.periodEndVc = vc;
+  r.periodEndVc = vc.Double();
 }
 
 namespace {

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/arith.h"
+
 namespace curvelog {
+
+using platform::Real;
 
 enum Curve { dcCurve, sineCurve, cutCurve };
 
@@ -48,16 +52,16 @@ void Init();
 // A Draw starts: the earlier one's data is gone. Begin only once its
 // parameters are accepted; a refused Draw leaves no data.
 void Forget();
-void Begin(std::uint32_t plotEvery, double calcStart);
+void Begin(std::uint32_t plotEvery, Real calcStart);
 void End();
 
 // Step i of a solver run at t seconds, with its source voltage e and the
 // capacitor voltage vc after the step's update.
-void Step(Curve curve, std::uint32_t i, double t, double e, double vc);
+void Step(Curve curve, std::uint32_t i, Real t, Real e, Real vc);
 
 // The cut run's switch-off report and period-end value, as written.
-void SwitchOff(std::int32_t count, double vc);
-void PeriodEnd(double vc);
+void SwitchOff(std::int32_t count, Real vc);
+void PeriodEnd(Real vc);
 
 // The CSV text: the header t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,
 // cut_vc_V and one line a row; after a blank line the report section

@@ -1,6 +1,5 @@
 #include "app/tarvel.h"
 
-#include <cmath>
 #include <cstring>
 #include <cstdint>
 
@@ -22,22 +21,24 @@ State state;
 
 namespace {
 
+using platform::Extended;
+
 // Circuit and method constants.
-constexpr double kResistance = 2000.0;
-constexpr double kInverseCapacitance = 1000000.0;
-constexpr double kCapacitance = 0.000001;
-constexpr double kSourceLevel = 10.0;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr Real kResistance = 2000.0;
+constexpr Real kInverseCapacitance = 1000000.0;
+constexpr Real kCapacitance = 0.000001;
+constexpr Real kSourceLevel = 10.0;
+constexpr Real kTwoPi = 6.283185307179586;
 constexpr std::uint32_t kInitialSteps = 20000;
-constexpr double kStepGrowth = 1.2;
-constexpr double kMinStepsPerPeriod = 50.0;
-constexpr double kPointsPerSpan = 1000.0;
+constexpr Real kStepGrowth = 1.2;
+constexpr Real kMinStepsPerPeriod = 50.0;
+constexpr Real kPointsPerSpan = 1000.0;
 
 // Shown values of the information line: CR in ms, 1 / (2 pi CR) in Hz and
 // 2 pi CR in seconds.
-constexpr double kTauShown = 2.0;
-constexpr double kCutOffShown = 79.57747154594767;
-constexpr double kRatioFactor = 0.012566370614359173;
+constexpr Real kTauShown = 2.0;
+constexpr Real kCutOffShown = 79.57747154594767;
+constexpr Real kRatioFactor = 0.012566370614359173;
 
 // Columns of f and of f/fc on the information line.
 constexpr std::size_t kNumberPlace = 6;
@@ -45,8 +46,8 @@ constexpr std::size_t kNumberPlace = 6;
 constexpr std::size_t kVoltagePlace = 7;
 
 // Limits of a drawing that ends in reasonable time.
-constexpr double kMaxPeriods = 32768.0;
-constexpr double kMaxTimeTicks = 10000.0;
+constexpr Real kMaxPeriods = 32768.0;
+constexpr Real kMaxTimeTicks = 10000.0;
 
 constexpr const char* kGuideLines[10] = {
     "C-R 回路に 切断正弦波 印加時の過渡現象をオイラー法で解く ",
@@ -87,19 +88,19 @@ void GraphSetUp() {
 // Columns of the fixed text of |value| with decimals digits after the point,
 // rounded. A value within a hair of the next power of ten counts as reaching
 // it, so the count is never too small.
-std::size_t FixedColumns(double value, std::uint16_t decimals) {
-  double half = 0.5;
-  for (std::uint16_t i = 0; i < decimals; ++i) half /= 10;
-  const double a = std::fabs(value) + half;
+std::size_t FixedColumns(Real value, std::uint16_t decimals) {
+  Real half = 0.5;
+  for (std::uint16_t i = 0; i < decimals; ++i) half = half / 10;
+  const Real a = Abs(value) + half;
   std::size_t digits = 1;
-  for (double limit = 10; digits < 400 && a >= limit * (1 - 1e-12); limit *= 10) ++digits;
-  return (value < 0 ? 1 : 0) + digits + (decimals > 0 ? decimals + 1u : 0u);
+  for (Real limit = 10; digits < 400 && a >= limit * (1 - 1e-12); limit = limit * 10) ++digits;
+  return (value < 0.0 ? 1 : 0) + digits + (decimals > 0 ? decimals + 1u : 0u);
 }
 
 // A number of the information line or a report: fixed when its text fits
 // its place, otherwise in the exponent form the form uses for its values.
-void WriteNumber(double value, std::uint16_t decimals, std::uint16_t width, std::size_t place) {
-  if (std::isfinite(value) && FixedColumns(value, decimals) <= place) {
+void WriteNumber(Real value, std::uint16_t decimals, std::uint16_t width, std::size_t place) {
+  if (IsFinite(value) && FixedColumns(value, decimals) <= place) {
     platform::WriteRealFixed(value, decimals, width);
   } else {
     platform::WriteRealFloat(value, 3, 7);
@@ -107,11 +108,11 @@ void WriteNumber(double value, std::uint16_t decimals, std::uint16_t width, std:
 }
 
 void InformationLine() {
-  const double period = tarveld::params.period;
-  const double f = 1 / period;
-  const double r = (1 / period) * kRatioFactor;
+  const Real period = tarveld::params.period;
+  const Real f = 1 / period;
+  const Real r = (1 / period) * kRatioFactor;
   const bool kHz = f > 1000;
-  const double fShown = kHz ? f / 1000 : f;
+  const Real fShown = kHz ? Real(f / 1000) : f;
   const std::uint16_t fDecimals = kHz ? 2 : 1;
   const std::uint16_t rDecimals = r > 100 ? 0 : 2;
   // In their places the numbers keep the line on its row (up to column 78,
@@ -150,8 +151,8 @@ void InformationLine() {
 }
 
 // One Euler step of the charge under the source voltage e.
-inline double EulerStep(double q, double e, double dt) {
-  const double dq = (e - q * kInverseCapacitance) / kResistance * dt;
+inline Real EulerStep(Real q, Real e, Real dt) {
+  const Real dq = (e - q * kInverseCapacitance) / kResistance * dt;
   return q + dq;
 }
 
@@ -184,13 +185,13 @@ void InitModules() {
   Init();
 }
 
-std::uint32_t ChooseStepCount(double period, double calcEnd) {
+std::uint32_t ChooseStepCount(Real period, Real calcEnd) {
   std::uint64_t n = kInitialSteps;
-  double dt = calcEnd / static_cast<double>(n);
+  Real dt = calcEnd / n;
   while (period / kMinStepsPerPeriod < dt) {
-    n = static_cast<std::uint64_t>(static_cast<double>(n) * kStepGrowth);
+    n = static_cast<std::uint64_t>(TruncInt64(n * kStepGrowth));
     if (n > UINT32_MAX) return 0;
-    dt = calcEnd / static_cast<double>(n);
+    dt = calcEnd / n;
   }
   return static_cast<std::uint32_t>(n);
 }
@@ -219,9 +220,8 @@ const char* CheckParameters() {
 
 std::uint32_t PlotEvery() {
   const tarveld::ParameterSet& p = tarveld::params;
-  const std::uint32_t plotEvery = static_cast<std::uint32_t>(
-      static_cast<double>(state.stepCount) / p.calcEnd * (p.calcEnd - p.calcStart) /
-      kPointsPerSpan);
+  const auto plotEvery = static_cast<std::uint32_t>(
+      TruncInt64(state.stepCount / p.calcEnd * (p.calcEnd - p.calcStart) / kPointsPerSpan));
   return plotEvery == 0 ? 1 : plotEvery;
 }
 
@@ -252,38 +252,38 @@ void DrawGraph() {
 }
 
 void SolveDC() {
-  const double calcStart = tarveld::params.calcStart;
+  const Real calcStart = tarveld::params.calcStart;
   const std::uint32_t n = state.stepCount;
-  const double dt = state.timeStep;
-  double q = 0.0;
+  const Real dt = state.timeStep;
+  Real q = 0.0;
   for (std::uint32_t i = 0; i < n; ++i) {
     q = EulerStep(q, kSourceLevel, dt);
-    const double vc = q / kCapacitance;
-    const double t = i * dt;
+    const Real vc = q / kCapacitance;
+    const Real t = i * dt;
     if (t > calcStart) graphxy::PlotMark(4, 2, t * 1000, vc);
     curvelog::Step(curvelog::dcCurve, i, t, kSourceLevel, vc);
   }
 }
 
-void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
+void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
                std::int16_t responseColour) {
   const tarveld::ParameterSet& p = tarveld::params;
   const std::uint32_t n = state.stepCount;
-  const double dt = state.timeStep;
-  const double omega = state.omega;
-  double q = 0.0, vc = 0.0, tp = 0.0;
+  const Real dt = state.timeStep;
+  const Real omega = state.omega;
+  Real q = 0.0, vc = 0.0, tp = 0.0;
   bool switched = false, first = true;
   std::int16_t switchCount = 0;
   const std::uint32_t plotEvery = PlotEvery();
 
   for (std::uint32_t i = 0; i < n; ++i) {
-    const double t = i * dt;
-    const double tc = p.period * angle / 360;
-    const auto periodIndex = static_cast<std::int16_t>(t / p.period);
-    const double tau = t - periodIndex * p.period;
-    double e;
+    const Real t = i * dt;
+    const Real tc = p.period * angle / 360;
+    const auto periodIndex = static_cast<std::int16_t>(TruncInt64(t / p.period));
+    const Real tau = t - periodIndex * p.period;
+    Real e;
     if (tau <= tc) {
-      e = kSourceLevel * std::sin(omega * t);
+      e = kSourceLevel * platform::Sin(omega * t);
     } else {
       if (!switched && isCut) {
         ibmscree::CursorTo(0, static_cast<std::uint16_t>(15 + switchCount % 14));

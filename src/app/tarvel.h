@@ -4,15 +4,19 @@
 
 #include <cstdint>
 
+#include "platform/arith.h"
+
 namespace tarvel {
+
+using platform::Real;
 
 struct State {
   char titleText[31];   // "C-R 回路に正弦波のかけら印加  " in Shift-JIS
   char headLineBuf[86];
   // Values of the running Draw, read by the two solvers.
-  double omega;
+  Real omega;
   std::uint32_t stepCount;
-  double timeStep;
+  Real timeStep;
 };
 extern State state;
 
@@ -27,7 +31,7 @@ void MainProgram();
 // The Draw action.
 void DrawGraph();
 void SolveDC();
-void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
+void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
                std::int16_t responseColour);
 
 // The Guide action; the blanking before a hard copy.
@@ -40,7 +44,7 @@ std::uint32_t PlotEvery();
 
 // The step count for the current parameters (every period gets at least
 // 50 Euler steps).
-std::uint32_t ChooseStepCount(double period, double calcEnd);
+std::uint32_t ChooseStepCount(Real period, Real calcEnd);
 
 // Why the current parameters cannot be drawn, as a Shift-JIS message for the
 // information line; nullptr when they can.

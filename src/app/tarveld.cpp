@@ -90,6 +90,12 @@ void BuildFieldTable(bool withMemo) {
   }
 }
 
+namespace {
+
+Real ItemValue(std::size_t index) { return winat::state.formItems[index].realValue; }
+
+}  // namespace
+
 void UpdateParameters() {
   const auto& items = winat::state.formItems;
   if (items[0].text[0] == '\0') {
@@ -98,11 +104,11 @@ void UpdateParameters() {
     static_assert(sizeof params.memo == sizeof items[0].text);
     for (std::size_t i = 0; i < sizeof params.memo; ++i) params.memo[i] = items[0].text[i];
   }
-  params.period = items[1].realValue / 1000;
-  params.calcStart = items[4].realValue / 1000;
-  params.calcEnd = items[3].realValue / 1000;
-  params.timeScale = items[5].realValue / 1000;
-  params.conductionAngle = items[2].realValue;
+  params.period = ItemValue(1) / 1000;
+  params.calcStart = ItemValue(4) / 1000;
+  params.calcEnd = ItemValue(3) / 1000;
+  params.timeScale = ItemValue(5) / 1000;
+  params.conductionAngle = ItemValue(2);
   params.hardCopyMargin = 5;
 }
 

@@ -1,7 +1,5 @@
 #include "drawing/mygrapha.h"
 
-#include <cmath>
-
 #include "platform/raster.h"
 
 namespace mygrapha {
@@ -10,10 +8,11 @@ namespace {
 
 ModuleState state;
 
-double Clamp(double v, double max) {
-  if (v > max) return max;
-  if (v < 0.0) return 0.0;
-  return v;
+// Clamped into [0, max], then truncated.
+std::int16_t ScreenCoordinate(Real v, Real max) {
+  if (v > max) v = max;
+  if (v < 0.0) v = 0.0;
+  return static_cast<std::int16_t>(TruncInt64(v));
 }
 
 }  // namespace
@@ -22,18 +21,18 @@ ModuleState& State() { return state; }
 
 void Init() { state = ModuleState{}; }
 
-void DrawLineReal(std::int16_t colour, double x1, double y1, double x2, double y2) {
+void DrawLineReal(std::int16_t colour, Real x1, Real y1, Real x2, Real y2) {
   // An infinite end is clamped onto the border like any other; only a NaN
   // has no place.
-  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
-  const auto px1 = static_cast<std::int16_t>(Clamp(x1, state.screenMaxX));
-  const auto py1 = static_cast<std::int16_t>(Clamp(y1, state.screenMaxY));
-  const auto px2 = static_cast<std::int16_t>(Clamp(x2, state.screenMaxX));
-  const auto py2 = static_cast<std::int16_t>(Clamp(y2, state.screenMaxY));
+  if (IsNaN(x1) || IsNaN(y1) || IsNaN(x2) || IsNaN(y2)) return;
+  const auto px1 = ScreenCoordinate(x1, state.screenMaxX);
+  const auto py1 = ScreenCoordinate(y1, state.screenMaxY);
+  const auto px2 = ScreenCoordinate(x2, state.screenMaxX);
+  const auto py2 = ScreenCoordinate(y2, state.screenMaxY);
   platform::DrawLine(px1, py1, px2, py2, colour);
 }
 
-void DrawThickLine(std::int16_t colour, double x1, double y1, double x2, double y2) {
+void DrawThickLine(std::int16_t colour, Real x1, Real y1, Real x2, Real y2) {
   DrawLineReal(colour, x1, y1, x2, y2);
   DrawLineReal(colour, x1 - 1, y1, x2 - 1, y2);
   DrawLineReal(colour, x1, y1 - 1, x2, y2 - 1);

@@ -1,17 +1,17 @@
 // tarvel: program start. The floating-point unit truncates from the very
 // start, as the system's arithmetic expects.
-#include <cfenv>
 #include <csignal>
 #include <iostream>
 
 #include "frontend/cli.h"
 #include "frontend/headless.h"
+#include "platform/arith.h"
 #ifdef TARVEL_HAVE_WINDOW
 #include "frontend/window.h"
 #endif
 
 int main(int argc, char** argv) {
-  std::fesetround(FE_TOWARDZERO);
+  platform::InitArithmetic();
   // A file that reaches the size limit fails its write, which is reported,
   // instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -53,7 +53,7 @@ void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
 
 namespace detail {
 
-void TickOrGridX(const AxisDrawState& s, double xs) {
+void TickOrGridX(const AxisDrawState& s, Real xs) {
   const GraphWindow& w = State().window;
   if (s.gridLines) {
     mygrapha::DrawLineReal(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
@@ -62,7 +62,7 @@ void TickOrGridX(const AxisDrawState& s, double xs) {
   }
 }
 
-void TickOrGridY(const AxisDrawState& s, double ys) {
+void TickOrGridY(const AxisDrawState& s, Real ys) {
   const GraphWindow& w = State().window;
   if (s.gridLines) {
     mygrapha::DrawLineReal(kAxisColour, w.scrLeft, ys, w.scrRight, ys);

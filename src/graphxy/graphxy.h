@@ -11,9 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/arith.h"
 #include "platform/text.h"
 
 namespace graphxy {
+
+using platform::Real;
 
 // Any other value: that direction has no mapping and no axis.
 enum AxisKind : std::uint8_t { logAxis = 0, linearAxis = 1 };
@@ -21,28 +24,28 @@ enum AxisKind : std::uint8_t { logAxis = 0, linearAxis = 1 };
 // Tick factors within one decade: values[0 .. count].
 struct LogLabelSet {
   std::uint16_t count = 0;
-  std::array<double, 6> values{};
+  std::array<Real, 6> values{};
 };
 
 constexpr std::size_t kCaptionSize = 51;  // at most 50 bytes and a NUL
 
 struct GraphWindow {
-  double scrLeft = 180.0;
-  double scrRight = 560.0;
-  double scrBottom = 350.0;
-  double scrTop = 40.0;
-  double xMin = 0.0;
-  double xMax = 100.0;
-  double yMin = 0.0;
-  double yMax = 100.0;
-  double xStep = 10.0;
-  double yStep = 10.0;
+  Real scrLeft = 180.0;
+  Real scrRight = 560.0;
+  Real scrBottom = 350.0;
+  Real scrTop = 40.0;
+  Real xMin = 0.0;
+  Real xMax = 100.0;
+  Real yMin = 0.0;
+  Real yMax = 100.0;
+  Real xStep = 10.0;
+  Real yStep = 10.0;
   AxisKind xKind = logAxis;
   AxisKind yKind = logAxis;
-  double xScale = 0.0;
-  double yScale = 0.0;
-  double xOffset = 0.0;
-  double yOffset = 0.0;
+  Real xScale = 0.0;
+  Real yScale = 0.0;
+  Real xOffset = 0.0;
+  Real yOffset = 0.0;
   std::array<char, kCaptionSize> xCaption{'x', 'x', 'x', 'x', 'x'};
   std::array<char, kCaptionSize> yCaption{'y', 'y', 'y', 'y', 'y'};
   // Rows 1 to 4 are the patterns a decade of 40, 80, 120 and 160 pixels or
@@ -58,8 +61,8 @@ struct GraphWindow {
 
 // The last world point of a curve, unrounded.
 struct CurvePen {
-  double x = 0.0;
-  double y = 0.0;
+  Real x = 0.0;
+  Real y = 0.0;
 };
 
 struct GraphState {
@@ -67,7 +70,7 @@ struct GraphState {
   CurvePen pen1;
   CurvePen pen2;
   // The value RealLabelText is working on, read by ScaledIsWhole.
-  double labelValue = 0.0;
+  Real labelValue = 0.0;
 };
 
 GraphState& State();
@@ -78,8 +81,8 @@ void Init();
 
 // The two x edges, then the two y edges, in either order.
 void SetScreenArea(std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2);
-void SetWorldRange(double xMin, double xMax, double xStep, double yMin, double yMax,
-                   double yStep);
+void SetWorldRange(Real xMin, Real xMax, Real xStep, Real yMin, Real yMax,
+                   Real yStep);
 // Each caption is cut to 50 bytes.
 void SetAxisCaptions(platform::ConstText xText, platform::ConstText yText);
 
@@ -90,10 +93,10 @@ struct AxisDrawState {
   bool gridLines = false;
   bool yLabelsLeft = false;
   std::int16_t xBaseRow = 0;
-  double xTickValue = 0.0;
-  double xTickColumn = 0.0;
-  double yTickValue = 0.0;
-  double yTickRow = 0.0;
+  Real xTickValue = 0.0;
+  Real xTickColumn = 0.0;
+  Real yTickValue = 0.0;
+  Real yTickRow = 0.0;
   bool yIntegral = false;
 };
 
@@ -113,11 +116,11 @@ void DrawLogYAxis(AxisDrawState& state);
 // Kinds: 0 two circles, 1 diagonal cross, 2 square, 3 triangle, 4 pixel;
 // others draw nothing. Nothing is drawn for a point left of the screen or
 // one that does not map to a finite position.
-void PlotMark(std::uint8_t kind, std::int16_t colour, double x, double y);
-void MoveTo1(double x, double y);
-void LineTo1(std::int16_t colour, double x, double y);
-void MoveTo2(double x, double y);
-void LineTo2(std::int16_t colour, double x, double y);
+void PlotMark(std::uint8_t kind, std::int16_t colour, Real x, Real y);
+void MoveTo1(Real x, Real y);
+void LineTo1(std::int16_t colour, Real x, Real y);
+void MoveTo2(Real x, Real y);
+void LineTo2(std::int16_t colour, Real x, Real y);
 
 // ---- Graphic text ----
 
@@ -133,10 +136,10 @@ void DrawKanjiText(int x, int y, platform::ConstText text, std::int16_t colour,
 
 // ---- Tick labels ----
 
-void IntegerLabelText(double value, platform::Text text);
+void IntegerLabelText(Real value, platform::Text text);
 // milliMode 2 shows values below 0.09999 in thousandths, 3 those below
 // 0.009999; other modes never scale.
-void RealLabelText(double value, std::int16_t milliMode, platform::Text text);
+void RealLabelText(Real value, std::int16_t milliMode, platform::Text text);
 // Whether |labelValue| * k lies on or just above a whole number.
 bool ScaledIsWhole(std::uint16_t k);
 

@@ -1,5 +1,4 @@
 // Tick-label texts.
-#include <cmath>
 #include <cstdint>
 
 #include "graphxy/graphxy.h"
@@ -11,6 +10,7 @@
 
 namespace graphxy {
 
+using detail::Extended;
 using detail::T32;
 
 namespace {
@@ -51,18 +51,18 @@ void TrimDecimals(platform::Text text) {
 // The value in a short exponent form, [-]d[.ddd]E[-]n, with as many
 // decimals (up to 4) as the array holds. Only for values the fixed-point
 // label cannot show.
-void ExponentText(double value, platform::Text text) {
+void ExponentText(Real value, platform::Text text) {
   Clear(text);
-  if (!std::isfinite(value) || value == 0.0) return;
+  if (!IsFinite(value) || value == 0.0) return;
   const bool neg = value < 0.0;
-  double a = std::fabs(value);
+  Real a = Abs(value);
   int e = 0;
   while (a >= 10.0) {
-    a /= 10.0;
+    a = a / 10.0;
     ++e;
   }
   while (a < 1.0) {
-    a *= 10.0;
+    a = a * 10.0;
     --e;
   }
   char exponent[8];
@@ -79,7 +79,7 @@ void ExponentText(double value, platform::Text text) {
                          static_cast<std::uint16_t>(decimals + (decimals > 0 ? 3 : 2)), mantissa,
                          ok);
   if (!ok) {
-    a /= 10.0;
+    a = a / 10.0;
     ++e;
     platform::LongToText(e, 10, exponent);
     realconv::RealToString(a, static_cast<std::int16_t>(decimals),
@@ -100,28 +100,28 @@ void ExponentText(double value, platform::Text text) {
 
 }  // namespace
 
-void IntegerLabelText(double value, platform::Text text) {
+void IntegerLabelText(Real value, platform::Text text) {
   Clear(text);
-  if (!std::isfinite(value)) return;
-  double v = value;
+  if (!IsFinite(value)) return;
+  Real v = value;
   bool kilo = false;
-  if (std::fabs(v) > 32767.0) {
+  if (Abs(v) > 32767.0) {
     ibmscree::Beep();
     v = v / 1000.0;
     kilo = true;
   }
   // 1.001: a value just below a whole number counts as that number.
-  const double scaled = v * 1.001;
+  const Extended scaled = v * 1.001;
   char work[41];
-  if (std::fabs(scaled) < 32768.0) {
-    const auto n = static_cast<std::int16_t>(scaled);
+  if (Abs(scaled) < 32768.0) {
+    const auto n = static_cast<std::int16_t>(TruncInt64(scaled));
     conversi::CardToString(static_cast<std::uint16_t>(n < 0 ? -n : n), 10, work);
     TrimLeadingBlanks(work);
   } else {
     // Beyond 16 bits: the same rule with more digits where they fit, else
     // the exponent form of the value.
-    const bool fits = std::fabs(scaled) < 1.0e15;
-    if (fits) Digits(static_cast<std::uint64_t>(std::fabs(scaled)), work);
+    const bool fits = Abs(scaled) < 1.0e15;
+    if (fits) Digits(static_cast<std::uint64_t>(TruncInt64(Abs(scaled))), work);
     const std::size_t need =
         platform::TextLength(work) + (v < 0.0 ? 1 : 0) + (kilo ? 1 : 0);
     if (!fits || need > text.size()) {
@@ -138,7 +138,7 @@ void IntegerLabelText(double value, platform::Text text) {
 }
 
 bool ScaledIsWhole(std::uint16_t k) {
-  const double u = std::fabs(State().labelValue) * k;
+  const Real u = Abs(State().labelValue) * k;
   return u - T32(u) < 0.0001;
 }
 
@@ -146,7 +146,7 @@ namespace {
 
 // The fixed-point label of v with d decimals in a field of width w, blanks
 // and surplus zeros removed; FALSE when it does not fit with its suffix.
-bool FixedLabel(double v, std::int16_t d, std::uint16_t w, std::size_t suffix,
+bool FixedLabel(Real v, std::int16_t d, std::uint16_t w, std::size_t suffix,
                 platform::Text text) {
   bool ok = false;
   realconv::RealToString(v, d, w, text, ok);
@@ -158,17 +158,16 @@ bool FixedLabel(double v, std::int16_t d, std::uint16_t w, std::size_t suffix,
 
 }  // namespace
 
-void RealLabelText(double value, std::int16_t milliMode, platform::Text text) {
+void RealLabelText(Real value, std::int16_t milliMode, platform::Text text) {
   Clear(text);
   if (value == 0.0) {
     platform::TextCopy("0", text);
     return;
   }
-  if (!std::isfinite(value)) return;
-  double v = value;
+  if (!IsFinite(value)) return;
+  Real v = value;
   bool milli = false;
-  if ((milliMode == 2 && std::fabs(v) < 0.09999) ||
-      (milliMode == 3 && std::fabs(v) < 0.009999)) {
+  if ((milliMode == 2 && Abs(v) < 0.09999) || (milliMode == 3 && Abs(v) < 0.009999)) {
     v = v * 1000.0;
     milli = true;
   }

@@ -1,7 +1,6 @@
 // Linear axes: ticks or grid lines every step, zero lines, labels, captions.
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "drawing/mygrapha.h"
 #include "graphxy/graphxy.h"
@@ -9,6 +8,7 @@
 
 namespace graphxy {
 
+using detail::Extended;
 using detail::kAxisColour;
 using detail::kMaxTicks;
 using detail::kMaxWalk;
@@ -19,10 +19,10 @@ namespace {
 
 constexpr char kZeroLabel[1] = {'0'};
 
-bool StepUsable(double step) { return std::isfinite(step) && step > 0.0; }
+bool StepUsable(Real step) { return IsFinite(step) && step > 0.0; }
 
 // Whether a run over span in steps of step stays within limit steps.
-bool RunFits(double span, double step, double limit) { return !(span / step > limit); }
+bool RunFits(Extended span, Real step, Real limit) { return !(span / step > limit); }
 
 // What DrawLinearXAxis shares with its downward run.
 struct XAxisRun {
@@ -31,11 +31,11 @@ struct XAxisRun {
   std::array<char, 9> label{};
 };
 
-void DrawXTick(XAxisRun& run, double x, bool downward) {
+void DrawXTick(XAxisRun& run, Real x, bool downward) {
   const GraphWindow& w = State().window;
   AxisDrawState& s = run.s;
   s.xTickValue = x;
-  const double xs = w.xScale * x + w.xOffset;
+  const Real xs = w.xScale * x + w.xOffset;
   s.xTickColumn = xs;
   detail::TickOrGridX(s, xs);
   if (downward && x == 0.0) {
@@ -60,10 +60,10 @@ void DrawXTick(XAxisRun& run, double x, bool downward) {
 void DrawNegativeXRun(XAxisRun& run) {
   const GraphWindow& w = State().window;
   run.s.xBaseRow = static_cast<std::int16_t>(T(w.scrBottom));
-  double x = 0.0;
+  Real x = 0.0;
   while (x >= w.xMin) {
     DrawXTick(run, x, true);
-    const double next = x - w.xStep;
+    const Real next = x - w.xStep;
     if (next == x) break;
     x = next;
   }
@@ -73,20 +73,20 @@ void DrawNegativeXRun(XAxisRun& run) {
 
 void DrawLinearXAxis(AxisDrawState& s) {
   GraphWindow& w = State().window;
-  XAxisRun run{s, std::fabs(w.xStep - T32(w.xStep * 1.001)) < 0.001};
+  XAxisRun run{s, Abs(w.xStep - T32(w.xStep * 1.001)) < 0.001};
   if (run.xIntegral) w.xStep = w.xStep * 1.001;
   s.xBaseRow = static_cast<std::int16_t>(T(w.scrBottom));
 
-  double scale, offset;
+  Real scale, offset;
   const bool mappable = detail::XMapping(w, linearAxis, scale, offset);
-  const double start = w.xMin < 0.0 ? 0.0 : w.xMin;
-  if (mappable && StepUsable(w.xStep) && start + w.xStep != start &&
+  const Real start = w.xMin < 0.0 ? 0.0 : w.xMin;
+  if (mappable && StepUsable(w.xStep) && Real(start + w.xStep) != start &&
       RunFits(w.xMax - start, w.xStep, kMaxTicks) && RunFits(-w.xMin, w.xStep, kMaxTicks)) {
     if (w.xMin < 0.0) DrawNegativeXRun(run);
-    double x = start;
+    Real x = start;
     while (x <= w.xMax) {
       DrawXTick(run, x, false);
-      const double next = x + w.xStep;
+      const Real next = x + w.xStep;
       if (next == x) break;
       x = next;
     }
@@ -96,10 +96,10 @@ void DrawLinearXAxis(AxisDrawState& s) {
 
 namespace {
 
-void DrawYTick(AxisDrawState& s, std::array<char, 11>& label, double y, bool upward) {
+void DrawYTick(AxisDrawState& s, std::array<char, 11>& label, Real y, bool upward) {
   const GraphWindow& w = State().window;
   s.yTickValue = y;
-  const double ys = w.yOffset - w.yScale * y;
+  const Real ys = w.yOffset - w.yScale * y;
   s.yTickRow = ys;
   if (upward && y == 0.0) {
     mygrapha::DrawThickLine(kAxisColour, w.scrLeft, ys, w.scrRight, ys);
@@ -125,19 +125,19 @@ void DrawYTick(AxisDrawState& s, std::array<char, 11>& label, double y, bool upw
 void DrawLinearYAxis(AxisDrawState& s) {
   const GraphWindow& w = State().window;
   std::array<char, 11> label{};
-  s.yIntegral = std::fabs(w.yStep - T32(w.yStep)) < 0.001;
+  s.yIntegral = Abs(w.yStep - T32(w.yStep)) < 0.001;
 
-  double scale, offset;
+  Real scale, offset;
   const bool mappable = detail::YMapping(w, linearAxis, scale, offset);
   if (mappable) {
     const bool ticks = StepUsable(w.yStep) && RunFits(w.yMax, w.yStep, kMaxWalk) &&
-                       RunFits(w.yMax - std::max(w.yMin, 0.0), w.yStep, kMaxTicks) &&
+                       RunFits(w.yMax - (w.yMin > 0.0 ? w.yMin : Real(0.0)), w.yStep, kMaxTicks) &&
                        RunFits(-w.yMin, w.yStep, kMaxTicks);
     if (ticks) {
-      double y = 0.0;
+      Real y = 0.0;
       while (y < w.yMax) {
         if (y >= w.yMin) DrawYTick(s, label, y, true);
-        const double next = y + w.yStep;
+        const Real next = y + w.yStep;
         if (next == y) break;
         y = next;
       }
@@ -145,10 +145,10 @@ void DrawLinearYAxis(AxisDrawState& s) {
     if (w.yMin < 0.0) {
       mygrapha::DrawLineReal(kAxisColour, w.scrLeft, w.yOffset, w.scrRight, w.yOffset);
       if (ticks) {
-        double y = -w.yStep;
+        Real y = -w.yStep;
         while (y > w.yMin * 0.9999) {
           DrawYTick(s, label, y, false);
-          const double next = y - w.yStep;
+          const Real next = y - w.yStep;
           if (next == y) break;
           y = next;
         }

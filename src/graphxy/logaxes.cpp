@@ -1,7 +1,6 @@
 // Logarithmic axes: ticks at fixed factors within each decade, every tick
 // labelled.
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -11,6 +10,7 @@
 
 namespace graphxy {
 
+using detail::Extended;
 using detail::kAxisColour;
 using detail::T;
 using detail::T32;
@@ -21,8 +21,8 @@ namespace {
 // pixels: one tick more for every 40 pixels, up to five. A decade too short
 // for two ticks gets (1, 3) while the labels of 1 and 3 (0.48 decades
 // apart) are still a cell height apart, and the powers of ten below that.
-std::uint16_t ChooseRow(double length, double min, double max) {
-  const std::int32_t decadePixels = T32(std::fabs(length / std::log10(max / min)));
+std::uint16_t ChooseRow(Real length, Real min, Real max) {
+  const std::int32_t decadePixels = T32(Abs(length / platform::Log10(max / min)));
   const std::int32_t row = decadePixels / 40;
   if (row >= 4) return 4;
   if (row >= 1) return static_cast<std::uint16_t>(row);
@@ -35,27 +35,27 @@ std::uint16_t ChooseRow(double length, double min, double max) {
 // decade does not exist or the value stops growing.
 struct LogWalk {
   const LogLabelSet& set;
-  double decade;
-  double end;
+  Real decade;
+  Real end;
   std::uint16_t j = 0;
-  double value = set.values[0] * decade;
+  Real value = set.values[0] * decade;
   bool stuck = false;
-  bool Going() const { return !stuck && value <= end && std::isfinite(value); }
+  bool Going() const { return !stuck && value <= end && IsFinite(value); }
   void Next() {
     if (j < set.count) {
       ++j;
     } else {
       j = 0;
-      if (decade > std::numeric_limits<double>::max() / 10.0) stuck = true;
+      if (decade > Extended(std::numeric_limits<double>::max()) / 10.0) stuck = true;
       decade = decade * 10.0;
     }
-    const double next = set.values[j] * decade;
+    const Real next = set.values[j] * decade;
     stuck = stuck || !(next > value);
     value = next;
   }
 };
 
-double FirstDecadeX(double m) {
+Real FirstDecadeX(Real m) {
   if (m < 0.001) return m;
   if (m < 0.01) return 0.001;
   if (m < 0.1) return 0.01;
@@ -65,7 +65,7 @@ double FirstDecadeX(double m) {
   return 100.0;
 }
 
-double FirstDecadeY(double m) {
+Real FirstDecadeY(Real m) {
   if (m < 0.00001) return m;
   if (m < 0.0001) return 0.00001;
   if (m < 0.001) return 0.0001;
@@ -77,13 +77,13 @@ double FirstDecadeY(double m) {
 void DrawLogXAxis(AxisDrawState& s) {
   const GraphWindow& w = State().window;
   s.xBaseRow = static_cast<std::int16_t>(T(w.scrBottom));
-  double scale, offset;
+  Real scale, offset;
   if (detail::XMapping(w, logAxis, scale, offset)) {
     const LogLabelSet& set = w.logLabelSets[ChooseRow(w.scrRight - w.scrLeft, w.xMin, w.xMax)];
     std::array<char, 16> label{};
     for (LogWalk walk{set, FirstDecadeX(w.xMin), w.xMax * 1.001}; walk.Going(); walk.Next()) {
-      const double v = walk.value;
-      const double xs = w.xScale * std::log10(v) + w.xOffset;
+      const Real v = walk.value;
+      const Real xs = w.xScale * platform::Log10(v) + w.xOffset;
       if (xs < w.scrLeft) continue;
       s.xTickValue = v;
       s.xTickColumn = xs;
@@ -103,13 +103,13 @@ void DrawLogXAxis(AxisDrawState& s) {
 
 void DrawLogYAxis(AxisDrawState& s) {
   const GraphWindow& w = State().window;
-  double scale, offset;
+  Real scale, offset;
   if (detail::YMapping(w, logAxis, scale, offset)) {
     const LogLabelSet& set = w.logLabelSets[ChooseRow(w.scrBottom - w.scrTop, w.yMin, w.yMax)];
     std::array<char, 21> label{};
     for (LogWalk walk{set, FirstDecadeY(w.yMin), w.yMax}; walk.Going(); walk.Next()) {
-      const double v = walk.value;
-      const double ys = w.yOffset - w.yScale * std::log10(v);
+      const Real v = walk.value;
+      const Real ys = w.yOffset - w.yScale * platform::Log10(v);
       if (!(ys < w.scrBottom)) continue;
       s.yTickValue = v;
       s.yTickRow = ys;

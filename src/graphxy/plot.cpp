@@ -1,6 +1,4 @@
 // Point marks and the two curve pens.
-#include <cmath>
-
 #include "drawing/mygrapha.h"
 #include "graphxy/graphxy.h"
 #include "graphxy/internal.h"
@@ -9,21 +7,22 @@
 namespace graphxy {
 
 using detail::AxisValue;
+using detail::Extended;
 using detail::HasMapping;
 using detail::T;
 
-void PlotMark(std::uint8_t kind, std::int16_t colour, double x, double y) {
+void PlotMark(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
   const GraphWindow& w = State().window;
   if (!HasMapping(w.xKind) || !HasMapping(w.yKind)) return;
-  const double px = w.xOffset + w.xScale * AxisValue(w.xKind, x);
-  const double py = w.yOffset - w.yScale * AxisValue(w.yKind, y);
+  const Real px = w.xOffset + w.xScale * AxisValue(w.xKind, x);
+  const Real py = w.yOffset - w.yScale * AxisValue(w.yKind, y);
   // A point left of the screen, or one that maps nowhere (NaN), is not
   // drawn; an infinite one is clamped by the rules below.
-  if (std::isnan(px) || std::isnan(py) || px < 0.0) return;
+  if (IsNaN(px) || IsNaN(py) || px < 0.0) return;
 
   int c;
   if (px > 0.0 && px <= 32767.0) {
-    c = static_cast<int>(px);
+    c = T(px);
   } else {
     c = T(w.scrLeft);
   }
@@ -79,10 +78,10 @@ namespace {
 
 // One end of a curve segment as whole pixels, rounded to nearest; FALSE
 // when it maps nowhere.
-bool SegmentEnd(const GraphWindow& w, double x, double y, int& column, int& row) {
-  const double sx = w.xScale * AxisValue(w.xKind, x) + w.xOffset + 0.5;
-  const double sy = w.yOffset - w.yScale * AxisValue(w.yKind, y) + 0.5;
-  if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+bool SegmentEnd(const GraphWindow& w, Real x, Real y, int& column, int& row) {
+  const Extended sx = w.xScale * AxisValue(w.xKind, x) + w.xOffset + 0.5;
+  const Extended sy = w.yOffset - w.yScale * AxisValue(w.yKind, y) + 0.5;
+  if (!IsFinite(sx) || !IsFinite(sy)) return false;
   column = T(sx);
   row = T(sy);
   // Rows below the area are moved further down, rows above the screen
@@ -95,7 +94,7 @@ bool SegmentEnd(const GraphWindow& w, double x, double y, int& column, int& row)
   return true;
 }
 
-void LineTo(CurvePen& pen, std::int16_t colour, double x, double y) {
+void LineTo(CurvePen& pen, std::int16_t colour, Real x, Real y) {
   const GraphWindow& w = State().window;
   if (HasMapping(w.xKind) && HasMapping(w.yKind)) {
     int c0, r0, c1, r1;
@@ -109,9 +108,9 @@ void LineTo(CurvePen& pen, std::int16_t colour, double x, double y) {
 
 }  // namespace
 
-void MoveTo1(double x, double y) { State().pen1 = {x, y}; }
-void LineTo1(std::int16_t colour, double x, double y) { LineTo(State().pen1, colour, x, y); }
-void MoveTo2(double x, double y) { State().pen2 = {x, y}; }
-void LineTo2(std::int16_t colour, double x, double y) { LineTo(State().pen2, colour, x, y); }
+void MoveTo1(Real x, Real y) { State().pen1 = {x, y}; }
+void LineTo1(std::int16_t colour, Real x, Real y) { LineTo(State().pen1, colour, x, y); }
+void MoveTo2(Real x, Real y) { State().pen2 = {x, y}; }
+void LineTo2(std::int16_t colour, Real x, Real y) { LineTo(State().pen2, colour, x, y); }
 
 }  // namespace graphxy

@@ -1,7 +1,6 @@
 // The graph window: start-up defaults, set-up operations and the mapping
 // coefficients.
 #include <algorithm>
-#include <cmath>
 
 #include "graphxy/graphxy.h"
 #include "graphxy/internal.h"
@@ -38,8 +37,7 @@ void SetScreenArea(std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16
   w.yOffset = w.scrBottom;
 }
 
-void SetWorldRange(double xMin, double xMax, double xStep, double yMin, double yMax,
-                   double yStep) {
+void SetWorldRange(Real xMin, Real xMax, Real xStep, Real yMin, Real yMax, Real yStep) {
   GraphWindow& w = state.window;
   w.xMin = xMin;
   w.xMax = xMax;
@@ -58,22 +56,24 @@ namespace detail {
 
 namespace {
 
-bool RangeUsable(AxisKind kind, double min, double max) {
-  if (!std::isfinite(min) || !std::isfinite(max) || min == max) return false;
+using platform::Extended;
+
+bool RangeUsable(AxisKind kind, Real min, Real max) {
+  if (!IsFinite(min) || !IsFinite(max) || min == max) return false;
   if (kind == logAxis && !(min > 0.0 && max > 0.0)) return false;
   return HasMapping(kind);
 }
 
 // Scale = length / span, and the offset that puts min on the edge; the y
 // direction (direction -1) grows upwards from the bottom edge.
-bool Mapping(AxisKind kind, double min, double max, double length, double edge,
-             double direction, double& scale, double& offset) {
+bool Mapping(AxisKind kind, Real min, Real max, Real length, Real edge, Real direction,
+             Real& scale, Real& offset) {
   if (!RangeUsable(kind, min, max)) return false;
-  const double span = kind == logAxis ? std::log10(max / min) : max - min;
-  if (!std::isfinite(span) || span == 0.0) return false;
-  const double s = length / span;
-  const double o = edge - direction * s * AxisValue(kind, min);
-  if (!std::isfinite(s) || !std::isfinite(o)) return false;
+  const Extended span = kind == logAxis ? platform::Log10(max / min) : max - min;
+  if (!IsFinite(span) || span == 0.0) return false;
+  const Real s = length / span;
+  const Real o = edge - direction * s * AxisValue(kind, min);
+  if (!IsFinite(s) || !IsFinite(o)) return false;
   scale = s;
   offset = o;
   return true;
@@ -81,11 +81,11 @@ bool Mapping(AxisKind kind, double min, double max, double length, double edge,
 
 }  // namespace
 
-bool XMapping(const GraphWindow& w, AxisKind kind, double& scale, double& offset) {
+bool XMapping(const GraphWindow& w, AxisKind kind, Real& scale, Real& offset) {
   return Mapping(kind, w.xMin, w.xMax, w.scrRight - w.scrLeft, w.scrLeft, 1.0, scale, offset);
 }
 
-bool YMapping(const GraphWindow& w, AxisKind kind, double& scale, double& offset) {
+bool YMapping(const GraphWindow& w, AxisKind kind, Real& scale, Real& offset) {
   return Mapping(kind, w.yMin, w.yMax, w.scrBottom - w.scrTop, w.scrBottom, -1.0, scale,
                  offset);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/arith.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 
@@ -100,11 +101,10 @@ void DrawEllipse(int cx, int cy, int rx, int ry, int colour, bool fill) {
     if (b == 0) return y == 0 ? a : -1;  // a flat ellipse is one row
     if (std::llabs(y) > b) return -1;
     // x^2 <= a^2 (1 - y^2/b^2), with a half pixel of tolerance on both axes.
-    const long double yy = static_cast<long double>(std::llabs(y));
-    const long double t = 1.0L - (yy * yy) / ((b + 0.5L) * (b + 0.5L));
-    if (t <= 0) return 0;
-    long double x = (a + 0.5L) * __builtin_sqrtl(t);
-    return static_cast<std::int64_t>(x);
+    const Extended yy = std::llabs(y);
+    const Extended t = 1.0 - (yy * yy) / ((b + 0.5) * (b + 0.5));
+    if (t <= 0.0) return 0;
+    return TruncInt64((a + 0.5) * Sqrt(t));
   };
   const std::int64_t top = std::max<std::int64_t>(-b, -std::int64_t{cy} - 1);
   const std::int64_t bottom = std::min<std::int64_t>(b, kScreenHeight - std::int64_t{cy});

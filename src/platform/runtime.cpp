@@ -1,13 +1,14 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
-#include <cfenv>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/bits.h"
 #include "platform/console.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
@@ -28,28 +29,103 @@ void Padded(const char* text, std::size_t length, std::uint16_t width) {
 }
 
 // The exact decimal digits of |value| (a finite double has at most 1074
-// fraction digits, so nothing is rounded), with the count of integer digits.
+// fraction digits, so nothing is rounded), with the count of integer digits,
+// in integer arithmetic: m 2^-k is m 5^k / 10^k.
 struct Decimal {
   std::string digits;
   std::size_t point = 0;
 };
 
+// A natural number in base 2^32, least significant limb first; big enough
+// for 2^1024 and for 2^53 5^1074.
+class Natural {
+ public:
+  explicit Natural(std::uint64_t v) {
+    limbs_[0] = static_cast<std::uint32_t>(v);
+    limbs_[1] = static_cast<std::uint32_t>(v >> 32);
+    size_ = limbs_[1] != 0 ? 2 : (limbs_[0] != 0 ? 1 : 0);
+  }
+  void Multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < size_; ++i) {
+      const std::uint64_t t = static_cast<std::uint64_t>(limbs_[i]) * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(t);
+      carry = t >> 32;
+    }
+    if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
+  }
+  void ShiftLeft(int bits) {
+    for (; bits >= 31; bits -= 31) Multiply(0x80000000u);
+    if (bits > 0) Multiply(std::uint32_t{1} << bits);
+  }
+  // Divides by 10^9 and returns the remainder.
+  std::uint32_t DivideByBillion() {
+    std::uint64_t rest = 0;
+    for (int i = size_; i-- > 0;) {
+      const std::uint64_t t = rest << 32 | limbs_[i];
+      limbs_[i] = static_cast<std::uint32_t>(t / 1000000000u);
+      rest = t % 1000000000u;
+    }
+    while (size_ > 0 && limbs_[size_ - 1] == 0) --size_;
+    return static_cast<std::uint32_t>(rest);
+  }
+  bool IsZero() const { return size_ == 0; }
+  std::string Digits() {
+    std::string out;
+    while (!IsZero()) {
+      std::uint32_t chunk = DivideByBillion();
+      for (int i = 0; i < 9; ++i) {
+        out.push_back(static_cast<char>('0' + chunk % 10));
+        chunk /= 10;
+      }
+    }
+    while (!out.empty() && out.back() == '0') out.pop_back();
+    return std::string(out.rbegin(), out.rend());
+  }
+
+ private:
+  std::uint32_t limbs_[90] = {};
+  int size_ = 0;
+};
+
+// |value| as m 2^exponent with m a 53-bit whole number.
+void Split(double value, std::uint64_t& m, int& exponent) {
+  const auto bits = BitCast<std::uint64_t>(value);
+  const int be = static_cast<int>((bits >> 52) & 0x7FF);
+  m = bits & ((std::uint64_t{1} << 52) - 1);
+  if (be == 0) {
+    exponent = -1074;
+  } else {
+    m |= std::uint64_t{1} << 52;
+    exponent = be - 1075;
+  }
+}
+
 Decimal ExactDecimal(double value) {
-  const int saved = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  // A double m * 2^(k - 53) (m odd or zero) has 53 - k decimals at most:
-  // asking for just those keeps every digit and spares printf the rest.
-  int k = 0;
-  std::frexp(value, &k);
-  const int precision = std::clamp(53 - k, 0, 1100);
-  char text[1500];
-  const int n = std::snprintf(text, sizeof text, "%#.*f", precision, std::fabs(value));  // # keeps the point
-  std::fesetround(saved);
+  std::uint64_t m;
+  int exponent;
+  Split(value, m, exponent);
+  Natural n(m);
   Decimal d;
-  const std::string_view all(text, static_cast<std::size_t>(n));
-  d.point = all.find('.');
-  d.digits.assign(all.substr(0, d.point));
-  d.digits.append(all.substr(d.point + 1));
+  if (exponent >= 0) {
+    n.ShiftLeft(exponent);
+    d.digits = n.Digits();
+    d.point = d.digits.size();
+  } else {
+    int k = -exponent;
+    for (int i = 0; i < k / 13; ++i) n.Multiply(1220703125u);  // 5^13
+    for (int i = 0; i < k % 13; ++i) n.Multiply(5);
+    d.digits = n.Digits();
+    // Fraction digits: exactly k of them, zeros in front where needed.
+    if (d.digits.size() < static_cast<std::size_t>(k) + 1) {
+      d.digits = std::string(static_cast<std::size_t>(k) + 1 - d.digits.size(), '0') + d.digits;
+    }
+    d.point = d.digits.size() - static_cast<std::size_t>(k);
+  }
+  if (d.digits.empty()) {
+    d.digits.assign(1, '0');
+    d.point = 1;
+  }
   return d;
 }
 
@@ -92,15 +168,64 @@ void WriteLong(std::int32_t value, std::uint16_t width) {
   Padded(text, n, width);
 }
 
-void WriteRealFixed(double value, std::uint16_t decimals, std::uint16_t width) {
+void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
+  const double value = real.Double();
   if (!std::isfinite(value)) {
     const char* text = NonFinite(value);
     Padded(text, std::strlen(text), width);
     return;
   }
+  std::string text = value < 0 ? "-" : "";
+  std::uint64_t m;
+  int exponent;
+  Split(value, m, exponent);
+  if (decimals <= 19 && exponent <= 10) {
+    // |value| 10^decimals rounded half away from zero fits 128 bits.
+    static constexpr std::uint64_t kPowers[20] = {1ull,
+                                                  10ull,
+                                                  100ull,
+                                                  1000ull,
+                                                  10000ull,
+                                                  100000ull,
+                                                  1000000ull,
+                                                  10000000ull,
+                                                  100000000ull,
+                                                  1000000000ull,
+                                                  10000000000ull,
+                                                  100000000000ull,
+                                                  1000000000000ull,
+                                                  10000000000000ull,
+                                                  100000000000000ull,
+                                                  1000000000000000ull,
+                                                  10000000000000000ull,
+                                                  100000000000000000ull,
+                                                  1000000000000000000ull,
+                                                  10000000000000000000ull};
+    __extension__ typedef unsigned __int128 U128;
+    U128 n = static_cast<U128>(m) * kPowers[decimals];
+    if (exponent >= 0) {
+      n <<= exponent;
+    } else if (-exponent >= 128) {
+      n = 0;
+    } else {
+      n = (n + (static_cast<U128>(1) << (-exponent - 1))) >> -exponent;
+    }
+    char digits[48];
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + static_cast<int>(n % 10));
+      n /= 10;
+    } while (n != 0 || count < static_cast<std::size_t>(decimals) + 1);
+    while (count > decimals) text += digits[--count];
+    if (decimals > 0) {
+      text += '.';
+      while (count > 0) text += digits[--count];
+    }
+    Padded(text.data(), text.size(), width);
+    return;
+  }
   Decimal d = ExactDecimal(value);
   if (RoundDigits(d.digits, d.point + decimals)) ++d.point;
-  std::string text = value < 0 ? "-" : "";
   // Integer digits without leading zeros, but at least one.
   std::size_t first = 0;
   while (first + 1 < d.point && d.digits[first] == '0') ++first;
@@ -112,7 +237,8 @@ void WriteRealFixed(double value, std::uint16_t decimals, std::uint16_t width) {
   Padded(text.data(), text.size(), width);
 }
 
-void WriteRealFloat(double value, std::uint16_t digits, std::uint16_t width) {
+void WriteRealFloat(Real real, std::uint16_t digits, std::uint16_t width) {
+  const double value = real.Double();
   if (!std::isfinite(value)) {
     const char* text = NonFinite(value);
     Padded(text, std::strlen(text), width);

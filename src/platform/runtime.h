@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/arith.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -14,10 +15,10 @@ void WriteLineEnd();  // CR LF
 void WriteLong(std::int32_t value, std::uint16_t width);
 // '-' or a blank, one digit, '.', digits - 1 digits, 'E', sign, exponent
 // without leading zeros; left-padded to width, never cut.
-void WriteRealFloat(double value, std::uint16_t digits, std::uint16_t width);
+void WriteRealFloat(Real value, std::uint16_t digits, std::uint16_t width);
 // '-' if negative, integer digits, '.' and decimals digits (no point with 0
 // decimals), rounded; right-aligned in width, never cut.
-void WriteRealFixed(double value, std::uint16_t decimals, std::uint16_t width);
+void WriteRealFixed(Real value, std::uint16_t decimals, std::uint16_t width);
 
 // The DOS line editor: echoes what is typed; Backspace removes the last
 // character (both bytes of a double-byte one), Esc clears the line, Enter

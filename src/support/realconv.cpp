@@ -3,32 +3,37 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+
+#include "platform/bits.h"
 
 namespace realconv {
 
+using platform::Extended;
+using platform::Real;
+
 namespace {
 
-// The working value and the rounding term carry the floating-point unit's
-// 64-bit mantissa: with plain doubles the truncating arithmetic drops the
-// rounding of an exact half (0.125 to two decimals would give 0.12).
+// The working value and the rounding term stay in the floating-point unit
+// (extended, never stored as REALs): stored as doubles, the truncating
+// arithmetic would drop the rounding of an exact half (0.125 to two
+// decimals would give 0.12).
 
 // Half a unit of the last shown digit, nudged up by one part in 2^52 so
 // that a value just below a half still rounds up under toward-zero
 // arithmetic.
-constexpr long double kHalfUp = 0.5L;
-constexpr long double kNudge = 1.0000000000000002;  // 1 + 2^-52
+constexpr double kHalfUp = 0.5;
+constexpr double kNudge = 1.0000000000000002;  // 1 + 2^-52
 
 // 10^-count, divided down from 1.0 the way the rounding expects it.
-long double NegativePowerOfTen(int count) {
-  long double p = 1.0L;
+Extended NegativePowerOfTen(int count) {
+  Extended p = 1.0;
   for (int i = 0; i < count; ++i) p = p / 10.0;
   return p;
 }
 
 // Takes the integer part of a as the next digit and leaves the rest.
-char TakeDigit(long double& a) {
-  int d = static_cast<int>(a);
+char TakeDigit(Extended& a) {
+  int d = static_cast<int>(TruncInt64(a));
   d = std::clamp(d, 0, 9);
   a = a - d;
   return static_cast<char>('0' + d);
@@ -36,14 +41,12 @@ char TakeDigit(long double& a) {
 
 }  // namespace
 
-void RealToString(double value, std::int16_t digits, std::uint16_t width,
+void RealToString(Real value, std::int16_t digits, std::uint16_t width,
                   platform::Text text, bool& ok) {
   ok = false;
   std::fill(text.begin(), text.end(), '\0');
 
-  // memcpy rather than std::bit_cast: not every C++ library has it yet.
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
+  const auto bits = platform::BitCast<std::uint64_t>(value.Double());
   const auto exponentBits = static_cast<unsigned>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponentBits == 0x7FF) return;                   // infinity or NaN
@@ -52,7 +55,7 @@ void RealToString(double value, std::int16_t digits, std::uint16_t width,
   const bool fixed = digits >= 0;
   const int decimals = std::abs(static_cast<int>(digits));
   const bool neg = value < 0.0;
-  long double a = neg ? -value : value;
+  Extended a = neg ? -value : Extended(value);
 
   // One position for the sign is counted whether or not there is one.
   long need = decimals + 2;
@@ -198,7 +201,7 @@ void StringToReal(platform::ConstText text, double& value, bool& ok) {
 
   // The mantissa digits again, up to the byte that ended the scan or the
   // exponent mark.
-  double m = 0.0;
+  Real m = 0.0;
   bool mantissaDigit = false;
   bool stoppedAtMark = false;
   for (std::size_t j = 0; j <= i; ++j) {
@@ -221,7 +224,7 @@ void StringToReal(platform::ConstText text, double& value, bool& ok) {
     for (long n = 0; n < e; ++n) m = m * 10.0;
   }
   if (mantissaNeg) m = -m;
-  value = m;
+  value = m.Double();
   ok = true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/arith.h"
 #include "platform/text.h"
 
 namespace realconv {
@@ -12,7 +13,7 @@ namespace realconv {
 // exponent. Right-aligned in width. ok FALSE with an empty text when the
 // value is not finite or denormal, or needs more than width or the text's
 // capacity.
-void RealToString(double value, std::int16_t digits, std::uint16_t width,
+void RealToString(platform::Real value, std::int16_t digits, std::uint16_t width,
                   platform::Text text, bool& ok);
 
 // Parses a number; on failure value is 0.0 and ok FALSE.

@@ -1,0 +1,347 @@
+#include "platform/arith.h"
+
+#include <bit>
+#include <cfenv>
+#include <cstdint>
+
+namespace platform {
+
+void InitArithmetic() {
+#ifdef TARVEL_X87_ARITHMETIC
+  std::fesetround(FE_TOWARDZERO);
+#endif
+}
+
+namespace {
+
+using soft::U128;
+using soft::X80;
+
+constexpr U128 Wide(std::uint64_t hi, std::uint64_t lo) { return static_cast<U128>(hi) << 64 | lo; }
+
+// floor(a x b / 2^128).
+inline U128 MulHi(U128 a, U128 b) {
+  const auto ah = static_cast<std::uint64_t>(a >> 64), al = static_cast<std::uint64_t>(a);
+  const auto bh = static_cast<std::uint64_t>(b >> 64), bl = static_cast<std::uint64_t>(b);
+  const U128 hl = static_cast<U128>(ah) * bl, lh = static_cast<U128>(al) * bh;
+  const U128 mid = ((static_cast<U128>(al) * bl) >> 64) + static_cast<std::uint64_t>(hl) +
+                   static_cast<std::uint64_t>(lh);
+  return static_cast<U128>(ah) * bh + (hl >> 64) + (lh >> 64) + (mid >> 64);
+}
+
+// floor(a x b / 2^128) or up to two units less (the low halves' product
+// left out).
+inline U128 MulHiFast(U128 a, U128 b) {
+  const auto ah = static_cast<std::uint64_t>(a >> 64), al = static_cast<std::uint64_t>(a);
+  const auto bh = static_cast<std::uint64_t>(b >> 64), bl = static_cast<std::uint64_t>(b);
+  const U128 hl = static_cast<U128>(ah) * bl, lh = static_cast<U128>(al) * bh;
+  const U128 mid = static_cast<U128>(static_cast<std::uint64_t>(hl)) + static_cast<std::uint64_t>(lh);
+  return static_cast<U128>(ah) * bh + (hl >> 64) + (lh >> 64) + (mid >> 64);
+}
+
+// A finite nonzero value as m x 2^e, m's top bit set.
+void Normalise(X80 x, std::uint64_t& m, int& e) {
+  const int be = x.signExp & 0x7FFF;
+  if (be == 0) {
+    const int shift = std::countl_zero(x.mant);
+    m = x.mant << shift;
+    e = 1 - 16446 - shift;
+  } else {
+    m = x.mant;
+    e = be - 16446;
+  }
+}
+
+constexpr X80 kDefaultNaN{0xC000000000000000ull, 0xFFFF};
+constexpr U128 kLog10Of2 = Wide(0x4d104d427de7fbccull, 0x47c4acd605be48bcull);      // x 2^128
+constexpr U128 kTwoLog10OfE = Wide(0xde5bd8a937287195ull, 0x355baaafad33dc32ull);  // x 2^128
+constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484ull;                            // x 2^63
+
+}  // namespace
+
+// log10 x = k log10 2 + 2 log10(e) atanh((y - 1) / (y + 1)) for x = 2^k y,
+// y in [1/sqrt 2, sqrt 2], in fixed point of about 120 bits. Every step
+// truncates; a bias of more than the steps can lose puts the result on or
+// just above the exact value, so that its truncation is the exact value's
+// (powers of ten give whole numbers).
+Extended Log10(Extended value) {
+  const X80 x = value.Bits();
+  const bool neg = (x.signExp & 0x8000) != 0;
+  const int be = x.signExp & 0x7FFF;
+  if (be == 0x7FFF && x.mant != 0x8000000000000000ull) return value;  // NaN
+  if (be != 0 && (x.mant >> 63) == 0) return Extended::FromBits(kDefaultNaN);
+  if (x.mant == 0) return -1.0 / Extended(0.0);  // either zero
+  if (neg) return Extended::FromBits(kDefaultNaN);
+  if (be == 0x7FFF) return value;  // +infinity
+
+  std::uint64_t m;
+  int e;
+  Normalise(x, m, e);
+  int k = e + 63;  // x = (m / 2^63) 2^k
+  std::uint64_t n;
+  bool below = false;  // y < 1: the atanh term is negative
+  U128 d;
+  if (m > kSqrt2) {
+    ++k;  // y = m / 2^64
+    n = ~m + 1;
+    below = true;
+    d = static_cast<U128>(m) + (static_cast<U128>(1) << 64);
+  } else {
+    n = m - (std::uint64_t{1} << 63);
+    d = static_cast<U128>(m) + (std::uint64_t{1} << 63);
+  }
+
+  // |atanh term| as ym x 2^-(127 + lead).
+  U128 ym = 0;
+  int lead = 0;
+  if (n != 0) {
+    lead = std::countl_zero(n);
+    const U128 num = static_cast<U128>(n << lead) << 64;
+    const U128 q1 = num / d, r1 = num % d;
+    const U128 s = (q1 << 63) | ((r1 << 63) / d);  // |s| 2^(127 + lead), below 2^127
+    const int zShift = 2 * lead - 2;
+    const U128 square = MulHi(s, s);  // s^2 2^(126 + 2 lead)
+    const U128 z = zShift >= 128 ? 0 : (zShift < 0 ? square << -zShift : square >> zShift);
+    // atanh s = s (1 + z/3 + z^2/5 + ...); z < 2^-5, 27 terms reach 2^-130.
+    U128 p = ~static_cast<U128>(0) / 55;
+    for (int j = 26; j >= 1; --j) p = ~static_cast<U128>(0) / (2 * j + 1) + MulHi(z, p);
+    const U128 a = s + MulHi(s, MulHi(z, p));
+    ym = MulHi(a, kTwoLog10OfE);
+  }
+  if (k == 0) {
+    if (ym == 0) return 0.0;
+    return Extended::FromBits(soft::Truncate(below, ym + 64, -(127 + lead)));
+  }
+  // Both terms in units of 2^-112 (|k| log10 2 is below 2^13).
+  const std::uint64_t kMagnitude = k < 0 ? -static_cast<std::int64_t>(k) : k;
+  const U128 kTerm = kMagnitude * (kLog10Of2 >> 16);
+  const U128 yTerm = 15 + lead >= 128 ? 0 : ym >> (15 + lead);
+  const bool kNeg = k < 0;
+  bool resultNeg;
+  U128 magnitude;
+  if (kNeg == below) {
+    resultNeg = kNeg;
+    magnitude = kTerm + yTerm;
+  } else if (kTerm >= yTerm) {
+    resultNeg = kNeg;
+    magnitude = kTerm - yTerm;
+  } else {
+    resultNeg = below;
+    magnitude = yTerm - kTerm;
+  }
+  return Extended::FromBits(soft::Truncate(resultNeg, magnitude + kMagnitude + 16, -112));
+}
+
+namespace {
+
+const std::uint64_t kTwoOverPi[] = {
+#include "platform/two_over_pi.inc"
+};
+constexpr int kTwoOverPiBits = static_cast<int>(sizeof kTwoOverPi / sizeof kTwoOverPi[0]) * 64;
+
+// 64 bits of 2/pi from bit j after the point (zeros past the table).
+inline std::uint64_t TwoOverPiBits(int j) {
+  auto word = [](int w) { return w < kTwoOverPiBits / 64 ? kTwoOverPi[w] : 0; };
+  const int w = j >> 6, s = j & 63;
+  if (s == 0) return word(w);
+  return word(w) << s | word(w + 1) >> (64 - s);
+}
+
+constexpr U128 kSines[128] = {
+#include "platform/sine_table.inc"
+};
+constexpr U128 kPiOver256 = Wide(0x03243f6a8885a308ull, 0xd313198a2e037073ull);      // x 2^128
+constexpr U128 kPiOver256Wide = Wide(0x6487ed5110b4611aull, 0x62633145c06e0e68ull);  // x 2^133
+constexpr std::uint64_t kPiOver512 = 0xC90FDAA22168C234ull;                           // x 2^72
+
+// 2^64 / n!.
+constexpr std::uint64_t InverseFactorial(int n) {
+  std::uint64_t f = 1;
+  for (int k = 2; k <= n; ++k) f *= static_cast<std::uint64_t>(k);
+  return ~std::uint64_t{0} / f;
+}
+
+// Bits [from, from + 64) of a 320-bit number (five words, least first).
+inline std::uint64_t Bits64(const std::uint64_t* p, int from) {
+  const int w = from >> 6, s = from & 63;
+  const std::uint64_t lo = w < 5 ? p[w] : 0, hi = w + 1 < 5 ? p[w + 1] : 0;
+  return s == 0 ? lo : (lo >> s | hi << (64 - s));
+}
+
+int CountLeadingZeros(U128 v) {
+  const auto hi = static_cast<std::uint64_t>(v >> 64);
+  return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
+}
+
+// z (1/k! - z (1/(k+2)! - z (...))) for z = d^2 given as z x 2^78 (below
+// 2^-14), to the power 4; the result in units of 2^-78.
+inline std::uint64_t Series(std::uint64_t z78, int k) {
+  auto times = [z78](std::uint64_t h) {
+    return static_cast<std::uint64_t>((static_cast<U128>(z78) * h) >> 78);
+  };
+  std::uint64_t h = InverseFactorial(k + 6);
+  h = InverseFactorial(k + 4) - times(h);
+  h = InverseFactorial(k + 2) - times(h);
+  h = InverseFactorial(k) - times(h);
+  return static_cast<std::uint64_t>((static_cast<U128>(z78) * h) >> 64);
+}
+
+// 1 - cos d = d^2/2 - d^4/4! + ... and 1 - sin(d)/d = d^2/3! - d^4/5! + ...
+inline std::uint64_t OneMinusCos(std::uint64_t z78) { return Series(z78, 2); }
+inline std::uint64_t OneMinusSinc(std::uint64_t z78) { return Series(z78, 3); }
+
+}  // namespace
+
+// x 256/pi = 512 k + n + f with |f| <= 1/2, for x = m 2^e: Payne and
+// Hanek's reduction, the terms b_i m 2^(e + 7 - i) of the bits b_i of 2/pi
+// with e + 7 - i >= 9 being multiples of 512. The full form takes 256 bits
+// of 2/pi from the first that counts, for an error in f below 2^-183; the
+// short form, for |x| below 2^24, takes the first 128 bits (an error below
+// 2^(e - 57)).
+struct Reduction {
+  int n = 0;           // modulo 512
+  bool dNeg = false;   // f < 0
+  U128 f = 0;          // |f| x 2^128
+  std::uint64_t f0 = 0;  // the next 64 bits of |f|
+  int lossExponent = -183;
+};
+
+Reduction Reduce(std::uint64_t m, int e, bool full) {
+  const int e7 = e + 7;
+  std::uint64_t p[5] = {};
+  int point;
+  Reduction r;
+  if (full) {
+    const int first = e7 - 8 > 1 ? e7 - 8 : 1;
+    U128 carry = 0;
+    for (int k = 3; k >= 0; --k) {
+      const std::uint64_t w = first == 1 ? kTwoOverPi[k] : TwoOverPiBits(first - 1 + 64 * k);
+      const U128 t = static_cast<U128>(m) * w + carry;
+      p[3 - k] = static_cast<std::uint64_t>(t);
+      carry = t >> 64;
+    }
+    p[4] = static_cast<std::uint64_t>(carry);
+    point = first + 255 - e7;
+  } else {
+    const U128 lo = static_cast<U128>(m) * kTwoOverPi[1];
+    const U128 hi = static_cast<U128>(m) * kTwoOverPi[0] + (lo >> 64);
+    p[0] = static_cast<std::uint64_t>(lo);
+    p[1] = static_cast<std::uint64_t>(hi);
+    p[2] = static_cast<std::uint64_t>(hi >> 64);
+    point = 128 - e7;
+    r.lossExponent = e - 57;
+  }
+  r.n = point >= 320 ? 0 : static_cast<int>(Bits64(p, point) & 511);
+  std::uint64_t f2 = Bits64(p, point - 64), f1 = Bits64(p, point - 128),
+                f0 = Bits64(p, point - 192);
+  if ((f2 >> 63) != 0) {  // f >= 1/2: the next multiple, f - 1
+    r.n = (r.n + 1) & 511;
+    r.dNeg = true;
+    f0 = ~f0 + 1;
+    f1 = ~f1 + (f0 == 0 ? 1 : 0);
+    f2 = ~f2 + ((f0 == 0 && f1 == 0) ? 1 : 0);
+  }
+  r.f = static_cast<U128>(f2) << 64 | f1;
+  r.f0 = f0;
+  return r;
+}
+
+// sin x: x = (512 k + n + f) pi/256 with |f| <= 1/2 (Reduce), d = f pi/256, and
+// sin x from sin and cos of n pi/256 (a table) and of d (short series, |d| <=
+// pi/512). Fixed point of at least 75 bits; as in Log10, a bias above what
+// the truncating steps can lose keeps the result on or just above the exact
+// value, so that it ends within one unit of the last place.
+Extended Sin(Extended value) {
+  const X80 x = value.Bits();
+  const int be = x.signExp & 0x7FFF;
+  if (be == 0x7FFF || (be != 0 && (x.mant >> 63) == 0)) return value - value;  // NaN
+  if (x.mant == 0) return value;
+  const bool neg = (x.signExp & 0x8000) != 0;
+  std::uint64_t m;
+  int e;
+  Normalise(x, m, e);
+
+  Reduction red;
+  U128 d = 0;      // |d| = d x 2^de, top bit set (used when n % 128 = 0)
+  int de = 0;
+  U128 slack = 0;  // what the reduction may have lost, in units of d
+  if (e < -72 || (e == -72 && m <= kPiOver512)) {
+    d = static_cast<U128>(m) << 64;
+    de = e - 64;
+  } else {
+    red = Reduce(m, e, e > -40);
+    if ((red.n & 127) == 0) {
+      // d may be tiny: keep its relative precision.
+      int lead = CountLeadingZeros(red.f);
+      if (lead > 21 && red.lossExponent > -183) {
+        red = Reduce(m, e, true);
+        lead = CountLeadingZeros(red.f);
+      }
+      U128 g;
+      if (lead < 64) {
+        g = lead == 0 ? red.f : (red.f << lead | red.f0 >> (64 - lead));
+      } else if (lead < 128) {
+        g = (red.f << 64 | red.f0) << (lead - 64);
+      } else {
+        return Extended(neg ? -0.0 : 0.0);  // beyond 183 bits: no value comes this close
+      }
+      const U128 product = MulHi(g, kPiOver256Wide);  // |d| 2^(133 + lead)
+      const int shift = CountLeadingZeros(product);
+      d = product << shift;
+      de = -133 - lead - shift;
+      const int lossBits = red.lossExponent - 6 - de + 1;
+      slack = lossBits <= 0 ? 0 : static_cast<U128>(1) << (lossBits > 100 ? 100 : lossBits);
+    }
+  }
+  const int n = red.n;
+  const bool dNeg = red.dNeg;
+  const U128 f = red.f;
+  const int quadrant = n >> 7, j = n & 127;
+  U128 mantissa;
+  int exponent;
+  bool negative = neg != (quadrant >= 2);
+  U128 bias;
+  if (j == 0 && (quadrant & 1) == 0) {
+    // sin d itself, d = dm 2^de.
+    const int zShift = -206 - 2 * de;
+    const U128 square = MulHi(d, d);
+    const auto z78 = static_cast<std::uint64_t>(zShift >= 128 ? 0 : square >> zShift);
+    mantissa = d - MulHi(d, static_cast<U128>(OneMinusSinc(z78)) << 50);
+    exponent = de;
+    negative = negative != dNeg;
+    bias = (static_cast<U128>(1) << 52) + slack;
+  } else {
+    // In units of 2^-127: sin(t) and cos(t) for t = j pi/256 + d.
+    const U128 dFixed = MulHiFast(f, kPiOver256);  // |d| 2^128
+    const auto d71 = static_cast<std::uint64_t>(dFixed >> 57);
+    const auto z78 = static_cast<std::uint64_t>((static_cast<U128>(d71) * d71) >> 64);
+    const std::uint64_t oneMinusCos = OneMinusCos(z78);  // x 2^78
+    const U128 sinD = dFixed - ((static_cast<U128>(d71) * OneMinusSinc(z78)) >> 21);  // x 2^128
+    // s cos d = s - s (1 - cos d), with s in units of 2^-128.
+    auto timesCosD = [oneMinusCos](U128 s) {
+      return (s >> 1) - ((static_cast<U128>(static_cast<std::uint64_t>(s >> 64)) * oneMinusCos) >> 15);
+    };
+    if ((quadrant & 1) == 0) {
+      // sin t = sin(a) cos d +- cos(a) sin d, a = j pi/256, j > 0.
+      const U128 a = timesCosD(kSines[j]), b = MulHiFast(kSines[128 - j], sinD) >> 1;
+      mantissa = dNeg ? a - b : a + b;
+    } else if (j == 0) {
+      mantissa = (static_cast<U128>(1) << 127) - (static_cast<U128>(oneMinusCos) << 49);
+    } else {
+      // cos t = cos(a) cos d -+ sin(a) sin d.
+      const U128 a = timesCosD(kSines[128 - j]), b = MulHiFast(kSines[j], sinD) >> 1;
+      mantissa = dNeg ? a + b : a - b;
+    }
+    exponent = -127;
+    bias = static_cast<U128>(1) << 52;
+  }
+  if (mantissa > ~static_cast<U128>(0) - bias) {
+    mantissa = (mantissa >> 1) + (bias >> 1) + 1;
+    ++exponent;
+  } else {
+    mantissa += bias;
+  }
+  return Extended::FromBits(soft::Truncate(negative, mantissa, exponent));
+}
+
+}  // namespace platform

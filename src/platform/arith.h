@@ -1,0 +1,179 @@
+// The machine's arithmetic. The floating-point unit truncates: every REAL
+// operation rounds toward zero, the intermediates of an expression carry a
+// 64-bit mantissa (Extended), and storing into a REAL rounds toward zero to
+// a double. The types carry the rule: an expression of Reals computes in
+// Extended, and assigning it to a Real (or passing it as one) stores it.
+//
+// Two implementations of the one contract: the x87 itself (long double under
+// the rounding mode toward zero) on x86-64, and integer arithmetic
+// (arith_soft.h) everywhere else, or on x86-64 too when built with
+// TARVEL_PORTABLE_ARITHMETIC. They give the same bits.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/arith_soft.h"
+
+#if defined(__x86_64__) && !defined(TARVEL_PORTABLE_ARITHMETIC)
+#define TARVEL_X87_ARITHMETIC 1
+#endif
+
+namespace platform {
+
+class Extended;
+
+// A stored REAL: an IEEE double.
+class Real {
+ public:
+  constexpr Real() = default;
+  constexpr Real(double value) : value_(value) {}
+  template <std::integral I>
+  Real(I value);
+  Real(Extended value);  // rounds toward zero
+  constexpr explicit operator double() const { return value_; }
+  constexpr double Double() const { return value_; }
+  operator Extended() const;
+
+ private:
+  double value_ = 0.0;
+};
+
+#ifdef TARVEL_X87_ARITHMETIC
+
+class Extended {
+ public:
+  constexpr Extended() = default;
+  constexpr Extended(double value) : v_(value) {}
+  template <std::integral I>
+  constexpr Extended(I value) : v_(static_cast<long double>(value)) {}
+
+  // Stored as a double, rounded toward zero.
+  double ToDouble() const { return static_cast<double>(v_); }
+  soft::X80 Bits() const {
+    soft::X80 x;
+    std::memcpy(&x.mant, &v_, 8);
+    std::memcpy(&x.signExp, reinterpret_cast<const char*>(&v_) + 8, 2);
+    return x;
+  }
+  static Extended FromBits(soft::X80 x) {
+    Extended e;
+    std::memcpy(&e.v_, &x.mant, 8);
+    std::memcpy(reinterpret_cast<char*>(&e.v_) + 8, &x.signExp, 2);
+    return e;
+  }
+
+  friend Extended operator+(Extended a, Extended b) { return Raw(a.v_ + b.v_); }
+  friend Extended operator-(Extended a, Extended b) { return Raw(a.v_ - b.v_); }
+  friend Extended operator*(Extended a, Extended b) { return Raw(a.v_ * b.v_); }
+  friend Extended operator/(Extended a, Extended b) { return Raw(a.v_ / b.v_); }
+  friend Extended operator-(Extended a) { return Raw(-a.v_); }
+  friend bool operator==(Extended a, Extended b) { return a.v_ == b.v_; }
+  friend bool operator<(Extended a, Extended b) { return a.v_ < b.v_; }
+  friend bool operator<=(Extended a, Extended b) { return a.v_ <= b.v_; }
+  friend bool operator>(Extended a, Extended b) { return a.v_ > b.v_; }
+  friend bool operator>=(Extended a, Extended b) { return a.v_ >= b.v_; }
+  friend Extended Sqrt(Extended a) { return Raw(__builtin_sqrtl(a.v_)); }
+  friend Extended Abs(Extended a) { return Raw(__builtin_fabsl(a.v_)); }
+  friend bool IsNaN(Extended a) { return a.v_ != a.v_; }
+  // Truncated toward zero (the x87's integer store under its rounding
+  // mode); INT64_MIN when the value is not in the 64-bit range.
+  friend std::int64_t TruncInt64(Extended a) {
+    std::int64_t r;
+    asm("fistpll %0" : "=m"(r) : "t"(a.v_) : "st");
+    return r;
+  }
+
+ private:
+  static Extended Raw(long double v) {
+    Extended e;
+    e.v_ = v;
+    return e;
+  }
+  long double v_ = 0.0L;
+};
+
+#else
+
+class Extended {
+ public:
+  Extended() = default;
+  Extended(double value) : x_(soft::FromDouble(value)) {}
+  template <std::integral I>
+  Extended(I value)
+      : x_(std::is_signed_v<I> ? soft::FromInt64(static_cast<std::int64_t>(value))
+                               : soft::FromUint64(static_cast<std::uint64_t>(value))) {}
+
+  double ToDouble() const { return soft::ToDouble(x_); }
+  soft::X80 Bits() const { return x_; }
+  static Extended FromBits(soft::X80 x) { return Raw(x); }
+
+  friend Extended operator+(Extended a, Extended b) { return Raw(soft::Add(a.x_, b.x_)); }
+  friend Extended operator-(Extended a, Extended b) { return Raw(soft::Sub(a.x_, b.x_)); }
+  friend Extended operator*(Extended a, Extended b) { return Raw(soft::Mul(a.x_, b.x_)); }
+  friend Extended operator/(Extended a, Extended b) { return Raw(soft::Div(a.x_, b.x_)); }
+  friend Extended operator-(Extended a) { return Raw(soft::Neg(a.x_)); }
+  friend bool operator==(Extended a, Extended b) { return soft::Compare(a.x_, b.x_) == 0; }
+  friend bool operator<(Extended a, Extended b) { return soft::Compare(a.x_, b.x_) == -1; }
+  friend bool operator<=(Extended a, Extended b) {
+    const int c = soft::Compare(a.x_, b.x_);
+    return c == -1 || c == 0;
+  }
+  friend bool operator>(Extended a, Extended b) { return soft::Compare(a.x_, b.x_) == 1; }
+  friend bool operator>=(Extended a, Extended b) {
+    const int c = soft::Compare(a.x_, b.x_);
+    return c == 1 || c == 0;
+  }
+  friend Extended Sqrt(Extended a) { return Raw(soft::Sqrt(a.x_)); }
+  friend Extended Abs(Extended a) { return Raw(soft::Abs(a.x_)); }
+  friend bool IsNaN(Extended a) { return soft::IsNaN(a.x_); }
+  friend std::int64_t TruncInt64(Extended a) { return soft::ToInt64(a.x_); }
+
+ private:
+  static Extended Raw(soft::X80 x) {
+    Extended e;
+    e.x_ = x;
+    return e;
+  }
+  soft::X80 x_{};
+};
+
+#endif
+
+// The operations, visible to ordinary lookup so that Reals find them too.
+Extended operator+(Extended a, Extended b);
+Extended operator-(Extended a, Extended b);
+Extended operator*(Extended a, Extended b);
+Extended operator/(Extended a, Extended b);
+Extended operator-(Extended a);
+bool operator==(Extended a, Extended b);
+bool operator<(Extended a, Extended b);
+bool operator<=(Extended a, Extended b);
+bool operator>(Extended a, Extended b);
+bool operator>=(Extended a, Extended b);
+Extended Sqrt(Extended a);
+Extended Abs(Extended a);
+bool IsNaN(Extended a);
+std::int64_t TruncInt64(Extended a);
+
+inline bool operator!=(Extended a, Extended b) { return !(a == b); }
+
+template <std::integral I>
+inline Real::Real(I value) : value_(Extended(value).ToDouble()) {}
+inline Real::Real(Extended value) : value_(value.ToDouble()) {}
+inline Real::operator Extended() const { return Extended(value_); }
+
+// Whether a value is neither an infinity nor a NaN.
+inline bool IsFinite(Extended a) { return a - a == a - a; }
+
+// The project's own functions on the extended type: the same bits on every
+// target.
+Extended Sin(Extended x);
+Extended Log10(Extended x);  // x > 0
+
+// Sets the machine's rounding mode toward zero; program start and every test
+// and tool that computes call it first.
+void InitArithmetic();
+
+}  // namespace platform

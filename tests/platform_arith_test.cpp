@@ -1,0 +1,105 @@
+// The machine's arithmetic: the rule the types carry, and the two
+// implementations agreeing bit for bit.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "arith_differential.h"
+#include "platform/arith.h"
+
+namespace {
+
+using platform::Extended;
+using platform::Real;
+
+std::uint64_t Bits(Real r) { return std::bit_cast<std::uint64_t>(r.Double()); }
+
+TEST(Arithmetic, StoringRoundsTowardZero) {
+  const Real third = Real(1.0) / 3;
+  EXPECT_EQ(Bits(third), 0x3FD5555555555555ull);  // to nearest would end in ...5556
+  const Real minusThird = Real(-1.0) / 3;
+  EXPECT_EQ(Bits(minusThird), 0xBFD5555555555555ull);
+  const Real fiveHundred = Real(1.0) / 0.002;
+  EXPECT_EQ(fiveHundred, 499.99999999999994);
+  // Too large for a double: the largest double, not infinity.
+  const Real big = Extended(std::numeric_limits<double>::max()) * 2;
+  EXPECT_EQ(big, std::numeric_limits<double>::max());
+  // Below the double's range: its denormals, truncated, then zero.
+  const Real tiny = Extended(std::numeric_limits<double>::denorm_min()) * 1.9;
+  EXPECT_EQ(tiny, std::numeric_limits<double>::denorm_min());
+  const Real gone = Extended(-std::numeric_limits<double>::denorm_min()) / 3;
+  EXPECT_EQ(Bits(gone), 0x8000000000000000ull);  // minus zero
+}
+
+TEST(Arithmetic, IntermediatesKeepSixtyFourBits) {
+  // The mapping offset of a 0.5 to 1 ms axis on columns 220 to 600.
+  const Real xMin = Real(Real(0.5) / 1000) * 1000;
+  const Real xMax = Real(Real(1.0) / 1000) * 1000;
+  const Real xScale = (Real(600) - 220) / (xMax - xMin);
+  const Real xOffset = 220 - xScale * xMin;
+  EXPECT_EQ(xOffset, -159.99999999999997);
+  // (1/3) x 3 stays below 1 in extended, and so does its double.
+  const Real a = Extended(1.0) / 3 * 3;
+  EXPECT_EQ(a, 0.99999999999999989);
+  // 2^53 + 1 exists as an intermediate.
+  const Extended e = Extended(9007199254740992.0) + 1;
+  EXPECT_GT(e, 9007199254740992.0);
+  EXPECT_EQ(Real(e), 9007199254740992.0);
+}
+
+TEST(Arithmetic, SignedZerosAndSpecialValues) {
+  const Extended zero = 0.0, minusZero = -0.0;
+  EXPECT_EQ(Bits(Real(zero + minusZero)), 0u);
+  EXPECT_EQ(Bits(Real(minusZero + minusZero)), 0x8000000000000000ull);
+  EXPECT_EQ(Bits(Real(Extended(1.5) - 1.5)), 0u);  // not minus zero toward zero
+  EXPECT_EQ(Bits(Real(minusZero * 3)), 0x8000000000000000ull);
+  EXPECT_EQ(Bits(Real(Sqrt(minusZero))), 0x8000000000000000ull);
+  EXPECT_EQ(zero, minusZero);
+  const Extended inf = Extended(1.0) / zero;
+  EXPECT_FALSE(IsFinite(inf));
+  EXPECT_TRUE(IsNaN(inf - inf));
+  EXPECT_TRUE(IsNaN(Sqrt(Extended(-1.0))));
+  EXPECT_FALSE(IsNaN(inf) || inf < 0.0);
+  const Extended nan = inf - inf;
+  EXPECT_FALSE(nan == nan || nan < 0.0 || nan > 0.0 || nan <= nan || nan >= nan);
+  EXPECT_TRUE(nan != nan);
+}
+
+TEST(Arithmetic, ConversionsToIntegersTruncate) {
+  struct Case {
+    double value;
+    std::int64_t whole;
+  } const cases[] = {
+      {2.9999, 2}, {-2.9999, -2}, {0.5, 0}, {-0.0, 0}, {1e18, 1000000000000000000},
+      {9.3e18, INT64_MIN},  // beyond 64 bits
+      {-9223372036854775808.0, INT64_MIN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TruncInt64(Extended(c.value)), c.whole) << c.value;
+  EXPECT_EQ(TruncInt64(Extended(1.0) / 0.0), INT64_MIN);
+  EXPECT_EQ(TruncInt64(Extended(std::uint64_t{18446744073709551615u}) / 2),
+            9223372036854775807);  // 2^64 - 1 exists, halved
+  EXPECT_EQ(Real(std::uint64_t{18446744073709551615u}), 18446744073709549568.0);  // truncated
+}
+
+TEST(Arithmetic, SquareRootTruncates) {
+  EXPECT_EQ(Real(Sqrt(Extended(2.0))), 1.4142135623730949);  // to nearest: ...951
+  EXPECT_EQ(Sqrt(Extended(6.25)), 2.5);
+}
+
+#if defined(__x86_64__)
+
+// A quick sample; bench/arith_differential runs tens of millions.
+TEST(Arithmetic, BothImplementationsAgreeBitForBit) {
+  const arith_differential::Result r = arith_differential::Run(20261220, 20000);
+  for (int op = 0; op < arith_differential::kOpCount; ++op) {
+    EXPECT_GT(r.cases[op], 0u) << arith_differential::OpName(op);
+    EXPECT_EQ(r.mismatches[op], 0u) << arith_differential::OpName(op);
+  }
+  EXPECT_EQ(r.firstMismatch, "");
+}
+
+#endif
+
+}  // namespace
