@@ -36,6 +36,8 @@ const cases = [
   { name: "keys of the form: Ctrl-X, Ctrl-E, Home, PgDn, F1, Ins, Esc, Tab, Backspace",
     keys: "<Ctrl-X><Ctrl-X><Ctrl-E><Home><PgDn><F1><Ins><Tab><Enter>12<Backspace>3<Esc>4<Enter>" +
           DOWN(5) + "<Enter>" },
+  { name: "the heaviest Draw inside the limits (period 0.0306 ms, 1000 ms)",
+    keys: "<Down><Enter>0.0306<Enter><Down><Down><Enter>1000<Enter>" + DOWN(3) + "<Enter>" },
   // The period's line holds 69 characters, up to the screen's right edge.
   { name: "a number line typed past the screen's edge beeps twice; Esc clears it",
     keys: "<Down><Enter>" + "1".repeat(71) + "<Esc>3<Enter>", tones: 2 },
