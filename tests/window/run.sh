@@ -242,36 +242,23 @@ xdotool key --delay 150 "${xkeys2[@]}"
 shows "$work/drawn.png" "the screen after $script1$script2"
 echo "ok: the window shows the headless screen after $script1$script2 (the graph)"
 
-xdotool key F12
-shot=""
-screenshot_saved() {
-  shot=$(cd "$work/keys" && ls tarvel-*.png 2>/dev/null | head -n1 || true)
-  [ -n "$shot" ]
+# Sets saved to the tarvel-*.EXT in the current folder once it equals
+# EXPECTED (a file may still be being written when it first shows).
+saved_as() {  # EXT EXPECTED
+  saved=$(cd "$work/keys" && ls tarvel-*."$1" 2>/dev/null | head -n1 || true)
+  [ -n "$saved" ] && cmp -s "$work/keys/$saved" "$2"
 }
-poll 30 screenshot_saved || fail "F12 saved no tarvel-*.png in the current folder"
-[[ "$shot" =~ ^tarvel-19930512-1020[0-5][0-9]\.png$ ]] || fail "F12 saved an odd name: $shot"
-# The file may still be being written when it first shows.
-same_as_drawn() { cmp -s "$work/keys/$shot" "$work/drawn.png"; }
-poll 30 same_as_drawn || fail "the F12 screenshot is not the screen"
-title_says() {
-  title=$("${xwindow[@]}" title "$win")
-  [ "$title" = "tarvel — screenshot saved as $shot" ]
-}
-poll 30 title_says || fail "the title after F12 is '$title'"
-shows_notice "$work/drawn.png" "the screen after F12"
-echo "ok: F12 saved $shot and says so in the title and over the picture, not in the framebuffer"
-
-xdotool key F9
-csv=""
-curves_saved() {
-  csv=$(cd "$work/keys" && ls tarvel-*.csv 2>/dev/null | head -n1 || true)
-  [ -n "$csv" ] && cmp -s "$work/keys/$csv" "$work/drawn.csv"
-}
-poll 30 curves_saved || fail "F9 saved no tarvel-*.csv equal to the headless --csv (found '$csv')"
-[[ "$csv" =~ ^tarvel-19930512-1020[0-5][0-9]\.csv$ ]] || fail "F9 saved an odd name: $csv"
-poll 30 title_is "tarvel — curves saved as $csv" || fail "the title after F9 is '$title'"
-shows_notice "$work/drawn.png" "the screen after F9"
-echo "ok: F9 saved $csv, the headless run's CSV, and says so over the picture"
+for kind in "F12 png drawn.png screenshot" "F9 csv drawn.csv curves"; do
+  read -r key ext expected what <<<"$kind"
+  xdotool key "$key"
+  saved=""
+  poll 30 saved_as "$ext" "$work/$expected" ||
+    fail "$key saved no tarvel-*.$ext equal to the headless run's (found '$saved')"
+  [[ "$saved" =~ ^tarvel-19930512-1020[0-5][0-9]\.$ext$ ]] || fail "$key saved an odd name: $saved"
+  poll 30 title_is "tarvel — $what saved as $saved" || fail "the title after $key is '$title'"
+  shows_notice "$work/drawn.png" "the screen after $key"
+  echo "ok: $key saved $saved as the headless run does and says so in the title and over the picture"
+done
 
 # An X error about a window that is gone (here: the answer to a drag from a
 # client that has ended) is no reason to end the program.
