@@ -63,8 +63,6 @@ int MsUntil(Clock::time_point when) {
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
-// ---- The window ----
-
 using Frame = decltype(platform::Machine::frame);
 
 class WindowHost : public platform::Host {
