@@ -11,10 +11,6 @@
 
 namespace frontend {
 
-// Why there is no CSV of the curves: no Draw has drawn any (yet, or since
-// one whose parameters were refused).
-extern const char kNoCurves[];
-
 // Reads a file ('-' standard input) into text. FALSE with the reason.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& reason);
 
