@@ -135,6 +135,28 @@ TEST(EscpRender, MixedDensitiesOnA360DpiGrid) {
                       "####" + std::string(36, '.') + "\n");
 }
 
+TEST(EscpRender, OverprintedColumnsAddTheirDots) {
+  // The head goes back with CR and prints over the same columns; then a
+  // band of a density that only a later part of the stream sets the page to.
+  const std::string stream = Bytes({0x1B, '@', 0x1B, '3', 24}) +
+                             Image(39, Bytes({0x80, 0x00, 0x00, 0x00, 0x00, 0x01})) + "\r" +
+                             Image(39, Bytes({0x00, 0x00, 0x01, 0x80, 0x00, 0x00})) + "\n" +
+                             Image(33, Bytes({0x80, 0x00, 0x00}));
+  const escp::Rendering r = escp::Render(stream);
+  EXPECT_TRUE(r.problems.empty()) << Joined(r.problems);
+  const escp::Page& p = r.page;
+  EXPECT_EQ(p.dpiX, 360);  // mixed densities
+  EXPECT_EQ(p.width, 4);  // two 180 dpi columns, two dots each
+  EXPECT_EQ(p.height, 48);
+  // Each column got its top dot from one pass and its bottom dot from the
+  // other.
+  EXPECT_EQ(Picture(p).substr(0, 5 * 2), "####\n....\n");
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_TRUE(p.Black(x, 23)) << x;
+    EXPECT_EQ(p.Black(x, 24), x < 3) << x;  // 120 dpi: three dots
+  }
+}
+
 TEST(EscpRender, BadInputIsReportedAndTheRestStillRendered) {
   struct Case {
     const char* what;

@@ -65,6 +65,10 @@ TEST_F(PlotTest, PixelMarkRowAndColumnRules) {
       {300.0, -50.0, 300, 5, 3},       // above the screen likewise
       {300.0, 4.0, 300, 4, 2},         // 4.0 is kept
       {300.0, 420.0, 300, 420, 2},     // on the bottom edge
+      // Infinite values are clamped by the same rules.
+      {kInf, 200.0, 220, 200, 2},      // beyond 32767
+      {300.0, kInf, 300, 462, 2},      // below the area
+      {300.0, -kInf, 300, 5, 3},       // above the screen
   };
   for (const Case& c : cases) {
     tm.machine.frame.fill(kBackdrop);
@@ -130,9 +134,10 @@ TEST_F(PlotTest, MarkLeftOfTheScreenDrawsNothingAndTheProgramGoesOn) {
 
 TEST_F(PlotTest, MarksAndLinesThatMapNowhereAreSkipped) {
   Identity();
+  graphxy::PlotMark(4, 2, kNaN, 100.0);
+  graphxy::PlotMark(0, 2, 100.0, kNaN);
+  graphxy::PlotMark(4, 2, -kInf, 100.0);  // left of the screen
   for (double bad : {kNaN, kInf, -kInf}) {
-    graphxy::PlotMark(4, 2, bad, 100.0);
-    graphxy::PlotMark(0, 2, 100.0, bad);
     graphxy::MoveTo1(100.0, 100.0);
     graphxy::LineTo1(2, bad, 200.0);
     graphxy::LineTo1(2, 100.0, 100.0);  // from the unmappable point

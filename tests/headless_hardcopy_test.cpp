@@ -31,6 +31,14 @@ RunResult Tarvel(const ScratchDir& scratch, const std::string& args) {
   return testing_support::RunBinary(TARVEL_BINARY, scratch, args);
 }
 
+// The same, with the size of every file it writes limited (as a full disk
+// would): a write past the limit fails.
+RunResult TarvelLimited(const ScratchDir& scratch, std::size_t fileSizeLimit,
+                        const std::string& args) {
+  return testing_support::RunBinary(TARVEL_BINARY, scratch, args, "",
+                                    "prlimit --fsize=" + std::to_string(fileSizeLimit));
+}
+
 class HeadlessHardCopy : public testing::Test {
  protected:
   ScratchDir scratch;
@@ -88,6 +96,99 @@ TEST_F(HeadlessHardCopy, QuitWithKeysLeftOverIsReported) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("3 scripted key(s) unread"), std::string::npos) << r.err;
   EXPECT_NE(testing_support::ReadFile(dir / "out.txt").find("*Quit"), std::string::npos);
+}
+
+// ---- Files that fill up ----
+
+TEST_F(HeadlessHardCopy, AJobThatDoesNotFitLeavesThePrinterFileAsItWas) {
+  testing_support::WriteFile(dir / "out.prn", "an earlier job\n");
+  // Neither the printer file nor the default file takes the whole job: both
+  // are left as they were, and the run ends as a failed one.
+  const RunResult r =
+      TarvelLimited(scratch, 30000, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot write out.prn"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("print job lost"), std::string::npos) << r.err;
+  EXPECT_EQ(testing_support::ReadFile(dir / "out.prn"), "an earlier job\n");
+  EXPECT_TRUE(FindFile(dir, "hardcopy-", ".prn").empty());
+  // A printer file that did not exist is not left behind empty.
+  fs::remove(dir / "out.prn");
+  const RunResult fresh =
+      TarvelLimited(scratch, 30000, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
+  EXPECT_EQ(fresh.status, 1) << fresh.err;
+  EXPECT_FALSE(fs::exists(dir / "out.prn"));
+}
+
+TEST_F(HeadlessHardCopy, AJobThatDoesNotFitGoesWholeToTheDefaultFile) {
+  // Room for one job in a file: the first is appended, the second does not
+  // fit after it and goes whole to its own file; the printer file keeps
+  // exactly the first, so a later job is not swallowed by a cut one.
+  const RunResult r = TarvelLimited(
+      scratch, 60000,
+      std::string("--headless --clock 2026-12-20T09:08:07 --printer out.prn ") +
+          "--keys '<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter><Enter>'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fs::file_size(dir / "out.prn"), kJobSize);
+  const fs::path prn = FindFile(dir, "hardcopy-20261220-0908", ".prn");
+  ASSERT_FALSE(prn.empty()) << r.err;
+  EXPECT_EQ(fs::file_size(prn), kJobSize);
+  EXPECT_EQ(testing_support::ReadFile(prn), testing_support::ReadFile(dir / "out.prn"));
+}
+
+TEST_F(HeadlessHardCopy, AFullDeviceKeepsTheJobInTheDefaultFile) {
+  const RunResult r = Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") +
+                                      kHardCopyKeys + " --printer /dev/full");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
+  const fs::path prn = FindFile(dir, "hardcopy-20261220-0908", ".prn");
+  ASSERT_FALSE(prn.empty());
+  EXPECT_EQ(fs::file_size(prn), kJobSize);
+}
+
+TEST_F(HeadlessHardCopy, AnImageThatCannotBeWrittenWholeIsRemoved) {
+  // The screenshot (some 4 KB) does not fit in 1000 bytes, the text does.
+  const RunResult r =
+      TarvelLimited(scratch, 1000, "--headless --screenshot shot.png --text screen.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write shot.png"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+  EXPECT_TRUE(fs::exists(dir / "screen.txt"));
+  // The printout renderer likewise.
+  ASSERT_EQ(Tarvel(scratch, std::string("--headless ") + kHardCopyKeys + " --printer job.prn").status,
+            0);
+  EXPECT_EQ(testing_support::RunBinary(ESCP2PNG_BINARY, scratch, "job.prn page.png", "",
+                                      "prlimit --fsize=1000")
+                .status,
+            1);
+  EXPECT_FALSE(fs::exists(dir / "page.png"));
+  // A device is written to, never removed.
+  const RunResult full = Tarvel(scratch, "--headless --screenshot /dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("cannot write /dev/full"), std::string::npos) << full.err;
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// ---- Endless input ----
+
+TEST_F(HeadlessHardCopy, AnEndlessKeyScriptIsRefusedWithAMessage) {
+  const RunResult r = Tarvel(scratch, "--headless --keys-file /dev/zero");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "tarvel: cannot read keys file '/dev/zero': larger than 4 MiB, the most a key "
+            "script may be\n");
+  // Just over the limit, from standard input.
+  const RunResult big = testing_support::RunBinary(TARVEL_BINARY, scratch,
+                                                   "--headless --keys-file -",
+                                                   std::string((4u << 20) + 1, 'a'));
+  EXPECT_EQ(big.status, 2);
+  EXPECT_NE(big.err.find("larger than 4 MiB"), std::string::npos) << big.err;
+}
+
+TEST_F(HeadlessHardCopy, AnEndlessPrintoutIsRefusedWithAMessage) {
+  const RunResult r = testing_support::RunBinary(ESCP2PNG_BINARY, scratch, "/dev/zero page.png");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "escp2png: /dev/zero: larger than 256 MiB, the most a printout may be\n");
+  EXPECT_FALSE(fs::exists(dir / "page.png"));
 }
 
 }  // namespace

@@ -63,15 +63,21 @@ TEST_F(MygraphaTest, ThickLineOnTheLeftBorderStaysOnePixelWide) {
   EXPECT_TRUE(Clean(1, 0, 2, 479));
 }
 
-TEST_F(MygraphaTest, LinesWithEndsThatAreNotFiniteAreNotDrawn) {
-  const double bad[] = {kNaN, kInf, -kInf};
-  for (double b : bad) {
-    mygrapha::DrawLineReal(7, b, 10.0, 20.0, 10.0);
-    mygrapha::DrawLineReal(7, 10.0, b, 20.0, 10.0);
-    mygrapha::DrawLineReal(7, 10.0, 10.0, b, 10.0);
-    mygrapha::DrawThickLine(7, 10.0, 10.0, 20.0, b);
-  }
+TEST_F(MygraphaTest, LinesWithANaNEndAreNotDrawn) {
+  mygrapha::DrawLineReal(7, kNaN, 10.0, 20.0, 10.0);
+  mygrapha::DrawLineReal(7, 10.0, kNaN, 20.0, 10.0);
+  mygrapha::DrawLineReal(7, 10.0, 10.0, kNaN, 10.0);
+  mygrapha::DrawThickLine(7, 10.0, 10.0, 20.0, kNaN);
   EXPECT_TRUE(Clean(0, 0, 639, 479));
+}
+
+TEST_F(MygraphaTest, InfiniteEndsAreClampedOntoTheBorder) {
+  mygrapha::DrawLineReal(7, 10.0, 10.0, kInf, 10.0);  // to the right edge
+  for (int x = 10; x <= 639; ++x) EXPECT_EQ(Px(x, 10), 7) << x;
+  mygrapha::DrawLineReal(4, -kInf, 30.0, 20.0, 30.0);  // from the left edge
+  for (int x = 0; x <= 20; ++x) EXPECT_EQ(Px(x, 30), 4) << x;
+  mygrapha::DrawLineReal(2, 50.0, -kInf, 50.0, kInf);  // top to bottom
+  for (int y = 0; y <= 479; ++y) EXPECT_EQ(Px(50, y), 2) << y;
 }
 
 TEST_F(MygraphaTest, InitGraphicsClearsTheScreenAndLeavesADashedStyle) {

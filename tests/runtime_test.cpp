@@ -43,8 +43,16 @@ TEST(ReadTextLine, EditsEchoesAndStoresTheLine) {
       {"cut at the buffer size", "abcdef<Enter>", 3, "abc", "?abc"},
       {"a double-byte character that does not fit", "a亜b<Enter>", 2, "ab", "?ab"},
       {"empty line", "<Enter>", 5, "", "?"},
-      {"at most 81 bytes", std::string(90, '7') + "<Enter>", 100, std::string(81, '7'),
-       "?" + std::string(79, '7')},
+      // The echo stays on its row: after "?" in column 0, 78 bytes.
+      {"no more than the row holds", std::string(90, '7') + "<Enter>", 100,
+       std::string(78, '7'), "?" + std::string(78, '7')},
+      {"a double-byte character at the row's end", std::string(77, '7') + "亜<Enter>", 100,
+       std::string(77, '7'), "?" + std::string(77, '7')},
+      // Bytes that draw nothing are not taken, so Backspace removes what shows.
+      {"tab", "5<Tab><Backspace><Enter>", 10, "", "?"},
+      {"tab between digits", "1<Tab>2<Enter>", 10, "12", "?12"},
+      {"DEL", "5\x7f<Backspace>7<Enter>", 10, "7", "?7"},
+      {"control keys", "<Ctrl-A>4<Ctrl-Z><Enter>", 10, "4", "?4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,6 +70,19 @@ TEST(ReadTextLine, EditsEchoesAndStoresTheLine) {
     EXPECT_EQ(tm.machine.console.column, 0);
     EXPECT_EQ(tm.machine.console.row, static_cast<int>(1 + c.stored.size()) / 80 + 1);
   }
+}
+
+TEST(ReadTextLine, AFirstByteWithoutItsSecondIsDropped) {
+  // A first byte, then an extended key (Left): both go whole, nothing of
+  // the scan code is typed; a first byte before Backspace: Backspace acts.
+  TestMachine tm;
+  const platform::Key keys[] = {{'1', 0}, {0x88, 0}, {0, 0x4B}, {'2', 0},
+                                {0x88, 0}, {0x08, 0}, {'3', 0}, {0x0D, 0}};
+  for (const platform::Key& k : keys) tm.machine.PushKey(k);
+  std::array<char, 10> buffer{};
+  platform::ReadTextLine(buffer);
+  EXPECT_STREQ(buffer.data(), "13");
+  EXPECT_EQ(tm.RowTrimmed(0), "?13");
 }
 
 TEST(ReadTextLine, QuestionMarkUnlessConsoleOutputSinceTheLastLineEnd) {

@@ -147,7 +147,7 @@ TEST_P(AppDrawLimits, DrawsNothingAndNamesTheParameter) {
   EXPECT_EQ(CountColour(tm, 0, 0, 64, 639, 479), 640 * (480 - 64)) << "something was drawn";
   const std::string row = Utf8Row(tm, 3);
   ASSERT_GE(row.size(), 22u);
-  EXPECT_EQ(row.substr(22, std::string(c.messageStart).size()), c.messageStart);
+  EXPECT_EQ(row.substr(22, std::string(c.messageStart).size() + 2), "  " + std::string(c.messageStart));
   // A later Draw with sound parameters works as usual.
   tarveld::BuildFieldTable(false);
   tarveld::UpdateParameters();

@@ -36,11 +36,12 @@ ScratchDir::~ScratchDir() {
 }
 
 RunResult RunBinary(const std::string& program, const ScratchDir& scratch,
-                    const std::string& args, std::string_view input) {
+                    const std::string& args, std::string_view input,
+                    const std::string& launcher) {
   const std::filesystem::path in = scratch.Base() / "stdin", out = scratch.Base() / "stdout",
                               err = scratch.Base() / "stderr";
   WriteFile(in, input);
-  const std::string command = "cd '" + scratch.Dir().string() + "' && '" + program + "' " + args +
+  const std::string command = "cd '" + scratch.Dir().string() + "' && " + launcher + " '" + program + "' " + args +
                               " <'" + in.string() + "' >'" + out.string() + "' 2>'" +
                               err.string() + "'";
   const int raw = std::system(command.c_str());

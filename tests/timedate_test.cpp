@@ -14,7 +14,8 @@ namespace {
 
 struct ClockCase {
   platform::DateTime now;
-  std::uint16_t date, minutes, millis;
+  std::uint32_t date;
+  std::uint16_t minutes, millis;
   const char* text;
 };
 
@@ -26,6 +27,10 @@ TEST(TimeDate, PacksTheClockAndShowsIt) {
       // From 2000 on the year shows its last two digits.
       {{2000, 2, 29, 12, 0, 0, 0}, 51293, 720, 0, "00-02-29 12:00:00"},
       {{2026, 3, 7, 9, 5, 59, 0}, 64615, 545, 59000, "26-03-07 09:05:59"},
+      // Past the 16 bits of the packed date: the year stays whole.
+      {{2027, 12, 31, 23, 59, 59, 0}, 65439, 1439, 59000, "27-12-31 23:59:59"},
+      {{2028, 1, 1, 0, 0, 0, 0}, 65569, 0, 0, "28-01-01 00:00:00"},
+      {{2099, 12, 31, 23, 59, 0, 0}, 102303, 1439, 0, "99-12-31 23:59:00"},
   };
   for (const ClockCase& c : cases) {
     testing_support::TestMachine tm("", c.now);

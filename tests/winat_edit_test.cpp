@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/headless_host.h"
+#include "platform/fonts.h"
 #include "platform/machine.h"
 #include "test_machine.h"
 #include "textscreen/winat.h"
@@ -161,6 +162,11 @@ TEST(WinatEditItem, LongTextStaysWithinTheEditBuffer) {
   winat::FormItem& r = state.formItems[1];
   r.kind = winat::textItem;
   std::memset(r.text, 'w', sizeof r.text);  // 101 bytes, no NUL
+  // Only opened and confirmed, the text comes back whole.
+  winat::EditItem(1);
+  EXPECT_EQ(std::string(r.text, sizeof r.text), std::string(101, 'w'));
+  // Edited, it is what the editor held: typing finds no room, Del removes one.
+  TestMachine tm2("x<Del><Enter>");
   winat::EditItem(1);
   EXPECT_EQ(std::string(r.text), std::string(88, 'w'));
 }
@@ -272,7 +278,7 @@ TEST(WinatEditLine, KeysOfTheEditor) {
   }
 }
 
-TEST(WinatEditLine, EveryByteFrom20hUpIsInserted) {
+TEST(WinatEditLine, EveryCharacterByteFrom20hUpIsInserted) {
   TestMachine tm;
   winat::Init();
   for (int ch = 0; ch < 256; ++ch) {
@@ -280,9 +286,11 @@ TEST(WinatEditLine, EveryByteFrom20hUpIsInserted) {
     tm.machine.PushKey({0x0D, 0});
     EditRun run;
     RunEditLine(run, "ab");
-    const bool control = ch < 0x20;
+    // A first byte of a double-byte character waits for its second; the
+    // Enter after it is no second byte, so it goes.
+    const bool inserted = ch >= 0x20 && !platform::IsLeadByte(static_cast<std::uint8_t>(ch));
     std::string expected = "ab";
-    if (!control) expected.insert(0, 1, static_cast<char>(ch));
+    if (inserted) expected.insert(0, 1, static_cast<char>(ch));
     // Ctrl-M is the Enter itself; ESC cancels.
     if (ch == 0x0D) {
       EXPECT_TRUE(tm.machine.keys.size() == 1u);
@@ -358,15 +366,62 @@ TEST(WinatEditLine, FullBufferRefusesInsertionAndKeepsThePositionInside) {
   EXPECT_EQ(std::string(run.canary, 8), std::string(8, 'C'));
 }
 
-TEST(WinatEditLine, TextWithoutRoomForItsEndIsCut) {
+TEST(WinatEditLine, TextFillingTheBufferIsKept) {
   TestMachine tm("<Enter>");
   winat::Init();
   EditRun run;
   std::memset(run.canary, 'C', sizeof run.canary);
   std::memset(run.buffer, 'a', sizeof run.buffer);
   winat::EditLine(2, "memo", run.cancelled, 1, 5, run.buffer);
+  EXPECT_EQ(std::string(run.buffer, sizeof run.buffer), std::string(89, 'a'));
+  EXPECT_EQ(std::string(run.canary, 8), std::string(8, 'C'));
+  // Moving to its end and typing there touches nothing beyond it.
+  std::string keys;
+  for (int i = 0; i < 95; ++i) keys += "<Right>";
+  TestMachine tm2(keys + "z<Left><Del><Enter>");
+  winat::EditLine(2, "memo", run.cancelled, 1, 5, run.buffer);
   EXPECT_EQ(std::string(run.buffer), std::string(88, 'a'));
   EXPECT_EQ(std::string(run.canary, 8), std::string(8, 'C'));
+}
+
+// Double-byte characters move, go and come in whole.
+TEST(WinatEditLine, JapaneseCharactersAreNeverSplit) {
+  const struct {
+    const char* text;
+    const char* keys;
+    const char* result;
+  } cases[] = {
+      {"", "実験1<Left><Left>A<Enter>", "実A験1"},
+      {"実験1", "<Right>A<Enter>", "実A験1"},
+      {"実験1", "<Right><Right>A<Enter>", "実験A1"},
+      {"実験1", "<Del><Enter>", "験1"},
+      {"実験1", "<Right><Del><Enter>", "実1"},
+      {"a実", "<Right><Right><Left>B<Enter>", "aB実"},
+      {"", "アイ<Left>ウ<Enter>", "アウイ"},  // イ's second byte is 'I'
+      {"", "ｱ実<Left><Left>x<Enter>", "xｱ実"},  // half-width katakana: one byte
+  };
+  for (const auto& c : cases) {
+    TestMachine tm(c.keys);
+    winat::Init();
+    EditRun run;
+    RunEditLine(run, Sjis(c.text).c_str());
+    EXPECT_EQ(std::string(run.buffer), Sjis(c.result)) << c.keys;
+  }
+  // A double-byte character that does not fit in whole stays out.
+  TestMachine tm("<Right>実<Enter>");
+  winat::Init();
+  EditRun run;
+  RunEditLine(run, std::string(87, 'a').c_str());
+  EXPECT_EQ(std::string(run.buffer), std::string(87, 'a'));
+  // A first byte followed by a key that is no second byte is dropped, and
+  // the key acts as itself.
+  TestMachine tm2;
+  tm2.machine.PushKey({0x88, 0});
+  tm2.machine.PushKey({0x08, 0});  // Backspace, which does nothing
+  tm2.machine.PushKey({'c', 0});
+  tm2.machine.PushKey({0x0D, 0});
+  RunEditLine(run, "ab");
+  EXPECT_EQ(std::string(run.buffer), "cab");
 }
 
 TEST(WinatEditKeys, ReadEditKeyMapsEveryKey) {

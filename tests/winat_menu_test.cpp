@@ -100,19 +100,47 @@ TEST(WinatSelectMenuItem, EditableMenuItemIsEditedThenChosen) {
   EXPECT_STREQ(state.formItems[0].text, "go");
 }
 
-TEST(WinatSelectMenuItem, EnterSwallowsTheKeyWaitingBehindIt) {
-  const std::uint8_t followers[] = {0x0A, 0x0D, 'r'};
-  for (std::uint8_t follower : followers) {
-    // CR and its follower wait together; a second Enter would edit item 1
-    // again and the run would end in that edit.
-    TestMachine tm("5<Enter><Down><Down><Enter>");
-    SetUpMenuForm();
-    state.currentItem = 1;
-    winat::ShowForm(false);
-    tm.machine.PushKey({0x0D, 0});
-    tm.machine.PushKey({follower, 0});
-    EXPECT_EQ(winat::SelectMenuItem(), 3) << int(follower);
-    EXPECT_EQ(state.formItems[1].realValue, 5.0);
+TEST(WinatSelectMenuItem, EnterSwallowsTheLfWaitingBehindIt) {
+  // CR LF waiting together is one Enter: item 1 is edited once, and the
+  // script's Enter on item 3 ends the selection.
+  TestMachine tm("5<Enter><Down><Down><Enter>");
+  SetUpMenuForm();
+  state.currentItem = 1;
+  winat::ShowForm(false);
+  tm.machine.PushKey({0x0D, 0});
+  tm.machine.PushKey({0x0A, 0});
+  EXPECT_EQ(winat::SelectMenuItem(), 3);
+  EXPECT_EQ(state.formItems[1].realValue, 5.0);
+}
+
+TEST(WinatPollMenuKey, EnterLeavesEveryOtherWaitingKeyWhole) {
+  const struct {
+    platform::Key first, waiting;
+    char ch;
+    bool waitingLeft;
+  } cases[] = {
+      {{0x0D, 0}, {0x0A, 0}, 0x0A, false},  // CR LF: one Enter
+      {{0x0D, 0}, {0x0D, 0}, 0x0D, true},
+      {{0x0D, 0}, {'r', 0}, 0x0D, true},
+      {{0x0D, 0}, {0, 0x50}, 0x0D, true},  // Down: never split
+      {{0x0A, 0}, {0x0A, 0}, 0x0A, true},
+      {{0x1A, 0}, {0x0A, 0}, 0x1A, true},
+  };
+  for (const auto& c : cases) {
+    TestMachine tm;
+    tm.machine.PushKey(c.first);
+    tm.machine.PushKey(c.waiting);
+    char ch = 'x';
+    winat::MenuCommand cmd = winat::noKey;
+    winat::PollMenuKey(ch, cmd);
+    EXPECT_EQ(cmd, winat::choose);
+    EXPECT_EQ(ch, c.ch) << int(c.first.ch) << " " << int(c.waiting.ch);
+    EXPECT_FALSE(tm.machine.scanPending);
+    ASSERT_EQ(tm.machine.keys.size(), c.waitingLeft ? 1u : 0u);
+    if (c.waitingLeft) {
+      EXPECT_EQ(tm.machine.keys.front().ch, c.waiting.ch);
+      EXPECT_EQ(tm.machine.keys.front().scan, c.waiting.scan);
+    }
   }
 }
 

@@ -39,6 +39,11 @@ constexpr double kTauShown = 2.0;
 constexpr double kCutOffShown = 79.57747154594767;
 constexpr double kRatioFactor = 0.012566370614359173;
 
+// Columns of f and of f/fc on the information line.
+constexpr std::size_t kNumberPlace = 6;
+// Columns of a report's voltage ("-10.000" at most for the source levels).
+constexpr std::size_t kVoltagePlace = 7;
+
 // Limits of a drawing that ends in reasonable time.
 constexpr double kMaxPeriods = 32768.0;
 constexpr double kMaxTimeTicks = 10000.0;
@@ -79,33 +84,68 @@ void GraphSetUp() {
   graphxy::DrawAxes(false, true, true, graphxy::linearAxis, graphxy::linearAxis);
 }
 
+// Columns of the fixed text of |value| with decimals digits after the point,
+// rounded. A value within a hair of the next power of ten counts as reaching
+// it, so the count is never too small.
+std::size_t FixedColumns(double value, std::uint16_t decimals) {
+  double half = 0.5;
+  for (std::uint16_t i = 0; i < decimals; ++i) half /= 10;
+  const double a = std::fabs(value) + half;
+  std::size_t digits = 1;
+  for (double limit = 10; digits < 400 && a >= limit * (1 - 1e-12); limit *= 10) ++digits;
+  return (value < 0 ? 1 : 0) + digits + (decimals > 0 ? decimals + 1u : 0u);
+}
+
+// A number of the information line or a report: fixed when its text fits
+// its place, otherwise in the exponent form the form uses for its values.
+void WriteNumber(double value, std::uint16_t decimals, std::uint16_t width, std::size_t place) {
+  if (std::isfinite(value) && FixedColumns(value, decimals) <= place) {
+    platform::WriteRealFixed(value, decimals, width);
+  } else {
+    platform::WriteRealFloat(value, 3, 7);
+  }
+}
+
 void InformationLine() {
   const double period = tarveld::params.period;
+  const double f = 1 / period;
+  const double r = (1 / period) * kRatioFactor;
+  const bool kHz = f > 1000;
+  const double fShown = kHz ? f / 1000 : f;
+  const std::uint16_t fDecimals = kHz ? 2 : 1;
+  const std::uint16_t rDecimals = r > 100 ? 0 : 2;
+  // In their places the numbers keep the line on its row (up to column 78,
+  // so that the cursor stays on it). A number too wide for its place comes
+  // in the exponent form, and then the constant fc gives way to keep the
+  // line on the row.
+  const bool fixed = FixedColumns(fShown, fDecimals) <= kNumberPlace &&
+                     FixedColumns(r, rDecimals) <= kNumberPlace;
   ibmscree::CursorTo(22, 3);
   platform::WriteText(texts.tauLabel);
   platform::WriteRealFixed(kTauShown, 1, 4);
   platform::WriteText("[ms]");
-  const double f = 1 / period;
-  if (f > 1000) {
-    platform::WriteText("  f=");
-    platform::WriteRealFixed(f / 1000, 2, 4);
+  platform::WriteText("  f=");
+  if (kHz) {
+    WriteNumber(fShown, 2, 4, kNumberPlace);
     platform::WriteText("[kHz]");
   } else {
-    platform::WriteText("  f=");
-    platform::WriteRealFixed(f, 1, 4);
+    WriteNumber(fShown, 1, 4, kNumberPlace);
     platform::WriteText("[Hz]");
   }
-  platform::WriteText("  fc=");
-  platform::WriteRealFixed(kCutOffShown, 1, 4);
-  platform::WriteText("[Hz]");
-  const double r = (1 / period) * kRatioFactor;
+  if (fixed) {
+    platform::WriteText("  fc=");
+    platform::WriteRealFixed(kCutOffShown, 1, 4);
+    platform::WriteText("[Hz]");
+  }
   platform::WriteText("  f/fc=");
   if (r > 100) {
-    platform::WriteRealFixed(r, 0, 3);
+    WriteNumber(r, 0, 3, kNumberPlace);
   } else {
-    platform::WriteRealFixed(r, 2, 2);
+    WriteNumber(r, 2, 2, kNumberPlace);
   }
   platform::WriteText(" ");
+  // What a longer line or a refused Draw's message left further right.
+  ibmscree::ClearToLineEnd();
   platform::WriteLineEnd();
 }
 
@@ -129,7 +169,7 @@ void Init() {
   app::SetSjis("計算時間終了[ms] は 0 より大きくしてください", texts.limitCalcEnd);
   app::SetSjis("計算時間開始[ms] は 計算時間終了[ms] 以下にしてください", texts.limitStartEnd);
   app::SetSjis("計算時間終了 は 周期 の 32768 倍未満にしてください", texts.limitPeriods);
-  app::SetSjis("ステップ数が 32 ビットを超えます。周期を長くしてください", texts.limitSteps);
+  app::SetSjis("ステップ数が多すぎます。周期を長くしてください", texts.limitSteps);
   app::SetSjis("時間軸目盛[ms] は 0 より大きくしてください", texts.limitTimeScale);
   app::SetSjis("時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください", texts.limitTicks);
 }
@@ -189,7 +229,10 @@ void DrawGraph() {
   const tarveld::ParameterSet& p = tarveld::params;
   curvelog::Forget();
   if (const char* problem = CheckParameters()) {
+    // Two blanks first, as on the information line: the form's value ends in
+    // column 22 and is drawn again after the Draw.
     ibmscree::CursorTo(22, 3);
+    platform::WriteText("  ");
     platform::WriteText(platform::ConstText(problem, std::strlen(problem)));
     ibmscree::ClearToLineEnd();
     platform::WriteLineEnd();
@@ -247,7 +290,7 @@ void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
         ++switchCount;
         platform::WriteLong(switchCount, 2);
         platform::WriteText(" Vc=");
-        platform::WriteRealFixed(vc, 3, 5);
+        WriteNumber(vc, 3, 5, kVoltagePlace);
         platform::WriteText("[V] ");
         curvelog::SwitchOff(switchCount, vc);
       }
@@ -259,7 +302,7 @@ void SolveSine(double angle, bool isCut, std::int16_t sourceColour,
       tp = 0.0;
       switched = false;
       if (isCut) {
-        platform::WriteRealFixed(vc, 3, 5);
+        WriteNumber(vc, 3, 5, kVoltagePlace);
         platform::WriteText("[V]");
         curvelog::PeriodEnd(vc);
       }

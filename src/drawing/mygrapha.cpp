@@ -23,9 +23,9 @@ ModuleState& State() { return state; }
 void Init() { state = ModuleState{}; }
 
 void DrawLineReal(std::int16_t colour, double x1, double y1, double x2, double y2) {
-  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
-    return;
-  }
+  // An infinite end is clamped onto the border like any other; only a NaN
+  // has no place.
+  if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
   const auto px1 = static_cast<std::int16_t>(Clamp(x1, state.screenMaxX));
   const auto py1 = static_cast<std::int16_t>(Clamp(y1, state.screenMaxY));
   const auto px2 = static_cast<std::int16_t>(Clamp(x2, state.screenMaxX));

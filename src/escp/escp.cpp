@@ -48,6 +48,9 @@ class Renderer {
  public:
   explicit Renderer(std::string_view bytes) : in_(bytes) {}
 
+  // Two passes over the stream: the first finds the page's size and
+  // density, the second draws each column into it as it comes. So memory
+  // follows the page, however much ink (or overprinting) the stream holds.
   Rendering Run() {
     while (pos_ < in_.size() && !stopped_) Step();
     if (!in_.empty() && !sawEscp_) {
@@ -56,8 +59,19 @@ class Renderer {
     }
     if (in_.empty()) problems_.push_back("the printout is empty");
     Rendering r;
-    r.page = Rasterise();
+    r.page = EmptyPage();
     r.problems = std::move(problems_);
+
+    page_ = &r.page;
+    perDot_ = kUnitsPerInch / r.page.dpiX;
+    pos_ = 0;
+    stopped_ = false;
+    spacing_ = kDefaultSpacing;
+    x_ = 0;
+    y_ = 0;
+    while (pos_ < in_.size() && !stopped_) Step();
+    problems_.clear();  // the first pass has told them
+    page_ = nullptr;
     return r;
   }
 
@@ -186,9 +200,23 @@ class Renderer {
 
   void AddColumn(int units, std::uint8_t b0, std::uint8_t b1, std::uint8_t b2) {
     const std::uint32_t mask = (std::uint32_t{b0} << 16) | (std::uint32_t{b1} << 8) | b2;
-    if (mask != 0) columns_.push_back({x_, y_, units, mask});
+    if (mask != 0 && page_) Draw({x_, y_, units, mask});
     bottom_ = std::max(bottom_, y_ + 24);
     MoveRight(units);
+  }
+
+  void Draw(const Column& c) {
+    Page& page = *page_;
+    const std::int64_t x0 = c.x / perDot_;
+    const std::int64_t x1 = std::min<std::int64_t>((c.x + c.units) / perDot_, page.width);
+    for (int dot = 0; dot < 24; ++dot) {
+      if (((c.mask >> (23 - dot)) & 1) == 0) continue;
+      const std::int64_t y = c.y + dot;
+      if (y >= page.height) break;
+      for (std::int64_t x = x0; x < x1; ++x) {
+        page.dots[static_cast<std::size_t>(y * page.width + x)] = 1;
+      }
+    }
   }
 
   void Skip(std::size_t count, const char* what, std::size_t start) {
@@ -215,7 +243,8 @@ class Renderer {
     bottom_ = std::max(bottom_, y_);
   }
 
-  Page Rasterise() {
+  // The page the whole stream covers, white.
+  Page EmptyPage() {
     Page page;
     const bool mixed = (densities_ & (densities_ - 1)) != 0;
     if (mixed) {
@@ -232,18 +261,6 @@ class Renderer {
                           std::to_string(kMaxDots) + " dots and is cut there");
     }
     page.dots.assign(static_cast<std::size_t>(page.width) * page.height, 0);
-    for (const Column& c : columns_) {
-      const std::int64_t x0 = c.x / perDot;
-      const std::int64_t x1 = std::min<std::int64_t>((c.x + c.units) / perDot, page.width);
-      for (int dot = 0; dot < 24; ++dot) {
-        if (((c.mask >> (23 - dot)) & 1) == 0) continue;
-        const std::int64_t y = c.y + dot;
-        if (y >= page.height) break;
-        for (std::int64_t x = x0; x < x1; ++x) {
-          page.dots[static_cast<std::size_t>(y * page.width + x)] = 1;
-        }
-      }
-    }
     return page;
   }
 
@@ -267,8 +284,9 @@ class Renderer {
   std::int64_t right_ = 0;
   std::int64_t bottom_ = 0;
   unsigned densities_ = 0;  // bit u set: columns of u/360 inch occur
-  std::vector<Column> columns_;
   std::vector<std::string> problems_;
+  Page* page_ = nullptr;  // the second pass draws here
+  std::int64_t perDot_ = 1;
 };
 
 }  // namespace

@@ -12,7 +12,8 @@
 
 namespace frontend {
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& reason) {
+bool ReadWholeFile(const std::string& path, std::size_t limit, const char* what,
+                   std::string& text, std::string& reason) {
   std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
   if (!file) {
     reason = std::strerror(errno);
@@ -20,12 +21,19 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& reas
   }
   char buffer[4096];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  bool tooLarge = false;
+  while (!tooLarge && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    tooLarge = text.size() + n > limit;
+    if (!tooLarge) text.append(buffer, n);
+  }
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   if (file != stdin) std::fclose(file);
   if (failed) reason = std::strerror(error);
-  return !failed;
+  if (tooLarge) {
+    reason = "larger than " + std::to_string(limit >> 20) + " MiB, the most " + what + " may be";
+  }
+  return !failed && !tooLarge;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& reason) {
@@ -34,13 +42,20 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
     reason = std::strerror(errno);
     return false;
   }
+  // Only a file of our own is removed when it could not be written whole,
+  // never a device such as /dev/stdout.
+  struct stat st {};
+  const bool regular = ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode);
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   int error = ok ? 0 : errno;
   if (std::fclose(file) != 0 && ok) {
     ok = false;
     error = errno;
   }
-  if (!ok) reason = std::strerror(error);
+  if (!ok) {
+    reason = std::strerror(error);
+    if (regular) std::remove(path.c_str());  // a cut file would pass for a whole one
+  }
   return ok;
 }
 

@@ -11,10 +11,13 @@
 
 namespace frontend {
 
-// Reads a file ('-' standard input) into text. FALSE with the reason.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& reason);
+// Reads a file ('-' standard input) of at most limit bytes into text. FALSE
+// with the reason, which names what the file holds when it is too large.
+bool ReadWholeFile(const std::string& path, std::size_t limit, const char* what,
+                   std::string& text, std::string& reason);
 
-// Writes text as the whole file. FALSE with the reason.
+// Writes text as the whole file; a regular file that could not be written
+// whole is removed. FALSE with the reason.
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& reason);
 
 // The framebuffer as a 640 x 480 palette PNG in the VGA colours. FALSE with

@@ -14,6 +14,13 @@
 
 namespace frontend {
 
+namespace {
+
+// Hours of typing; an endless input (a device) cannot use up memory.
+constexpr std::size_t kMaxKeyScript = std::size_t{4} << 20;
+
+}  // namespace
+
 int RunHeadless(const Options& options) {
   std::string script;
   if (options.keys) {
@@ -21,7 +28,7 @@ int RunHeadless(const Options& options) {
   } else if (options.keysFile) {
     const std::string& path = *options.keysFile;
     std::string reason;
-    if (!ReadWholeFile(path, script, reason)) {
+    if (!ReadWholeFile(path, kMaxKeyScript, "a key script", script, reason)) {
       ReportError("cannot read keys file '" + path + "': " + reason);
       return 2;
     }
@@ -69,6 +76,8 @@ int RunHeadless(const Options& options) {
       status = 1;
     }
   }
+  // Told when it happened; the run goes on, and ends as a failed one.
+  if (port.JobLost()) status = 1;
   return status;
 }
 

@@ -1,6 +1,7 @@
 // tarvel: program start. The floating-point unit truncates from the very
 // start, as the system's arithmetic expects.
 #include <cfenv>
+#include <csignal>
 #include <iostream>
 
 #include "frontend/cli.h"
@@ -11,6 +12,9 @@
 
 int main(int argc, char** argv) {
   std::fesetround(FE_TOWARDZERO);
+  // A file that reaches the size limit fails its write, which is reported,
+  // instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   const frontend::ParseOutcome parsed = frontend::ParseCommandLine(argc, argv);
   if (!parsed.error.empty()) {
     std::cerr << "tarvel: " << parsed.error << " (try --help)\n";

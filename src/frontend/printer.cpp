@@ -1,6 +1,9 @@
 #include "frontend/printer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -24,6 +27,35 @@ bool WriteAndClose(FILE* f, const std::string& bytes) {
   return written && closed;
 }
 
+// Appends the whole job or nothing: a regular file that could not take all
+// of it is cut back to its old length, so no half job stays in front of the
+// next one. (A device cannot be cut back; what it took is gone.) errno tells
+// why on failure.
+bool AppendWhole(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const bool created = fd < 0 && errno == ENOENT;
+  if (created) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat before {};
+  const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  int saved = done == bytes.size() ? 0 : (errno != 0 ? errno : EIO);
+  if (saved != 0 && regular && done > 0) {
+    while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+    }
+  }
+  if (::close(fd) != 0 && saved == 0) saved = errno;
+  if (saved != 0 && created) ::unlink(path.c_str());  // none of the job: no file either
+  errno = saved;
+  return saved == 0;
+}
+
 bool Blank(const std::string& text) {
   return text.find_first_not_of(" \t") == std::string::npos;
 }
@@ -43,6 +75,7 @@ bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTi
     const std::string reason = std::strerror(errno);
     if (f) std::remove(prn.c_str());  // a cut printout would pass for the job
     notify_(why + "print job lost: cannot write " + prn + ": " + reason);
+    jobLost_ = true;
     return false;
   }
   const std::string png = base + ".png";
@@ -81,8 +114,7 @@ bool PrinterPort::SendJob(const std::string& bytes, const platform::DateTime& no
     }
     return ToDefaultFile(bytes, now, "printer command '" + command + "' failed; ");
   }
-  FILE* f = std::fopen(dest.c_str(), "ab");
-  if (f && WriteAndClose(f, bytes)) {
+  if (AppendWhole(dest, bytes)) {
     notify_("printed to " + dest);
     return true;
   }

@@ -4,7 +4,7 @@
 //   (none)       each job goes to a new hardcopy-YYYYMMDD-HHMMSS.prn in the
 //                current folder, with its rendering beside it as .png
 // A job that cannot be delivered is kept in the default file instead, and
-// the notifier is told either way.
+// the notifier is told either way. A file gets a whole job or none of it.
 #pragma once
 
 #include <functional>
@@ -22,12 +22,15 @@ class PrinterPort {
 
   // Delivers one job; returns TRUE when it reached its destination.
   bool SendJob(const std::string& bytes, const platform::DateTime& now);
+  // TRUE once a job could be written nowhere, not even to the default file.
+  bool JobLost() const { return jobLost_; }
 
  private:
   bool ToDefaultFile(const std::string& bytes, const platform::DateTime& now,
                      const std::string& why);
   std::optional<std::string> destination_;
   Notifier notify_;
+  bool jobLost_ = false;
 };
 
 }  // namespace frontend

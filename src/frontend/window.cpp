@@ -154,6 +154,7 @@ class WindowHost : public platform::Host {
 
   // Tells the user on standard error and over the picture.
   void Notice(const std::string& message) { Note(message, true); }
+  bool PrintJobLost() const { return printer_.JobLost(); }
 
   // Draws the frame now, whatever was shown before.
   void Show(platform::Machine& m) {
@@ -507,9 +508,12 @@ int RunWindow(const Options& options) {
   // no graphics driver, and the pixels are exactly the framebuffer's.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // Before SDL starts, so that SDL's own handler passes errors on to it and
+  // SDL puts it back when it ends: errors can still arrive while SDL closes
+  // its connections.
+  IgnoreErrorsAboutGoneWindows();
   if (!StartVideo()) return 1;
   Sdl sdl;
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) IgnoreErrorsAboutGoneWindows();
   std::string scaleNote;
   const int scale = ChooseScale(options.scale, scaleNote);
   sdl.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -528,7 +532,9 @@ int RunWindow(const Options& options) {
   platform::ResetMachine(machine, &host);
   if (!scaleNote.empty()) host.Notice(scaleNote);
   host.Show(machine);
-  return RunMainProgram(machine).status;
+  const int status = RunMainProgram(machine).status;
+  // A print job written nowhere makes the run a failed one.
+  return host.PrintJobLost() ? 1 : status;
 }
 
 }  // namespace frontend

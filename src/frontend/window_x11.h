@@ -8,6 +8,7 @@ namespace frontend {
 // harmless; other errors go to the handler that was installed before. The
 // X library's default handler ends the program on any error, and SDL's
 // wake-up messages can reach a window in the moment it is destroyed.
+// Called before SDL opens the display.
 void IgnoreErrorsAboutGoneWindows();
 
 }  // namespace frontend

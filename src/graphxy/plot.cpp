@@ -17,8 +17,9 @@ void PlotMark(std::uint8_t kind, std::int16_t colour, double x, double y) {
   if (!HasMapping(w.xKind) || !HasMapping(w.yKind)) return;
   const double px = w.xOffset + w.xScale * AxisValue(w.xKind, x);
   const double py = w.yOffset - w.yScale * AxisValue(w.yKind, y);
-  // A point left of the screen, or one that maps nowhere, is not drawn.
-  if (!std::isfinite(px) || !std::isfinite(py) || px < 0.0) return;
+  // A point left of the screen, or one that maps nowhere (NaN), is not
+  // drawn; an infinite one is clamped by the rules below.
+  if (std::isnan(px) || std::isnan(py) || px < 0.0) return;
 
   int c;
   if (px > 0.0 && px <= 32767.0) {

@@ -145,7 +145,7 @@ void WriteRealFloat(double value, std::uint16_t digits, std::uint16_t width) {
 void ReadTextLine(Text buffer) {
   Machine& m = Current();
   if (!m.console.wroteSinceLineEnd) ConsoleWrite(m, "?", 1);
-  const std::size_t limit = buffer.size() < 81 ? buffer.size() : 81;
+  const std::size_t bufferLimit = buffer.size() < 81 ? buffer.size() : 81;
   char line[81];
   std::size_t length = 0;
   auto eraseLast = [&]() {
@@ -161,8 +161,16 @@ void ReadTextLine(Text buffer) {
     for (std::size_t i = 0; i < width; ++i) ConsoleWrite(m, "\b \b", 3);
     length = last;
   };
+  // The echo stays on its row, so Backspace always finds what it erases.
+  const std::size_t rowRoom =
+      m.console.column < kTextColumns - 1 ? kTextColumns - 1 - m.console.column : 0;
+  const std::size_t limit = std::min(bufferLimit, rowRoom);
+  // A key read but not yet used (the one after a first byte without its
+  // second), 0 when none.
+  std::uint8_t next = 0;
   for (;;) {
-    const std::uint8_t ch = ConsoleReadChar();
+    const std::uint8_t ch = next != 0 ? next : ConsoleReadChar();
+    next = 0;
     if (ch == '\r') break;
     if (ch == 0) {
       ConsoleReadChar();  // extended keys do not edit the line
@@ -176,9 +184,15 @@ void ReadTextLine(Text buffer) {
       while (length > 0) eraseLast();
       continue;
     }
-    if (ch < 0x20 && ch != '\t') continue;
     if (IsLeadByte(ch)) {
       const std::uint8_t second = ConsoleReadChar();
+      if (second < 0x40 || second > 0xFC || second == 0x7F) {
+        // Not a second byte: the first goes, the key acts as itself (an
+        // extended key whole).
+        next = second;
+        if (second == 0) ConsoleReadChar();
+        continue;
+      }
       if (length + 2 > limit) {
         ConsoleWrite(m, "\a", 1);
         continue;
@@ -188,6 +202,9 @@ void ReadTextLine(Text buffer) {
       ConsoleWrite(m, &line[length - 2], 2);
       continue;
     }
+    // What the line holds is what it shows: bytes that draw nothing (Tab,
+    // DEL and the other control bytes, bytes without a character) stay out.
+    if (!((ch >= 0x20 && ch < 0x7F) || (ch >= 0xA1 && ch <= 0xDF))) continue;
     if (length + 1 > limit) {
       ConsoleWrite(m, "\a", 1);
       continue;
@@ -238,6 +255,11 @@ bool KeyWaiting() { return CheckKey(); }
 std::uint8_t ReadKeyCode() { return ReadKey(); }
 bool ConsoleCharWaiting() { return CheckKey(); }
 std::uint8_t ConsoleReadChar() { return ReadKey(); }
+std::uint8_t ConsolePeekChar() {
+  const Machine& m = Current();
+  if (m.scanPending) return m.pendingScan;
+  return m.keys.empty() ? 0 : m.keys.front().ch;
+}
 
 void StopProgram() { throw ProgramStop{0}; }
 

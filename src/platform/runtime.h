@@ -21,7 +21,9 @@ void WriteRealFixed(double value, std::uint16_t decimals, std::uint16_t width);
 
 // The DOS line editor: echoes what is typed; Backspace removes the last
 // character (both bytes of a double-byte one), Esc clears the line, Enter
-// ends it. At most min(size, 81) bytes; NUL-terminated when shorter. CR LF
+// ends it. At most min(size, 81) bytes, and no more than the row holds from
+// the cursor; only bytes that draw are kept (no Tab, DEL or other control
+// byte), so the line shows what it holds. NUL-terminated when shorter. CR LF
 // is written after. A "?" is written first unless WriteText, WriteLong or a
 // WriteReal ran since the last WriteLineEnd or ReadTextLine.
 void ReadTextLine(Text buffer);
@@ -32,6 +34,9 @@ std::uint8_t ReadKeyCode();  // waits; an extended key gives 0, then its scan co
 // DOS console input.
 bool ConsoleCharWaiting();
 std::uint8_t ConsoleReadChar();  // waits, no echo; extended keys as above
+// The character ConsoleReadChar would give next, left waiting; only when
+// ConsoleCharWaiting.
+std::uint8_t ConsolePeekChar();
 
 [[noreturn]] void StopProgram();
 void ToneStart(std::uint32_t hz);

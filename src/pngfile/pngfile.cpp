@@ -1,6 +1,7 @@
 #include "pngfile/pngfile.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -40,14 +41,23 @@ bool WritePalettePng(const std::string& path, int width, int height,
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
+  // Only a file of our own is removed when it could not be written whole,
+  // never a device such as /dev/stdout.
+  struct stat st {};
+  const volatile bool regular = ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode);
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngMessage, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
+    const int saved = errno;
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-    error = "cannot write " + path + ": " +
-            (pngMessage.empty() ? std::string("PNG encoding failed") : pngMessage);
+    if (regular) std::remove(path.c_str());  // a cut image would pass for the picture
+    // libpng says only "Write Error"; the system says why.
+    const std::string why = pngMessage == "Write Error" && saved != 0 ? std::strerror(saved)
+                            : pngMessage.empty() ? std::string("PNG encoding failed")
+                                                 : pngMessage;
+    error = "cannot write " + path + ": " + why;
     return false;
   }
   png_init_io(png, file);
@@ -60,8 +70,13 @@ bool WritePalettePng(const std::string& path, int width, int height,
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  // Buffered bytes that do not reach the file fail here.
+  const bool flushed = std::fflush(file) == 0;
+  int saved = flushed ? 0 : errno;
+  if (std::fclose(file) != 0 && flushed) saved = errno;
+  if (saved != 0) {
+    if (regular) std::remove(path.c_str());
+    error = "cannot write " + path + ": " + std::strerror(saved);
     return false;
   }
   return true;

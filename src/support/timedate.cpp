@@ -7,7 +7,7 @@ namespace timedate {
 
 void GetDateTime(DateTimeStamp& stamp) {
   const platform::DosDate d = platform::DosGetDate();
-  stamp.date = static_cast<std::uint16_t>((d.year - 1900) * 512 + d.month * 32 + d.day);
+  stamp.date = static_cast<std::uint32_t>((d.year - 1900) * 512 + d.month * 32 + d.day);
   const platform::DosTime t = platform::DosGetTime();
   stamp.minutes = static_cast<std::uint16_t>(t.hour * 60 + t.minute);
   stamp.millis = static_cast<std::uint16_t>(t.second * 1000 + t.hundredths * 10);

@@ -8,7 +8,10 @@
 namespace timedate {
 
 struct DateTimeStamp {
-  std::uint16_t date;     // (year - 1900) * 512 + month * 32 + day
+  // (year - 1900) * 512 + month * 32 + day. Wider than the 16 bits the
+  // formula fits until 2027, so the year is whole for every year the clock
+  // gives (1980 to 2099).
+  std::uint32_t date;
   std::uint16_t minutes;  // hour * 60 + minute
   std::uint16_t millis;   // second * 1000 + hundredths * 10
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/fonts.h"
 #include "platform/runtime.h"
 #include "platform/text.h"
 #include "support/numberco.h"
@@ -59,10 +60,14 @@ void EditInteger(FormItem& r) {
 void EditText(FormItem& r) {
   char buffer[kLineSize];
   strings::TextCopy(r.text, buffer);
+  char before[kLineSize];
+  std::memcpy(before, buffer, sizeof buffer);
   bool cancelled;
   EditLine(2, r.label, cancelled, state.messageRow,
            static_cast<std::uint16_t>(platform::TextLength(r.label) + 1), buffer);
-  if (!cancelled) SetItemText(r.text, buffer);
+  // A text longer than the edit buffer, only opened and confirmed, keeps
+  // its whole length.
+  if (!cancelled && std::memcmp(before, buffer, sizeof buffer) != 0) SetItemText(r.text, buffer);
 }
 
 void EditTaggedNumber(FormItem& r) {
@@ -141,21 +146,46 @@ void ReadItemLine(const FormItem& item, platform::Text buffer) {
   EraseToLineEnd();
 }
 
+namespace {
+
+bool IsTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// Bytes of the character that starts at pos: two for a lead byte with its
+// second byte, else one.
+std::size_t CharLength(platform::ConstText text, std::size_t pos, std::size_t length) {
+  return pos + 1 < length && platform::IsLeadByte(static_cast<std::uint8_t>(text[pos])) ? 2 : 1;
+}
+
+// Start of the character before pos (pos a character start), found from the
+// start of the text: a second byte may look like a lead byte.
+std::size_t PreviousChar(platform::ConstText text, std::size_t pos, std::size_t length) {
+  std::size_t at = 0, previous = 0;
+  while (at < pos) {
+    previous = at;
+    at += CharLength(text, at, length);
+  }
+  return previous;
+}
+
+}  // namespace
+
 void EditLine(std::uint16_t mode, platform::ConstText label, bool& cancelled,
               std::uint16_t row, std::uint16_t column, platform::Text buffer) {
   cancelled = false;
   LocateCursor(column, row);
   if (buffer.empty()) return;
-  // The text stays below the buffer's size, so it always ends in a NUL and
-  // the edit position, at most its length, stays inside the buffer.
+  // Typing keeps the text below the buffer's size; a text that fills the
+  // buffer already is kept as it is (Del and the moves still work on it).
   const std::size_t maxLength = buffer.size() - 1;
-  if (platform::TextLength(buffer) > maxLength) buffer[maxLength] = '\0';
   std::size_t pos = 0;
   if (mode == 4) {
     const std::size_t length = platform::TextLength(buffer);
-    while (pos < length && buffer[pos] != ' ') ++pos;
+    while (pos < length && buffer[pos] != ' ') pos += CharLength(buffer, pos, length);
     while (pos < length && buffer[pos] == ' ') ++pos;
   }
+  // The first byte of a double-byte character typed, waiting for its second:
+  // the two go in together, so an insertion never splits a character.
+  std::uint8_t lead = 0;
   for (;;) {
     const std::size_t length = platform::TextLength(buffer);
     BlankEditRow(row);
@@ -163,25 +193,49 @@ void EditLine(std::uint16_t mode, platform::ConstText label, bool& cancelled,
     PutText(label);
     LocateCursor(column, row);
     PutText(buffer);
-    const char mark[2] = {pos >= length || buffer[pos] == ' ' ? '_' : buffer[pos], '\0'};
+    // The mark covers the whole character at the edit position.
+    char mark[3] = {'_', '\0', '\0'};
+    if (pos < length && buffer[pos] != ' ') {
+      const std::size_t n = CharLength(buffer, pos, length);
+      mark[0] = buffer[pos];
+      if (n == 2) mark[1] = buffer[pos + 1];
+    }
     const auto markColumn = static_cast<std::uint16_t>(column + pos);
     ibmscree::WriteColouredAt(markColumn, row, kEditMarkColour, mark);
     LocateCursor(markColumn, row);
 
     char ch;
     const EditKey key = ReadEditKey(ch);
+    const auto byte = static_cast<std::uint8_t>(ch);
+    if (lead != 0) {
+      const std::uint8_t first = lead;
+      lead = 0;
+      if (IsTrailByte(byte)) {
+        if (length + 2 <= maxLength) {
+          std::memmove(&buffer[pos + 2], &buffer[pos], length - pos);
+          buffer[pos] = static_cast<char>(first);
+          buffer[pos + 1] = ch;
+          buffer[length + 2] = '\0';
+          pos += 2;
+        }
+        continue;
+      }
+      // Not a second byte: the first is dropped and the key acts as itself.
+    }
     if (key == escapeKey) {
       cancelled = true;
       break;
     }
     if (key == returnKey) break;
     if (key == deleteKey) {
-      platform::TextDelete(buffer, pos, 1);
+      if (pos < length) platform::TextDelete(buffer, pos, CharLength(buffer, pos, length));
     } else if (key == rightKey) {
-      if (pos < length) ++pos;
+      if (pos < length) pos += CharLength(buffer, pos, length);
     } else if (key == leftKey) {
-      if (pos > 0) --pos;
-    } else if (static_cast<std::uint8_t>(ch) >= 0x20 && length < maxLength) {
+      if (pos > 0) pos = PreviousChar(buffer, pos, length);
+    } else if (byte != 0 && platform::IsLeadByte(byte)) {
+      lead = byte;
+    } else if (byte >= 0x20 && length < maxLength) {
       std::memmove(&buffer[pos + 1], &buffer[pos], length - pos);
       buffer[pos] = ch;
       buffer[length + 1] = '\0';

@@ -45,8 +45,11 @@ void PollMenuKey(char& ch, MenuCommand& cmd) {
     case 0x1A:
     case 0x1E:
       cmd = choose;
-      // The LF that may follow a CR belongs to the same Enter.
-      if (platform::ConsoleCharWaiting()) ch = static_cast<char>(platform::ConsoleReadChar());
+      // The LF that may follow a CR belongs to the same Enter; any other key
+      // waiting is the user's next one and stays.
+      if (code == 0x0D && platform::ConsoleCharWaiting() && platform::ConsolePeekChar() == 0x0A) {
+        ch = static_cast<char>(platform::ConsoleReadChar());
+      }
       return;
     case 0x05: cmd = moveUp; return;
     case 0x18: cmd = moveDown; return;
