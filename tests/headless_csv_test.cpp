@@ -165,7 +165,7 @@ TEST(HeadlessCsv, NoCurvesNoFile) {
   for (const Case& c : cases) {
     const RunResult r = Tarvel(scratch, "--headless --keys '" + c.keys + "' --csv none.csv");
     EXPECT_EQ(r.status, 1) << c.why;
-    EXPECT_EQ(r.err, "tarvel: no curves to write to none.csv: no curves drawn yet (choose Draw first)\n")
+    EXPECT_EQ(r.err, "tarvel: cannot write none.csv: no curves drawn yet (choose Draw first)\n")
         << c.why;
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("none.csv"))) << c.why;
   }

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev libfreetype-dev xfonts-shinonome
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-  xvfb xdotool xauth python3
+  xvfb xdotool xauth python3 desktop-file-utils groff-base
   emscripten node-acorn nodejs npm chromium
 )
 

@@ -293,9 +293,10 @@ class Renderer {
 
 Rendering Render(std::string_view bytes) { return Renderer(bytes).Run(); }
 
-std::string ProblemsLine(const Rendering& rendering) {
+std::string ProblemsLine(const Rendering& rendering, const std::string& further) {
   std::string line;
   for (const std::string& p : rendering.problems) line += (line.empty() ? "" : "; ") + p;
+  if (!further.empty()) line += (line.empty() ? "" : "; ") + further;
   return line;
 }
 

@@ -47,8 +47,8 @@ struct Rendering {
 
 Rendering Render(std::string_view bytes);
 
-// The problems of a rendering as one line ("; " between them); empty when
-// there were none.
-std::string ProblemsLine(const Rendering& rendering);
+// The problems of a rendering, and a further one if not empty (writing its
+// image, say), as one line ("; " between them); empty when there were none.
+std::string ProblemsLine(const Rendering& rendering, const std::string& further = "");
 
 }  // namespace escp

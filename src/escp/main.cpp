@@ -73,12 +73,9 @@ int main(int argc, char** argv) {
   }
   // Whatever could be rendered is written, problems or not.
   const escp::Rendering r = escp::Render(bytes);
-  std::string error = escp::ProblemsLine(r);
   std::string writeError;
-  if (!pngfile::WriteBlackOnWhitePng(out, r.page.width, r.page.height, r.page.dots,
-                                     writeError)) {
-    error += (error.empty() ? "" : "; ") + writeError;
-  }
+  pngfile::WriteBlackOnWhitePng(out, r.page.width, r.page.height, r.page.dots, writeError);
+  const std::string error = escp::ProblemsLine(r, writeError);
   if (!error.empty()) {
     std::cerr << "escp2png: " << in << ": " << error << "\n";
     return 1;

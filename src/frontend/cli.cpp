@@ -26,10 +26,15 @@ const char kUsage[] =
     "  --printer DEST     where print jobs go: a file or device (appended), or\n"
     "                     '|command' (each job piped to the command);\n"
     "                     default: hardcopy-YYYYMMDD-HHMMSS.prn and .png here\n"
-    "  --scale N          window scale (1 to 8; default the largest that fits, at most 3)\n"
+    "  --scale N          window scale, 1 to 8 (capped to what fits the display;\n"
+    "                     default the largest that fits, at most 3)\n"
     "  --clock TIME       fixed start time for the date and time shown\n"
     "  --help             show this help\n"
-    "  --version          show the version\n";
+    "  --version          show the version\n"
+    "\n"
+    "In the window: F12 saves a screenshot tarvel-YYYYMMDD-HHMMSS.png and F9 the\n"
+    "last Draw's curves as tarvel-YYYYMMDD-HHMMSS.csv in the current folder;\n"
+    "F11 or Alt+Enter toggles full screen.\n";
 
 const char kVersion[] = "tarvel 1.0.0\n";
 

@@ -12,8 +12,6 @@
 
 namespace frontend {
 
-const char kNoCurves[] = "no curves drawn yet (choose Draw first)";
-
 bool ReadWholeFile(const std::string& path, std::size_t limit, const char* what,
                    std::string& text, std::string& reason) {
   std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");

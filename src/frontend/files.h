@@ -11,10 +11,6 @@
 
 namespace frontend {
 
-// Why there is no CSV of the curves: no Draw has drawn any (yet, or since
-// one whose parameters were refused).
-extern const char kNoCurves[];
-
 // Reads a file ('-' standard input) of at most limit bytes into text. FALSE
 // with the reason, which names what the file holds when it is too large.
 bool ReadWholeFile(const std::string& path, std::size_t limit, const char* what,

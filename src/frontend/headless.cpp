@@ -69,7 +69,7 @@ int RunHeadless(const Options& options) {
   if (options.csv) {
     std::string csv, reason;
     if (!curvelog::CsvText(csv)) {
-      ReportError(std::string("no curves to write to ") + *options.csv + ": " + kNoCurves);
+      ReportError("cannot write " + *options.csv + ": " + kNoCurves);
       status = 1;
     } else if (!WriteWholeFile(*options.csv, csv, reason)) {
       ReportError("cannot write " + *options.csv + ": " + reason);

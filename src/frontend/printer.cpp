@@ -80,12 +80,9 @@ bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTi
   }
   const std::string png = base + ".png";
   const escp::Rendering r = escp::Render(bytes);
-  std::string error = escp::ProblemsLine(r);
   std::string writeError;
-  if (!pngfile::WriteBlackOnWhitePng(png, r.page.width, r.page.height, r.page.dots,
-                                     writeError)) {
-    error += (error.empty() ? "" : "; ") + writeError;
-  }
+  pngfile::WriteBlackOnWhitePng(png, r.page.width, r.page.height, r.page.dots, writeError);
+  const std::string error = escp::ProblemsLine(r, writeError);
   if (!error.empty()) {
     notify_(why + "printed to " + prn + " (rendering " + png + ": " + error + ")");
   } else {

@@ -8,6 +8,8 @@
 
 namespace frontend {
 
+const char kNoCurves[] = "no curves drawn yet (choose Draw first)";
+
 ProgramOutcome RunMainProgram(platform::Machine& machine) {
   ProgramOutcome outcome;
   platform::Install(&machine);

@@ -19,6 +19,10 @@ struct ProgramOutcome {
 // installed.
 ProgramOutcome RunMainProgram(platform::Machine& machine);
 
+// Why there is no CSV of the curves: no Draw has drawn any (yet, or since
+// one whose parameters were refused).
+extern const char kNoCurves[];
+
 // "tarvel: message" on standard error.
 void ReportError(const std::string& message);
 

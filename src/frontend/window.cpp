@@ -18,12 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/curvelog.h"
 #include "frontend/clock.h"
 #include "frontend/files.h"
+#include "frontend/picture_layout.h"
 #include "frontend/printer.h"
 #include "frontend/quiet_stderr.h"
 #include "frontend/run.h"
 #include "frontend/window_keys.h"
+#include "frontend/window_notice.h"
 #include "frontend/window_speaker.h"
 #include "frontend/window_x11.h"
 #include "platform/machine.h"
@@ -48,6 +51,8 @@ constexpr int kLongIdleWaitMs = 20;
 constexpr Clock::duration kLongIdleAfter = std::chrono::seconds(2);
 // A print job of many bytes keeps the window answering the desktop.
 constexpr std::size_t kPrinterPumpBytes = 4096;
+// How long a notice stays over the picture.
+constexpr Clock::duration kNoticeTime = std::chrono::seconds(4);
 
 const char kTitle[] = "tarvel";
 
@@ -57,8 +62,6 @@ int MsUntil(Clock::time_point when) {
   // Rounded up, so that the wait never ends just before the moment.
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
-
-// ---- The window ----
 
 using Frame = decltype(platform::Machine::frame);
 
@@ -149,6 +152,8 @@ class WindowHost : public platform::Host {
     job_.clear();
   }
 
+  // Tells the user on standard error and over the picture.
+  void Notice(const std::string& message) { Note(message, true); }
   bool PrintJobLost() const { return printer_.JobLost(); }
 
   // Draws the frame now, whatever was shown before.
@@ -165,8 +170,15 @@ class WindowHost : public platform::Host {
       case SDL_QUIT:
         throw platform::ProgramStop{0};
       case SDL_KEYDOWN:
+        // The window's own keys, which the program never reads.
         if (e.key.keysym.sym == SDLK_F12) {
           if (e.key.repeat == 0) SaveScreenshot(m);
+        } else if (e.key.keysym.sym == SDLK_F9) {
+          if (e.key.repeat == 0) SaveCurves();
+        } else if (e.key.keysym.sym == SDLK_F11 ||
+                   ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                    (e.key.keysym.mod & KMOD_ALT))) {
+          if (e.key.repeat == 0) ToggleFullScreen();
         } else if (const auto key = KeyOfPress(e.key.keysym)) {
           m.PushKey(*key);
         }
@@ -195,11 +207,15 @@ class WindowHost : public platform::Host {
     return repaint_ || m.frameVersion != shownVersion_;
   }
 
-  // Milliseconds to the next thing to do while waiting (a frame to draw, the
-  // speaker to close); -1 when there is none.
+  // Milliseconds to the next thing to do while waiting (a frame to draw, a
+  // notice to take away, the speaker to close); -1 when there is none.
   int NextDeadlineMs(const platform::Machine& m) const {
     int ms = -1;
     if (FramePending(m)) ms = MsUntil(lastPresent_ + kFrameInterval);
+    if (!notice_.empty()) {
+      const int gone = MsUntil(noticeUntil_);
+      ms = ms < 0 ? gone : std::min(ms, gone);
+    }
     if (const auto due = speaker_.CloseDue()) {
       const int close = MsUntil(*due);
       ms = ms < 0 ? close : std::min(ms, close);
@@ -209,6 +225,10 @@ class WindowHost : public platform::Host {
 
   // Presents the framebuffer if it changed and a frame is due.
   void Redraw(platform::Machine& m) {
+    if (!notice_.empty() && Clock::now() >= noticeUntil_) {
+      notice_.clear();
+      repaint_ = true;
+    }
     if (!FramePending(m)) return;
     const Clock::time_point now = Clock::now();
     if (now < lastPresent_ + kFrameInterval) return;
@@ -238,9 +258,9 @@ class WindowHost : public platform::Host {
     lastPresent_ = now;
   }
 
-  // Draws framebuffer rows [first, last) into the window at the largest
-  // whole scale that fits it, nearest-neighbour, and shows them; with whole
-  // TRUE also the border around the picture. FALSE when the window had no
+  // Draws framebuffer rows [first, last) into the window as the picture
+  // layout says, and the notice over them, and shows them; with whole TRUE
+  // also the black border around the picture. FALSE when the window had no
   // surface to draw on.
   bool Present(const Frame& frame, int first, int last, bool whole) {
     std::copy(frame.begin() + first * platform::kScreenWidth,
@@ -248,7 +268,16 @@ class WindowHost : public platform::Host {
               shown_.begin() + first * platform::kScreenWidth);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return false;
-    Layout(surface->w, surface->h);
+    if (surface->w != layoutW_ || surface->h != layoutH_) {
+      picture_ = LayOutPicture(surface->w, surface->h);
+      layoutW_ = surface->w;
+      layoutH_ = surface->h;
+      whole = true;
+      first = 0;
+      last = platform::kScreenHeight;
+      imeColumn_ = -1;
+    }
+    const PictureLayout& p = picture_;
     // Other pixel formats get the picture in ARGB8888 first, then converted.
     const bool direct = surface->format->BytesPerPixel == 4;
     std::array<Uint32, 16> colours{};
@@ -258,49 +287,51 @@ class WindowHost : public platform::Host {
                           : 0xFF000000u | static_cast<Uint32>(c.r) << 16 |
                                 static_cast<Uint32>(c.g) << 8 | c.b;
     }
-    const int width = std::min(platform::kScreenWidth * scale_, surface->w - originX_);
-    const int height = std::min(last * scale_, surface->h - originY_) - first * scale_;
-    if (width <= 0 || height <= 0) return true;
-    if (!direct) staging_.resize(static_cast<std::size_t>(width) * height);
+    const int top = p.FirstRowOf(first), bottom = p.FirstRowOf(last);
+    const int width = p.width, height = bottom - top;
     if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    for (int y = 0; y < height; ++y) {
-      const int sy = first + y / scale_;
-      Uint32* out = direct ? reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                                       (originY_ + first * scale_ + y) *
-                                                           surface->pitch) +
-                                 originX_
-                           : staging_.data() + static_cast<std::size_t>(y) * width;
-      if (y % scale_ != 0) {
-        // A repeated row: the one above it again.
-        std::memcpy(out, direct ? reinterpret_cast<Uint8*>(out) - surface->pitch
-                                : reinterpret_cast<Uint8*>(out - width),
-                    static_cast<std::size_t>(width) * 4);
-        continue;
+    if (width > 0 && height > 0) {
+      if (!direct) staging_.resize(static_cast<std::size_t>(width) * height);
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+      for (int y = 0; y < height; ++y) {
+        const int sy = p.row[top + y];
+        Uint32* out = direct ? reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                         (p.y + top + y) * surface->pitch) +
+                                   p.x
+                             : staging_.data() + static_cast<std::size_t>(y) * width;
+        if (y > 0 && p.row[top + y - 1] == sy) {
+          // A repeated row: the one above it again.
+          std::memcpy(out, direct ? reinterpret_cast<Uint8*>(out) - surface->pitch
+                                  : reinterpret_cast<Uint8*>(out - width),
+                      static_cast<std::size_t>(width) * 4);
+          continue;
+        }
+        const std::uint8_t* src = frame.data() + sy * platform::kScreenWidth;
+        for (int x = 0; x < width; ++x) out[x] = colours[src[p.column[x]] & 15];
       }
-      const std::uint8_t* src = frame.data() + sy * platform::kScreenWidth;
-      for (int x = 0; x < width; ++x) out[x] = colours[src[x / scale_] & 15];
+      if (!direct) {
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, staging_.data(), width * 4,
+                          surface->format->format,
+                          static_cast<Uint8*>(surface->pixels) + (p.y + top) * surface->pitch +
+                              p.x * surface->format->BytesPerPixel,
+                          surface->pitch);
+      }
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
-    if (!direct) {
-      SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, staging_.data(), width * 4,
-                        surface->format->format,
-                        static_cast<Uint8*>(surface->pixels) +
-                            (originY_ + first * scale_) * surface->pitch +
-                            originX_ * surface->format->BytesPerPixel,
-                        surface->pitch);
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    const SDL_Rect band{originX_, originY_ + first * scale_, width, height};
+    SDL_Rect rects[2] = {{p.x, p.y + top, width, height}, {0, 0, 0, 0}};
+    int count = width > 0 && height > 0 ? 1 : 0;
+    if (!notice_.empty()) rects[count++] = DrawNotice(surface, p, notice_);
     if (whole) return SDL_UpdateWindowSurface(window_) == 0;
-    return SDL_UpdateWindowSurfaceRects(window_, &band, 1) == 0;
+    return count == 0 || SDL_UpdateWindowSurfaceRects(window_, rects, count) == 0;
   }
 
-  // The picture's scale and place in a window of w x h pixels: the largest
-  // whole scale that fits (at least 1), centred.
-  void Layout(int w, int h) {
-    scale_ = std::max(1, std::min(w / platform::kScreenWidth, h / platform::kScreenHeight));
-    originX_ = std::max(0, (w - platform::kScreenWidth * scale_) / 2);
-    originY_ = std::max(0, (h - platform::kScreenHeight * scale_) / 2);
+  void ToggleFullScreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    // The desktop's own mode: no mode switch, the picture is laid out anew.
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      Note(std::string("full screen is not available: ") + SDL_GetError(), false);
+    }
+    repaint_ = true;
   }
 
   // The input method shows what is being composed at the console cursor.
@@ -309,9 +340,12 @@ class WindowHost : public platform::Host {
     if (column == imeColumn_ && row == imeRow_) return;
     imeColumn_ = column;
     imeRow_ = row;
-    SDL_Rect cell{originX_ + column * platform::kCellWidth * scale_,
-                  originY_ + row * platform::kCellHeight * scale_,
-                  platform::kCellWidth * scale_, platform::kCellHeight * scale_};
+    const PictureLayout& p = picture_;
+    if (p.width == 0) return;
+    const int x0 = p.x + column * platform::kCellWidth * p.width / platform::kScreenWidth;
+    const int y0 = p.y + row * platform::kCellHeight * p.height / platform::kScreenHeight;
+    SDL_Rect cell{x0, y0, platform::kCellWidth * p.width / platform::kScreenWidth,
+                  platform::kCellHeight * p.height / platform::kScreenHeight};
     SDL_SetTextInputRect(&cell);
   }
 
@@ -325,9 +359,27 @@ class WindowHost : public platform::Host {
     }
   }
 
-  // Tells the user in the title bar, and on standard error when asked.
+  void SaveCurves() {
+    std::string csv, reason;
+    if (!curvelog::CsvText(csv)) {
+      Note(std::string("curves not saved: ") + kNoCurves, false);
+      return;
+    }
+    const std::string path = FreshDatedName("tarvel", Now(), {".csv"}) + ".csv";
+    if (WriteWholeFile(path, csv, reason)) {
+      Note("curves saved as " + path, false);
+    } else {
+      Note("curves not saved: cannot write " + path + ": " + reason, true);
+    }
+  }
+
+  // Tells the user over the picture for a while and in the title bar, and
+  // on standard error when asked.
   void Note(const std::string& message, bool toStdErr) {
     if (toStdErr) ReportError(message);
+    notice_ = message;
+    noticeUntil_ = Clock::now() + kNoticeTime;
+    repaint_ = true;
     std::string title = std::string(kTitle) + " \u2014 " + message;
     if (!utf8Titles_) {
       // Only ASCII gets through to the title bar then.
@@ -344,7 +396,10 @@ class WindowHost : public platform::Host {
   platform::Machine* machine_ = nullptr;
   Frame shown_{};
   std::vector<Uint32> staging_;
-  int scale_ = 1, originX_ = 0, originY_ = 0;
+  PictureLayout picture_;
+  int layoutW_ = -1, layoutH_ = -1;
+  std::string notice_;  // shown until noticeUntil_; empty when none
+  Clock::time_point noticeUntil_{};
   std::uint64_t shownVersion_ = ~std::uint64_t{0};
   bool repaint_ = true;
   Clock::time_point lastPresent_{};
@@ -369,11 +424,27 @@ bool UseUtf8CharacterType() {
   return false;
 }
 
-int DefaultScale() {
+// The largest whole scale whose window fits the display's usable area (at
+// least 1); nullopt when the display does not say.
+std::optional<int> ScaleThatFits() {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int fits = std::min(usable.w / platform::kScreenWidth, usable.h / platform::kScreenHeight);
-  return std::clamp(fits, 1, kMaxDefaultScale);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::nullopt;
+  return std::max(1, std::min(usable.w / platform::kScreenWidth,
+                              usable.h / platform::kScreenHeight));
+}
+
+// The window's scale: --scale N, capped (and said so) where it would not fit
+// the display; by default the largest that fits, at most 3.
+// The message for a capped scale goes into note.
+int ChooseScale(int asked, std::string& note) {
+  const std::optional<int> fits = ScaleThatFits();
+  if (asked <= 0) return std::min(fits.value_or(1), kMaxDefaultScale);
+  if (fits && asked > *fits) {
+    note = "--scale " + std::to_string(asked) + " does not fit the display (" +
+           std::to_string(*fits) + " is the largest that does); using " + std::to_string(*fits);
+    return *fits;
+  }
+  return asked;
 }
 
 // A display named in the environment may be slow to accept its first
@@ -443,10 +514,11 @@ int RunWindow(const Options& options) {
   IgnoreErrorsAboutGoneWindows();
   if (!StartVideo()) return 1;
   Sdl sdl;
-  const int scale = options.scale > 0 ? options.scale : DefaultScale();
+  std::string scaleNote;
+  const int scale = ChooseScale(options.scale, scaleNote);
   sdl.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 platform::kScreenWidth * scale, platform::kScreenHeight * scale,
-                                0);
+                                SDL_WINDOW_RESIZABLE);
   if (!sdl.window || !SDL_GetWindowSurface(sdl.window)) {
     ReportError(std::string("cannot open a window (") + SDL_GetError() +
           "); use --headless to run without one");
@@ -458,6 +530,7 @@ int RunWindow(const Options& options) {
   WindowHost host(sdl.window, options, utf8);
   host.Attach(&machine);
   platform::ResetMachine(machine, &host);
+  if (!scaleNote.empty()) host.Notice(scaleNote);
   host.Show(machine);
   const int status = RunMainProgram(machine).status;
   // A print job written nowhere makes the run a failed one.

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The window front end under Xvfb: keys typed with xdotool into the real SDL
 # window must leave the same pixels as the headless run of the same keys.
-# Also: F12 saves the screen and tells where in the title, an X error about a
-# window that is gone leaves the program running, closing the window ends the
-# program with status 0, the default scale fits the display, and without a
+# Also: F12 saves the screen and F9 the curves (the headless --csv), each
+# said in the title and in a notice over the picture that the framebuffer
+# never gets; a resized or full-screen window (F11, Alt+Enter) lays the
+# picture out anew; an X error about a window that is gone leaves the program
+# running; closing the window ends the program with status 0; the default
+# scale fits the display and a larger --scale is capped, saying so; without a
 # display (none named, or one that never answers) the program says to use
 # --headless and fails.
 #
@@ -33,8 +36,10 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-window.XXXXXX")
 xvfb_pid=""
 app_pid=""
+helper_pid=""
 passed=0
 cleanup() {
+  if [ -n "$helper_pid" ]; then kill "$helper_pid" 2>/dev/null || true; fi
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
     kill "$app_pid" 2>/dev/null || true
     for _ in $(seq 20); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
@@ -139,6 +144,13 @@ start_xvfb() {
 start_xvfb
 screen="$work/Xvfb_screen0"
 
+# No window manager runs here: full screen is granted by a helper that does
+# only that part of one.
+"${xwindow[@]}" full-screen-helper >"$work/helper.out" 2>"$work/helper.err" &
+helper_pid=$!
+helper_ready() { grep -q ready "$work/helper.out"; }
+poll 30 helper_ready || fail "the full-screen helper did not start"
+
 # The headless runs that the window must match.
 headless() {  # KEYS PNG
   "$tarvel" --headless --keys "$1" --clock "$clock" --screenshot "$2" \
@@ -147,6 +159,8 @@ headless() {  # KEYS PNG
 headless "" "$work/start.png" || fail "the headless run without keys failed"
 headless "$script1" "$work/moved.png" || fail "the headless run of '$script1' failed"
 headless "$script1$script2" "$work/drawn.png" || fail "the headless run of '$script1$script2' failed"
+"$tarvel" --headless --keys "$script1$script2" --csv "$work/drawn.csv" 2>>"$work/headless.err" ||
+  fail "the headless run of '$script1$script2' with --csv failed"
 
 start_window() {  # NAME ARGS...
   local name=$1
@@ -191,6 +205,23 @@ shows() {  # PNG WHAT
     fail "the window does not show $2 (its pixels: $work/actual.png)"
 }
 
+# A notice over the picture, and outside it the screen of PNG.
+shows_notice() {  # PNG WHAT
+  "${xwindow[@]}" notice "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$1" 30 "$work/actual.png" ||
+    fail "no notice over $2 (the window's pixels: $work/actual.png)"
+}
+
+title_is() {  # TEXT
+  title=$("${xwindow[@]}" title "$win")
+  [ "$title" = "$1" ]
+}
+
+# Sets the window's geometry anew once it is WIDTH x HEIGHT.
+geometry_is() {  # WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  [ "$WIDTH" -eq "$1" ] && [ "$HEIGHT" -eq "$2" ]
+}
+
 # ---- Scale 1: typed keys, F12, closing ----
 start_window keys --scale 1
 find_window
@@ -200,27 +231,34 @@ xdotool windowfocus --sync "$win"
 xdotool key --delay 150 "${xkeys1[@]}"
 shows "$work/moved.png" "the screen after $script1"
 echo "ok: the window shows the headless screen after $script1"
+# Before any Draw, F9 saves nothing and says why.
+xdotool key F9
+poll 30 title_is "tarvel — curves not saved: no curves drawn yet (choose Draw first)" ||
+  fail "the title after F9 before a Draw is '$title'"
+shows_notice "$work/moved.png" "the screen after F9 before a Draw"
+! ls "$work/keys"/*.csv >/dev/null 2>&1 || fail "F9 before a Draw wrote a file"
+echo "ok: F9 before a Draw writes nothing and says so over the picture"
 xdotool key --delay 150 "${xkeys2[@]}"
 shows "$work/drawn.png" "the screen after $script1$script2"
 echo "ok: the window shows the headless screen after $script1$script2 (the graph)"
 
-xdotool key F12
-shot=""
-screenshot_saved() {
-  shot=$(cd "$work/keys" && ls tarvel-*.png 2>/dev/null | head -n1 || true)
-  [ -n "$shot" ]
+# Sets saved to the tarvel-*.EXT in the current folder once it equals
+# EXPECTED (a file may still be being written when it first shows).
+saved_as() {  # EXT EXPECTED
+  saved=$(cd "$work/keys" && ls tarvel-*."$1" 2>/dev/null | head -n1 || true)
+  [ -n "$saved" ] && cmp -s "$work/keys/$saved" "$2"
 }
-poll 30 screenshot_saved || fail "F12 saved no tarvel-*.png in the current folder"
-[[ "$shot" =~ ^tarvel-19930512-1020[0-5][0-9]\.png$ ]] || fail "F12 saved an odd name: $shot"
-# The file may still be being written when it first shows.
-same_as_drawn() { cmp -s "$work/keys/$shot" "$work/drawn.png"; }
-poll 30 same_as_drawn || fail "the F12 screenshot is not the screen"
-title_says() {
-  title=$("${xwindow[@]}" title "$win")
-  [ "$title" = "tarvel — screenshot saved as $shot" ]
-}
-poll 30 title_says || fail "the title after F12 is '$title'"
-echo "ok: F12 saved $shot and the title says so"
+for kind in "F12 png drawn.png screenshot" "F9 csv drawn.csv curves"; do
+  read -r key ext expected what <<<"$kind"
+  xdotool key "$key"
+  saved=""
+  poll 30 saved_as "$ext" "$work/$expected" ||
+    fail "$key saved no tarvel-*.$ext equal to the headless run's (found '$saved')"
+  [[ "$saved" =~ ^tarvel-19930512-1020[0-5][0-9]\.$ext$ ]] || fail "$key saved an odd name: $saved"
+  poll 30 title_is "tarvel — $what saved as $saved" || fail "the title after $key is '$title'"
+  shows_notice "$work/drawn.png" "the screen after $key"
+  echo "ok: $key saved $saved as the headless run does and says so in the title and over the picture"
+done
 
 # An X error about a window that is gone (here: the answer to a drag from a
 # client that has ended) is no reason to end the program.
@@ -229,10 +267,42 @@ shows "$work/drawn.png" "the screen after a drag from a window that is gone"
 kill -0 "$app_pid" 2>/dev/null || fail "a drag from a window that is gone ended the program"
 echo "ok: an X error about a window that is gone leaves the program running"
 
+# Resized: 4:3 centred on black, a whole scale where one fits, otherwise
+# the largest size that fits; the notices are gone by now.
+xdotool windowmove "$win" 0 0
+for size in "1000 700" "1400 1000" "500 400"; do
+  xdotool windowsize "$win" $size
+  poll 50 geometry_is $size || fail "the window did not become $size (it is $WIDTH x $HEIGHT)"
+  shows "$work/drawn.png" "the screen in a $WIDTH x $HEIGHT window"
+done
+echo "ok: a resized window shows the screen 4:3, centred, at a whole scale or the largest fit"
+
+# Full screen and back, by F11 and by Alt+Enter.
+for keys in F11 alt+Return; do
+  xdotool key "$keys"
+  poll 50 geometry_is 2000 1500 || fail "$keys did not make the window full screen ($WIDTH x $HEIGHT)"
+  shows "$work/drawn.png" "the screen in full screen"
+  xdotool key "$keys"
+  poll 50 geometry_is 500 400 || fail "$keys again did not end full screen ($WIDTH x $HEIGHT)"
+  shows "$work/drawn.png" "the screen after full screen"
+done
+echo "ok: F11 and Alt+Enter toggle full screen, the picture laid out anew each time"
+
 "${xwindow[@]}" close "$win"
 wait_end 60
 [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
 echo "ok: closing the window ends the program with status 0"
+
+# ---- A scale too large for the display is capped, saying so ----
+start_window capped --scale 8
+find_window
+[ "$WIDTH" -eq 1920 ] && [ "$HEIGHT" -eq 1440 ] || fail "--scale 8 gives a $WIDTH x $HEIGHT window"
+grep -q "^tarvel: --scale 8 does not fit the display (3 is the largest that does); using 3$" \
+  "$work/capped.err" || fail "--scale 8 is not said to be capped: $(cat "$work/capped.err")"
+shows_notice "$work/start.png" "the start screen with --scale 8"
+"${xwindow[@]}" close "$win"
+wait_end 60
+echo "ok: --scale 8 on a 2000 x 1500 display is capped to 3 and says so"
 
 # ---- The default scale on a 2000 x 1500 display ----
 start_window scaled

@@ -2,21 +2,31 @@
 """What the window test and benchmark need of the X server beyond xdotool.
 
 usage: xwindow.py match SCREEN.xwd X Y WIDTH HEIGHT EXPECTED.png SECONDS [ACTUAL.png]
+       xwindow.py notice SCREEN.xwd X Y WIDTH HEIGHT EXPECTED.png SECONDS [ACTUAL.png]
        xwindow.py title WINDOW
        xwindow.py close WINDOW
        xwindow.py wait SECONDS
        xwindow.py drag-from-gone WINDOW
+       xwindow.py full-screen-helper
 
 match: the window at X, Y of WIDTH x HEIGHT on SCREEN.xwd (the X screen as
   an XWD image, which Xvfb -fbdir keeps up to date) must come to show
-  EXPECTED (a palette PNG) at a whole-number scale, pixel for pixel, within
-  SECONDS. Status 0 when it does, 1 when it does not (the window's pixels then
-  go to ACTUAL.png if given).
+  EXPECTED (a palette PNG) laid out as the program lays out its picture
+  (4:3, centred on black, the largest whole scale that fits, or in a window
+  too small for scale 1 the largest size that fits, nearest-neighbour),
+  pixel for pixel, within SECONDS. Status 0 when it does, 1 when it does not
+  (the window's pixels then go to ACTUAL.png if given).
+notice: as match, but a notice must stand over the picture: a box of the
+  notice's background colour, outside of which the window shows EXPECTED.
 title: prints the window's title (_NET_WM_NAME, UTF-8).
 close: asks the window to close, as a window manager does (WM_DELETE_WINDOW).
 drag-from-gone: starts a drag and drop over the window from a source window
   that no longer exists, as a client that just ended would; the window's
   answer then is about a window that is gone.
+full-screen-helper: does what a window manager does for a window that asks
+  for full screen (_NET_WM_STATE_FULLSCREEN) and back, on a display without
+  one: it covers the screen, then gets its old place and size back. Prints
+  "ready" once it listens; runs until it is ended.
 wait: waits until the display ($DISPLAY) accepts a connection, at most SECONDS;
   status 0 when it does, 1 when it does not.
 Status 2 on bad input.
@@ -134,36 +144,73 @@ def write_rgb_png(path, width, height, rows):
         f.write(chunk(b"IEND", b""))
 
 
-def match(argv):
+# The background of the window's notices, a colour the screen never has.
+NOTICE_BACKGROUND = (0x18, 0x20, 0x48)
+
+
+def layout(width, height, exp_w, exp_h):
+    """The picture's place in the window: x, y, width, height."""
+    scale = min(width // exp_w, height // exp_h)
+    if scale >= 1:
+        pw, ph = exp_w * scale, exp_h * scale
+    else:
+        units = min(width // 4, height // 3)
+        pw, ph = units * 4, units * 3
+    return (width - pw) // 2, (height - ph) // 2, pw, ph
+
+
+def compare(argv, with_notice):
     xwd, (x0, y0, width, height), png, seconds = argv[0], map(int, argv[1:5]), argv[5], float(argv[6])
     screen = Screen(xwd)
     exp_w, exp_h, expected = read_palette_png(png)
-    scale = width // exp_w
-    if scale < 1 or width != exp_w * scale or height != exp_h * scale:
-        print(f"window is {width} x {height}, not a whole multiple of {exp_w} x {exp_h}")
-        return 1
     if x0 < 0 or y0 < 0 or x0 + width > screen.width or y0 + height > screen.height:
         print(f"window at {x0},{y0} ({width} x {height}) is not wholly on the screen")
         return 1
     mask = screen.masks[0] | screen.masks[1] | screen.masks[2]
-    wanted = [array.array("I", [screen.value(rgb) for rgb in row for _ in range(scale)])
-              for row in expected]
+    px, py, pw, ph = layout(width, height, exp_w, exp_h)
+    black = screen.value((0, 0, 0))
+    columns = [x * exp_w // pw for x in range(pw)]
+    by_source = {}
+    wanted = []
+    for y in range(height):
+        if not py <= y < py + ph:
+            wanted.append(array.array("I", [black] * width))
+            continue
+        sy = (y - py) * exp_h // ph
+        if sy not in by_source:
+            values = [screen.value(rgb) for rgb in expected[sy]]
+            by_source[sy] = array.array(
+                "I", [black] * px + [values[c] for c in columns] + [black] * (width - px - pw))
+        wanted.append(by_source[sy])
+    notice = screen.value(NOTICE_BACKGROUND)
     deadline = time.monotonic() + seconds
     while True:
         rows = [array.array("I", (v & mask for v in screen.row(x0, y0 + y, width)))
                 for y in range(height)]
-        bad = [y for y in range(height) if rows[y] != wanted[y // scale]]
-        if not bad or time.monotonic() >= deadline:
+        bad = [y for y in range(height) if rows[y] != wanted[y]]
+        ok = not bad
+        if with_notice:
+            boxed = [(x, y) for y in bad for x in range(width) if rows[y][x] == notice]
+            ok = len(boxed) >= 500
+            if ok:
+                left, right = min(x for x, _ in boxed), max(x for x, _ in boxed)
+                top, bottom = min(y for _, y in boxed), max(y for _, y in boxed)
+                ok = all(top <= y <= bottom and left <= x <= right
+                         for y in bad for x in range(width) if rows[y][x] != wanted[y][x])
+        if ok or time.monotonic() >= deadline:
             break
         time.sleep(0.1)
         screen.reload()
-    if not bad:
+    if ok:
         return 0
-    y = bad[0]
-    x = next(i for i in range(width) if rows[y][i] != wanted[y // scale][i])
-    differ = sum(a != b for y in bad for a, b in zip(rows[y], wanted[y // scale]))
-    print(f"{differ} window pixels differ; the first at {x},{y} is "
-          f"{screen.rgb(rows[y][x])}, expected {expected[y // scale][x // scale]}")
+    if with_notice:
+        print("no notice over an otherwise unchanged picture")
+    else:
+        y = bad[0]
+        x = next(i for i in range(width) if rows[y][i] != wanted[y][i])
+        differ = sum(a != b for y in bad for a, b in zip(rows[y], wanted[y]))
+        print(f"{differ} window pixels differ; the first at {x},{y} is "
+              f"{screen.rgb(rows[y][x])}, expected {screen.rgb(wanted[y][x])}")
     if len(argv) == 8:
         write_rgb_png(argv[7], width, height, [[screen.rgb(v) for v in row] for row in rows])
     return 1
@@ -270,6 +317,53 @@ def drag_from_gone(window):
     return 0
 
 
+def full_screen_helper():
+    x, d = open_x()
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XMoveResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                    ctypes.c_uint, ctypes.c_uint]
+    x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                  ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+    root = x.XDefaultRootWindow(d)
+    x.XSelectInput(d, root, 1 << 19)  # SubstructureNotifyMask: requests sent to the root
+    x.XSync(d, 0)
+    state = x.XInternAtom(d, b"_NET_WM_STATE", 0)
+    full = x.XInternAtom(d, b"_NET_WM_STATE_FULLSCREEN", 0)
+    width, height = x.XDisplayWidth(d, 0), x.XDisplayHeight(d, 0)
+    print("ready", flush=True)
+    saved = {}
+    event = XEvent()
+    while True:
+        x.XNextEvent(d, ctypes.byref(event))
+        c = event.xclient
+        if c.type != 33 or c.message_type != state or full not in (c.l[1], c.l[2]):
+            continue
+        window, action = c.window, c.l[0]
+        on = action == 1 or (action == 2 and window not in saved)
+        if on and window not in saved:
+            r, gx, gy = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+            gw, gh, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+            x.XGetGeometry(d, window, ctypes.byref(r), ctypes.byref(gx), ctypes.byref(gy),
+                           ctypes.byref(gw), ctypes.byref(gh), ctypes.byref(border),
+                           ctypes.byref(depth))
+            saved[window] = (gx.value, gy.value, gw.value, gh.value)
+            atoms = (ctypes.c_long * 1)(full)
+            x.XChangeProperty(d, window, state, 4, 32, 0, atoms, 1)  # XA_ATOM, replace
+            x.XMoveResizeWindow(d, window, 0, 0, width, height)
+        elif not on and window in saved:
+            gx, gy, gw, gh = saved.pop(window)
+            x.XChangeProperty(d, window, state, 4, 32, 0, None, 0)
+            x.XMoveResizeWindow(d, window, gx, gy, gw, gh)
+        x.XFlush(d)
+
+
 def wait(seconds):
     x = load_x()
     deadline = time.monotonic() + seconds
@@ -285,20 +379,22 @@ def wait(seconds):
 
 def main(argv):
     try:
-        if len(argv) in (8, 9) and argv[0] == "match":
-            return match(argv[1:])
+        if len(argv) in (8, 9) and argv[0] in ("match", "notice"):
+            return compare(argv[1:], argv[0] == "notice")
         if len(argv) == 2 and argv[0] == "title":
             return title(int(argv[1], 0))
         if len(argv) == 2 and argv[0] == "close":
             return close(int(argv[1], 0))
         if len(argv) == 2 and argv[0] == "drag-from-gone":
             return drag_from_gone(int(argv[1], 0))
+        if len(argv) == 1 and argv[0] == "full-screen-helper":
+            return full_screen_helper()
         if len(argv) == 2 and argv[0] == "wait":
             return wait(float(argv[1]))
     except (OSError, ValueError, struct.error, zlib.error) as e:
         print(f"xwindow: {e}", file=sys.stderr)
         return 2
-    print("\n".join(__doc__.strip().splitlines()[2:7]), file=sys.stderr)
+    print("\n".join(__doc__.strip().splitlines()[2:10]), file=sys.stderr)
     return 2
 
 
