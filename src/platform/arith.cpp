@@ -161,10 +161,12 @@ constexpr std::uint64_t InverseFactorial(int n) {
   return ~std::uint64_t{0} / f;
 }
 
-// Bits [from, from + 64) of a 320-bit number (five words, least first).
+// Bits [from, from + 64) of a 320-bit number (five words, least first);
+// bits below the first and above the last are zero.
 inline std::uint64_t Bits64(const std::uint64_t* p, int from) {
   const int w = from >> 6, s = from & 63;
-  const std::uint64_t lo = w < 5 ? p[w] : 0, hi = w + 1 < 5 ? p[w + 1] : 0;
+  auto word = [p](int i) { return i >= 0 && i < 5 ? p[i] : 0; };
+  const std::uint64_t lo = word(w), hi = word(w + 1);
   return s == 0 ? lo : (lo >> s | hi << (64 - s));
 }
 
