@@ -267,8 +267,8 @@ shows "$work/drawn.png" "the screen after a drag from a window that is gone"
 kill -0 "$app_pid" 2>/dev/null || fail "a drag from a window that is gone ended the program"
 echo "ok: an X error about a window that is gone leaves the program running"
 
-# Resized: 4:3 centred on black, a whole scale where one fits, otherwise
-# the largest size that fits; the notices are gone by now.
+# Resized: 4:3 centred on black, a whole scale where 2 or more fits,
+# otherwise the largest size that fits; the notices are gone by now.
 xdotool windowmove "$win" 0 0
 for size in "1000 700" "1400 1000" "500 400"; do
   xdotool windowsize "$win" $size
