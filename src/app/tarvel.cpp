@@ -215,16 +215,20 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
   const std::uint32_t n = state.stepCount;
   const Real dt = state.timeStep;
   const Real omega = state.omega;
-  Real q = 0.0, vc = 0.0, tp = 0.0;
+  Real q = 0.0, tp = 0.0;
   bool switched = false, first = true;
   std::int16_t switchCount = 0;
   std::uint32_t plotEvery = static_cast<std::uint32_t>(
       TruncInt64(n / p.calcEnd * (p.calcEnd - p.calcStart) / kPointsPerSpan));
   if (plotEvery == 0) plotEvery = 1;
+  // The same every step, so computed once; Vc only where it is shown (it is
+  // q / C of the charge at hand); i mod plotEvery counted down.
+  const Real tc = p.period * angle / 360;
+  auto vc = [&q]() -> Real { return q / kCapacitance; };
+  std::uint32_t untilPlot = 0;
 
   for (std::uint32_t i = 0; i < n; ++i) {
     const Real t = i * dt;
-    const Real tc = p.period * angle / 360;
     const auto periodIndex = static_cast<std::int16_t>(TruncInt64(t / p.period));
     const Real tau = t - periodIndex * p.period;
     Real e;
@@ -236,7 +240,7 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
         ++switchCount;
         platform::WriteLong(switchCount, 2);
         platform::WriteText(" Vc=");
-        platform::WriteRealFixed(vc, 3, 5);
+        platform::WriteRealFixed(vc(), 3, 5);
         platform::WriteText("[V] ");
       }
       e = 0.0;
@@ -247,21 +251,22 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
       tp = 0.0;
       switched = false;
       if (isCut) {
-        platform::WriteRealFixed(vc, 3, 5);
+        platform::WriteRealFixed(vc(), 3, 5);
         platform::WriteText("[V]");
       }
     }
     q = EulerStep(q, e, dt);
-    vc = q / kCapacitance;
+    const bool plotStep = untilPlot == 0;
+    untilPlot = plotStep ? plotEvery - 1 : untilPlot - 1;
     if (t >= p.calcStart) {
       if (first) {
         graphxy::MoveTo1(t * 1000, e);
         first = false;
-        graphxy::MoveTo2(t * 1000, vc);
+        graphxy::MoveTo2(t * 1000, vc());
       }
-      if (i % plotEvery == 0) {
+      if (plotStep) {
         graphxy::LineTo1(sourceColour, t * 1000, e);
-        graphxy::LineTo2(responseColour, t * 1000, vc);
+        graphxy::LineTo2(responseColour, t * 1000, vc());
       }
     }
   }

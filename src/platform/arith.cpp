@@ -206,7 +206,7 @@ struct Reduction {
   int lossExponent = -183;
 };
 
-Reduction Reduce(std::uint64_t m, int e, bool full) {
+[[gnu::always_inline]] inline Reduction Reduce(std::uint64_t m, int e, bool full) {
   const int e7 = e + 7;
   std::uint64_t p[5] = {};
   int point;
@@ -340,6 +340,14 @@ Extended Sin(Extended value) {
     ++exponent;
   } else {
     mantissa += bias;
+  }
+  // A normal result directly; soft::Truncate for the rest (denormals).
+  const int top = 127 - CountLeadingZeros(mantissa);
+  const int biased = exponent + top - 63 + 16446;
+  if (top >= 63 && biased > 0) {
+    const auto mant = static_cast<std::uint64_t>(mantissa >> (top - 63));
+    return Extended::FromBits(
+        {mant, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased)});
   }
   return Extended::FromBits(soft::Truncate(negative, mantissa, exponent));
 }
