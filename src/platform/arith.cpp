@@ -161,8 +161,10 @@ constexpr std::uint64_t InverseFactorial(int n) {
   return ~std::uint64_t{0} / f;
 }
 
-// Bits [from, from + 64) of a 320-bit number (five words, least first).
+// Bits [from, from + 64) of a 320-bit number (five words, least first),
+// zeros below bit 0 and above bit 319.
 inline std::uint64_t Bits64(const std::uint64_t* p, int from) {
+  if (from < 0) return from <= -64 ? 0 : p[0] << -from;
   const int w = from >> 6, s = from & 63;
   const std::uint64_t lo = w < 5 ? p[w] : 0, hi = w + 1 < 5 ? p[w + 1] : 0;
   return s == 0 ? lo : (lo >> s | hi << (64 - s));
