@@ -205,7 +205,8 @@ X80 Sqrt(X80 a) {
 }
 
 X80 FromDouble(double d) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, 8);  // (std::bit_cast is missing from some C++ libraries we build with)
   const bool neg = (bits >> 63) != 0;
   const int be = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
@@ -248,7 +249,9 @@ double ToDouble(X80 a) {
       break;
     }
   }
-  return std::bit_cast<double>(bits);
+  double d;
+  std::memcpy(&d, &bits, 8);
+  return d;
 }
 
 X80 FromUint64(std::uint64_t u) { return u == 0 ? Zero(false) : Pack(false, u, 0); }
