@@ -89,7 +89,8 @@ class Natural {
 
 // |value| as m 2^exponent with m a 53-bit whole number.
 void Split(double value, std::uint64_t& m, int& exponent) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, 8);
   const int be = static_cast<int>((bits >> 52) & 0x7FF);
   m = bits & ((std::uint64_t{1} << 52) - 1);
   if (be == 0) {
