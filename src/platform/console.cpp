@@ -1,3 +1,4 @@
+// The Japanese DOS console: bytes to glyph cells, control bytes, escape sequences, scroll.
 #include "platform/console.h"
 
 #include <algorithm>
