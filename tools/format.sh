@@ -32,8 +32,14 @@ if [ "$version" != 14 ]; then
 fi
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
-                                       'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'tools/*.h')
+  # Tracked files and new ones not yet added; none that is ignored or deleted.
+  mapfile -t listed < <(git ls-files --cached --others --exclude-standard -- \
+                          'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
+                          'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'tools/*.h' | sort -u)
+  files=()
+  for f in "${listed[@]}"; do
+    if [ -f "$f" ]; then files+=("$f"); fi
+  done
 else
   mapfile -t files < <(find src tests bench tools -name '*.cpp' -o -name '*.h' | sort)
 fi
