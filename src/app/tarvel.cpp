@@ -1,3 +1,4 @@
+// The main module: start-up, the menu loop, the Draw action and its solvers, the guide.
 #include "app/tarvel.h"
 
 #include <cstring>

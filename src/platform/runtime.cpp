@@ -1,3 +1,4 @@
+// Run-time services: console output of numbers and texts, line input, keys, waits, stop.
 #include "platform/runtime.h"
 
 #include <algorithm>

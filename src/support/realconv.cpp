@@ -1,3 +1,4 @@
+// Real numbers to fixed-width text and typed text back to real numbers.
 #include "support/realconv.h"
 
 #include <algorithm>
