@@ -2,6 +2,7 @@
 // the integer implementation on tens of millions of operands per operation.
 //   arith_differential [cases per operation, default 20000000] [seed]
 // Uses every core; prints the counts and exits 1 on any mismatch.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
 #if defined(__x86_64__)
   const std::uint64_t total = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 20000000;
   const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  // The machine is shared: at most 8 threads.
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::vector<arith_differential::Result> results(threads);
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < threads; ++t) {

@@ -31,7 +31,7 @@ TEST(CursorTo, MovesTheConsoleCursorAndDrawsNothing) {
     ibmscree::CursorTo(c.column, c.row);
     EXPECT_EQ(tm.machine.console.column, c.column) << c.column << "," << c.row;
     EXPECT_EQ(tm.machine.console.row, c.row) << c.column << "," << c.row;
-    EXPECT_EQ(tm.machine.console.escState, 0) << "sequence left open";
+    EXPECT_EQ(tm.machine.console.escState, platform::EscapeState::kNone) << "sequence left open";
     EXPECT_TRUE(GridIsBlank(tm));
     ibmscree::PutChar('X');
     EXPECT_EQ(tm.Row(c.row)[c.column], 'X') << c.column << "," << c.row;
@@ -43,7 +43,7 @@ TEST(CursorTo, NumbersFrom100OnStayWholeSequences) {
   ibmscree::CursorTo(200, 150);  // the console clamps to its last cell
   EXPECT_EQ(tm.machine.console.column, 79);
   EXPECT_EQ(tm.machine.console.row, 29);
-  EXPECT_EQ(tm.machine.console.escState, 0);
+  EXPECT_EQ(tm.machine.console.escState, platform::EscapeState::kNone);
   EXPECT_TRUE(GridIsBlank(tm));
 }
 

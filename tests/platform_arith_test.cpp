@@ -90,6 +90,25 @@ TEST(Arithmetic, SquareRootTruncates) {
 
 #if defined(__x86_64__)
 
+// The build's own conversions (inline fast paths included) against the
+// integer implementation's general ones.
+TEST(Arithmetic, ConversionsOfThisBuildMatchTheGeneralOnes) {
+  arith_differential::Operands gen(7);
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t bits = gen.Bits();
+    if (i % 4 == 0) bits &= 0x800FFFFFFFFFFFFFull;
+    const double d = std::bit_cast<double>(bits);
+    if (d != d) continue;
+    ASSERT_EQ(Extended(d).Bits(), platform::soft::FromDouble(d)) << bits;
+    platform::soft::X80 x = gen.Any();
+    if (i % 2 == 0) x = gen.Near(15360 - 80 + gen.Below(2200));
+    if (platform::soft::IsNaN(x)) continue;
+    const double got = Extended::FromBits(x).ToDouble(), want = platform::soft::ToDouble(x);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+        << std::hex << x.signExp << ":" << x.mant;
+  }
+}
+
 // A quick sample; bench/arith_differential runs tens of millions.
 TEST(Arithmetic, BothImplementationsAgreeBitForBit) {
   const arith_differential::Result r = arith_differential::Run(20261220, 20000);

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libx11-dev libpng-dev libfreetype-dev xfonts-shinonome
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   xvfb xdotool xauth python3 desktop-file-utils groff-base
+  clang-format
   emscripten node-acorn nodejs npm chromium
 )
 

@@ -1,3 +1,4 @@
+// The curves of the last Draw kept as bounded rows, and their CSV text.
 #include "app/curvelog.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The application's UTF-8 texts converted to Shift-JIS into fixed-size arrays.
 #include "app/sjis.h"
 
 #include <cstdlib>

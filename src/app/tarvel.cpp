@@ -1,3 +1,4 @@
+// The main module: start-up, the menu loop, the Draw action and its solvers, the guide.
 #include "app/tarvel.h"
 
 #include <cstring>
@@ -271,14 +272,19 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
   const std::uint32_t n = state.stepCount;
   const Real dt = state.timeStep;
   const Real omega = state.omega;
-  Real q = 0.0, vc = 0.0, tp = 0.0;
+  Real q = 0.0, tp = 0.0;
   bool switched = false, first = true;
   std::int16_t switchCount = 0;
   const std::uint32_t plotEvery = PlotEvery();
+  // The same every step, so computed once; Vc only where it is shown or
+  // recorded (it is q / C of the charge at hand); i mod plotEvery counted
+  // down.
+  const Real tc = p.period * angle / 360;
+  auto vc = [&q]() -> Real { return q / kCapacitance; };
+  std::uint32_t untilPlot = 0;
 
   for (std::uint32_t i = 0; i < n; ++i) {
     const Real t = i * dt;
-    const Real tc = p.period * angle / 360;
     const auto periodIndex = static_cast<std::int16_t>(TruncInt64(t / p.period));
     const Real tau = t - periodIndex * p.period;
     Real e;
@@ -290,9 +296,9 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
         ++switchCount;
         platform::WriteLong(switchCount, 2);
         platform::WriteText(" Vc=");
-        WriteNumber(vc, 3, 5, kVoltagePlace);
+        WriteNumber(vc(), 3, 5, kVoltagePlace);
         platform::WriteText("[V] ");
-        curvelog::SwitchOff(switchCount, vc);
+        curvelog::SwitchOff(switchCount, vc());
       }
       e = 0.0;
       switched = true;
@@ -302,25 +308,30 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
       tp = 0.0;
       switched = false;
       if (isCut) {
-        WriteNumber(vc, 3, 5, kVoltagePlace);
+        WriteNumber(vc(), 3, 5, kVoltagePlace);
         platform::WriteText("[V]");
-        curvelog::PeriodEnd(vc);
+        curvelog::PeriodEnd(vc());
       }
     }
     q = EulerStep(q, e, dt);
-    vc = q / kCapacitance;
+    const bool plotStep = untilPlot == 0;
+    untilPlot = plotStep ? plotEvery - 1 : untilPlot - 1;
     if (t >= p.calcStart) {
+      // The recorded rows are the curves' vertices: the first shown step and
+      // every plotted one.
+      if (first || plotStep) {
+        curvelog::Step(isCut ? curvelog::cutCurve : curvelog::sineCurve, i, t, e, vc());
+      }
       if (first) {
         graphxy::MoveTo1(t * 1000, e);
         first = false;
-        graphxy::MoveTo2(t * 1000, vc);
+        graphxy::MoveTo2(t * 1000, vc());
       }
-      if (i % plotEvery == 0) {
+      if (plotStep) {
         graphxy::LineTo1(sourceColour, t * 1000, e);
-        graphxy::LineTo2(responseColour, t * 1000, vc);
+        graphxy::LineTo2(responseColour, t * 1000, vc());
       }
     }
-    curvelog::Step(isCut ? curvelog::cutCurve : curvelog::sineCurve, i, t, e, vc);
   }
 }
 

@@ -1,3 +1,4 @@
+// The circuit's parameters: defaults, the form table that edits them, and reading it back.
 #include "app/tarveld.h"
 
 #include "app/sjis.h"

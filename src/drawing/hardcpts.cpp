@@ -1,3 +1,4 @@
+// Screen hard copy: the screen read back pixel by pixel and sent as bit-image bands.
 #include "drawing/hardcpts.h"
 
 #include <algorithm>

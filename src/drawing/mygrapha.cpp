@@ -1,3 +1,4 @@
+// Lines at REAL coordinates bent onto the screen border, thick lines, circles, graphics mode.
 #include "drawing/mygrapha.h"
 
 #include "platform/raster.h"

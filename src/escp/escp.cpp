@@ -1,3 +1,4 @@
+// The printout renderer: an ESC/P byte stream decoded into a page bitmap.
 #include "escp/escp.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The command line of tarvel: option parsing, checks and the help text.
 #include "frontend/cli.h"
 
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// The front ends' clocks: local time and a start time moved on by milliseconds.
 #include "frontend/clock.h"
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// Whole-file reads and writes, screenshots, and dated names that overwrite nothing.
 #include "frontend/files.h"
 
 #include <sys/stat.h>

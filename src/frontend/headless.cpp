@@ -1,3 +1,4 @@
+// The headless run: the program on scripted keys, then its outputs written.
 #include "frontend/headless.h"
 
 #include <iostream>

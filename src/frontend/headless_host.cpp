@@ -1,3 +1,4 @@
+// The headless Host: scripted keys on a virtual clock, sinks for stderr and printer.
 #include "frontend/headless_host.h"
 
 #include "frontend/clock.h"

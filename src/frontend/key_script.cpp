@@ -1,3 +1,4 @@
+// Key-script parsing: UTF-8 text, <Name> keys and <Wait N> into timed DOS keys.
 #include "frontend/key_script.h"
 
 #include <algorithm>

@@ -10,15 +10,19 @@ PictureLayout LayOutPicture(int windowWidth, int windowHeight) {
   constexpr int kW = platform::kScreenWidth, kH = platform::kScreenHeight;
   PictureLayout p;
   const int w = std::max(windowWidth, 0), h = std::max(windowHeight, 0);
-  p.wholeScale = std::min(w / kW, h / kH);
-  if (p.wholeScale >= 1) {
-    p.width = kW * p.wholeScale;
-    p.height = kH * p.wholeScale;
+  const int whole = std::min(w / kW, h / kH);
+  if (whole >= 2) {
+    p.wholeScale = whole;
+    p.width = kW * whole;
+    p.height = kH * whole;
   } else {
-    // 4:3 exactly: a multiple of 4 wide and of 3 high.
+    // Scale 1 in a larger window (a laptop's 1366 x 768) would leave most
+    // of it black: the largest size that fits instead, 4:3 exactly (a
+    // multiple of 4 wide and of 3 high).
     const int units = std::min(w / 4, h / 3);
     p.width = units * 4;
     p.height = units * 3;
+    p.wholeScale = p.width == kW ? 1 : 0;
   }
   p.x = (w - p.width) / 2;
   p.y = (h - p.height) / 2;

@@ -1,6 +1,6 @@
 // Where the 640 x 480 picture goes in a window of any size: 4:3, centred on
-// black, at the largest whole scale that fits; in a window too small for
-// scale 1, at the largest size that fits. Nearest-neighbour both ways, so
+// black, at the largest whole scale that fits when that is 2 or more;
+// otherwise at the largest size that fits. Nearest-neighbour both ways, so
 // every emulated pixel is drawn as whole screen pixels, all of a size within
 // one screen pixel of each other: no blur.
 #pragma once

@@ -1,3 +1,4 @@
+// Print-job delivery to a file, a device, a command or a dated file with its PNG.
 #include "frontend/printer.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Running the main program on a machine for either front end, and the error line.
 #include "frontend/run.h"
 
 #include <iostream>

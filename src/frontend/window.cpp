@@ -1,3 +1,4 @@
+// The SDL2 window front end: its Host, the scaled picture, events and notices.
 #include "frontend/window.h"
 
 #include <SDL.h>

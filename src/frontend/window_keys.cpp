@@ -1,3 +1,4 @@
+// SDL key presses and text input mapped to DOS key codes and Shift-JIS bytes.
 #include "frontend/window_keys.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The window's speaker: a square-wave tone on the SDL audio device.
 #include "frontend/window_speaker.h"
 
 #include "frontend/quiet_stderr.h"

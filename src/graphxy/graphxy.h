@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/arith.h"
+#include "platform/raster.h"
 #include "platform/text.h"
 
 namespace graphxy {
@@ -116,11 +117,30 @@ void DrawLogYAxis(AxisDrawState& state);
 // Kinds: 0 two circles, 1 diagonal cross, 2 square, 3 triangle, 4 pixel;
 // others draw nothing. Nothing is drawn for a point left of the screen or
 // one that does not map to a finite position.
-void PlotMark(std::uint8_t kind, std::int16_t colour, Real x, Real y);
+inline void PlotMark(std::uint8_t kind, std::int16_t colour, Real x, Real y);
 void MoveTo1(Real x, Real y);
 void LineTo1(std::int16_t colour, Real x, Real y);
 void MoveTo2(Real x, Real y);
 void LineTo2(std::int16_t colour, Real x, Real y);
+
+// Every kind, in any place.
+void PlotMarkAnywhere(std::uint8_t kind, std::int16_t colour, Real x, Real y);
+
+// A Draw plots a pixel mark at every step: that case (linear axes, inside
+// the area) goes straight to the pixel, without a call.
+inline void PlotMark(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
+  const GraphWindow& w = State().window;
+  if (kind == 4 && w.xKind == linearAxis && w.yKind == linearAxis) {
+    const Real px = w.xOffset + w.xScale * x;
+    const Real py = w.yOffset - w.yScale * y;
+    if (px > 0.0 && px <= 32767.0 && py >= 4.0 && py <= w.scrBottom) {
+      platform::PlotPixel(static_cast<int>(TruncInt64(px)), static_cast<int>(TruncInt64(py)),
+                          colour);
+      return;
+    }
+  }
+  PlotMarkAnywhere(kind, colour, x, y);
+}
 
 // ---- Graphic text ----
 

@@ -11,7 +11,7 @@ using detail::Extended;
 using detail::HasMapping;
 using detail::T;
 
-void PlotMark(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
+void PlotMarkAnywhere(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
   const GraphWindow& w = State().window;
   if (!HasMapping(w.xKind) || !HasMapping(w.yKind)) return;
   const Real px = w.xOffset + w.xScale * AxisValue(w.xKind, x);

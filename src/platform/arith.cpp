@@ -161,12 +161,12 @@ constexpr std::uint64_t InverseFactorial(int n) {
   return ~std::uint64_t{0} / f;
 }
 
-// Bits [from, from + 64) of a 320-bit number (five words, least first);
-// bits below the first and above the last are zero.
+// Bits [from, from + 64) of a 320-bit number (five words, least first),
+// zeros below bit 0 and above bit 319.
 inline std::uint64_t Bits64(const std::uint64_t* p, int from) {
+  if (from < 0) return from <= -64 ? 0 : p[0] << -from;
   const int w = from >> 6, s = from & 63;
-  auto word = [p](int i) { return i >= 0 && i < 5 ? p[i] : 0; };
-  const std::uint64_t lo = word(w), hi = word(w + 1);
+  const std::uint64_t lo = w < 5 ? p[w] : 0, hi = w + 1 < 5 ? p[w + 1] : 0;
   return s == 0 ? lo : (lo >> s | hi << (64 - s));
 }
 
@@ -208,7 +208,7 @@ struct Reduction {
   int lossExponent = -183;
 };
 
-Reduction Reduce(std::uint64_t m, int e, bool full) {
+[[gnu::always_inline]] inline Reduction Reduce(std::uint64_t m, int e, bool full) {
   const int e7 = e + 7;
   std::uint64_t p[5] = {};
   int point;
@@ -317,21 +317,28 @@ Extended Sin(Extended value) {
     const U128 dFixed = MulHiFast(f, kPiOver256);  // |d| 2^128
     const auto d71 = static_cast<std::uint64_t>(dFixed >> 57);
     const auto z78 = static_cast<std::uint64_t>((static_cast<U128>(d71) * d71) >> 64);
-    const std::uint64_t oneMinusCos = OneMinusCos(z78);  // x 2^78
-    const U128 sinD = dFixed - ((static_cast<U128>(d71) * OneMinusSinc(z78)) >> 21);  // x 2^128
-    // s cos d = s - s (1 - cos d), with s in units of 2^-128.
+    const std::uint64_t oneMinusCos = OneMinusCos(z78);    // x 2^78
+    const std::uint64_t oneMinusSinc = OneMinusSinc(z78);  // x 2^78
+    // s cos d = s - s (1 - cos d) and s sin d = s d - s d (1 - sin(d)/d), with
+    // s in units of 2^-128 (s d is formed while the series run).
     auto timesCosD = [oneMinusCos](U128 s) {
       return (s >> 1) - ((static_cast<U128>(static_cast<std::uint64_t>(s >> 64)) * oneMinusCos) >> 15);
     };
+    auto timesSinD = [oneMinusSinc](U128 sd) {
+      const auto sd71 = static_cast<std::uint64_t>(sd >> 57);
+      return (sd - ((static_cast<U128>(sd71) * oneMinusSinc) >> 21)) >> 1;
+    };
     if ((quadrant & 1) == 0) {
       // sin t = sin(a) cos d +- cos(a) sin d, a = j pi/256, j > 0.
-      const U128 a = timesCosD(kSines[j]), b = MulHiFast(kSines[128 - j], sinD) >> 1;
+      const U128 cd = MulHiFast(kSines[128 - j], dFixed);
+      const U128 a = timesCosD(kSines[j]), b = timesSinD(cd);
       mantissa = dNeg ? a - b : a + b;
     } else if (j == 0) {
       mantissa = (static_cast<U128>(1) << 127) - (static_cast<U128>(oneMinusCos) << 49);
     } else {
       // cos t = cos(a) cos d -+ sin(a) sin d.
-      const U128 a = timesCosD(kSines[128 - j]), b = MulHiFast(kSines[j], sinD) >> 1;
+      const U128 sd = MulHiFast(kSines[j], dFixed);
+      const U128 a = timesCosD(kSines[128 - j]), b = timesSinD(sd);
       mantissa = dNeg ? a + b : a - b;
     }
     exponent = -127;
@@ -342,6 +349,14 @@ Extended Sin(Extended value) {
     ++exponent;
   } else {
     mantissa += bias;
+  }
+  // A normal result directly; soft::Truncate for the rest (denormals).
+  const int top = 127 - CountLeadingZeros(mantissa);
+  const int biased = exponent + top - 63 + 16446;
+  if (top >= 63 && biased > 0) {
+    const auto mant = static_cast<std::uint64_t>(mantissa >> (top - 63));
+    return Extended::FromBits(
+        {mant, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased)});
   }
   return Extended::FromBits(soft::Truncate(negative, mantissa, exponent));
 }

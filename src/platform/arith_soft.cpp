@@ -3,8 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/bits.h"
-
 namespace platform::soft {
 
 namespace {
@@ -29,7 +27,7 @@ struct Parts {
   int e;
 };
 
-Parts Unpack(X80 x) {
+[[gnu::always_inline]] inline Parts Unpack(X80 x) {
   Parts p{kFinite, (x.signExp & kSign) != 0, x.mant, 0};
   const int be = x.signExp & kExpAll;
   if (be == kExpAll) {
@@ -207,7 +205,8 @@ X80 Sqrt(X80 a) {
 }
 
 X80 FromDouble(double d) {
-  const auto bits = BitCast<std::uint64_t>(d);
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, 8);  // (std::bit_cast is missing from some C++ libraries we build with)
   const bool neg = (bits >> 63) != 0;
   const int be = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
@@ -250,7 +249,9 @@ double ToDouble(X80 a) {
       break;
     }
   }
-  return BitCast<double>(bits);
+  double d;
+  std::memcpy(&d, &bits, 8);
+  return d;
 }
 
 X80 FromUint64(std::uint64_t u) { return u == 0 ? Zero(false) : Pack(false, u, 0); }
@@ -276,29 +277,18 @@ std::int64_t ToInt64(X80 a) {
 
 int Compare(X80 a, X80 b) {
   if (IsNaN(a) || IsNaN(b) || Unsupported(a) || Unsupported(b)) return 2;
-  const Parts pa = Unpack(a), pb = Unpack(b);
-  if (pa.cls == kZero && pb.cls == kZero) return 0;
-  // Magnitude order: zero, finite by exponent and mantissa, infinity.
-  auto magnitude = [](const Parts& p, int& e, std::uint64_t& m) {
-    if (p.cls == kZero) {
-      e = INT32_MIN;
-      m = 0;
-    } else if (p.cls == kInf) {
-      e = INT32_MAX;
-      m = 0;
-    } else {
-      e = p.e;
-      m = p.m;
-    }
+  // The magnitudes order as (exponent, mantissa), a pseudo-denormal counting
+  // with the exponent 1 it stands for; zeros of either sign are equal.
+  auto magnitude = [](X80 x) {
+    int be = x.signExp & kExpAll;
+    if (be == 0 && (x.mant & kTop) != 0) be = 1;
+    return static_cast<U128>(be) << 64 | x.mant;
   };
-  int ea, eb;
-  std::uint64_t ma, mb;
-  magnitude(pa, ea, ma);
-  magnitude(pb, eb, mb);
-  const bool na = pa.cls != kZero && pa.neg;
-  const bool nb = pb.cls != kZero && pb.neg;
+  const U128 ma = magnitude(a), mb = magnitude(b);
+  const bool na = ma != 0 && (a.signExp & kSign) != 0;
+  const bool nb = mb != 0 && (b.signExp & kSign) != 0;
   if (na != nb) return na ? -1 : 1;
-  int c = (ea != eb) ? (ea < eb ? -1 : 1) : (ma != mb ? (ma < mb ? -1 : 1) : 0);
+  const int c = ma == mb ? 0 : (ma < mb ? -1 : 1);
   return na ? -c : c;
 }
 

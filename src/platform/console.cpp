@@ -1,3 +1,4 @@
+// The Japanese DOS console: bytes to glyph cells, control bytes, escape sequences, scroll.
 #include "platform/console.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ int Param(const ConsoleState& c, int index, int fallback) {
 
 void FinishEscape(Machine& m, std::uint8_t final) {
   ConsoleState& c = m.console;
-  c.escState = 0;
+  c.escState = EscapeState::kNone;
   switch (final) {
     case 'f':
     case 'H': {
@@ -169,16 +170,16 @@ void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first,
 
 void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
   ConsoleState& c = m.console;
-  if (c.escState == 1) {
+  if (c.escState == EscapeState::kAfterEsc) {
     if (byte == '[') {
-      c.escState = 2;
+      c.escState = EscapeState::kInControlSequence;
       c.escLength = 0;
     } else if (byte < 0x20 || byte > 0x2F) {
-      c.escState = 0;  // the final byte of ESC [intermediates] F: ignored
+      c.escState = EscapeState::kNone;  // the final byte of ESC [intermediates] F: ignored
     }
     return;
   }
-  if (c.escState == 2) {
+  if (c.escState == EscapeState::kInControlSequence) {
     if (byte >= 0x40 && byte <= 0x7E) {
       FinishEscape(m, byte);
     } else if (c.escLength < c.escParams.size()) {
@@ -197,7 +198,7 @@ void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
   }
   switch (byte) {
     case kEsc:
-      c.escState = 1;
+      c.escState = EscapeState::kAfterEsc;
       return;
     case '\r':
       c.column = 0;

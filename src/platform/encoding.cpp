@@ -1,3 +1,4 @@
+// Shift-JIS (CP932) and UTF-8 conversion through iconv.
 #include "platform/encoding.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Glyph lookup in the fonts compiled into the program.
 #include "platform/fonts.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// The current machine: its reset and installation.
 #include "platform/machine.h"
 
 #include <cassert>

@@ -45,13 +45,19 @@ constexpr std::uint8_t kF1 = 0x3B;  // F1..F10 are 3Bh..44h
 // over since is shown as a blank.
 enum CellKind : std::uint8_t { kCellSingle = 0, kCellLead = 1, kCellTrail = 2 };
 
+// Where the console is in an escape sequence.
+enum class EscapeState : std::uint8_t {
+  kNone,               // plain text
+  kAfterEsc,           // ESC read; '[' opens a control sequence
+  kInControlSequence,  // inside ESC [ : parameters until the final byte
+};
+
 struct ConsoleState {
   int column = 0;
   int row = 0;
   bool cursorVisible = true;
   std::uint8_t pendingLead = 0;  // first byte of a double-byte character
-  // Escape sequence being read: 0 none, 1 after ESC, 2 inside ESC [.
-  int escState = 0;
+  EscapeState escState = EscapeState::kNone;
   std::array<char, 16> escParams{};
   std::size_t escLength = 0;
   // The byte each cell last received; blank after a clear, erase or scroll.

@@ -1,3 +1,4 @@
+// Raster graphics of the 16-colour mode: pixels, lines, line style, ellipses, clipping.
 #include "platform/raster.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Run-time services: console output of numbers and texts, line input, keys, waits, stop.
 #include "platform/runtime.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bits.h"
 #include "platform/console.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
@@ -90,7 +90,8 @@ class Natural {
 
 // |value| as m 2^exponent with m a 53-bit whole number.
 void Split(double value, std::uint64_t& m, int& exponent) {
-  const auto bits = BitCast<std::uint64_t>(value);
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, 8);
   const int be = static_cast<int>((bits >> 52) & 0x7FF);
   m = bits & ((std::uint64_t{1} << 52) - 1);
   if (be == 0) {

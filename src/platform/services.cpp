@@ -1,3 +1,4 @@
+// The BIOS and DOS services, one typed call per interrupt function.
 #include "platform/services.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Fixed-size byte texts: copy, slice, join, delete and number text, cut to the capacity.
 #include "platform/text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// 8-bit palette PNG files written and read back through libpng.
 #include "pngfile/pngfile.h"
 
 #include <png.h>

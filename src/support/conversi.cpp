@@ -1,3 +1,4 @@
+// 16-bit unsigned numbers to right-aligned decimal text.
 #include "support/conversi.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Typed text to a 16-bit unsigned number in bases 2 to 16.
 #include "support/numberco.h"
 
 #include <cstdint>

@@ -1,10 +1,11 @@
+// Real numbers to fixed-width text and typed text back to real numbers.
 #include "support/realconv.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
-
-#include "platform/bits.h"
+#include <cstring>
 
 namespace realconv {
 
@@ -46,7 +47,9 @@ void RealToString(Real value, std::int16_t digits, std::uint16_t width,
   ok = false;
   std::fill(text.begin(), text.end(), '\0');
 
-  const auto bits = platform::BitCast<std::uint64_t>(value.Double());
+  std::uint64_t bits;
+  const double stored = value.Double();
+  std::memcpy(&bits, &stored, 8);
   const auto exponentBits = static_cast<unsigned>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponentBits == 0x7FF) return;                   // infinity or NaN

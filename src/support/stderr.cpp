@@ -1,3 +1,4 @@
+// Text to the standard error handle.
 #include "support/stderr.h"
 
 #include "platform/services.h"

@@ -1,3 +1,4 @@
+// The operating system's date and time, packed and as text.
 #include "support/timedate.h"
 
 #include "platform/services.h"

@@ -1,3 +1,4 @@
+// Console control: cursor moves and erasing by escape sequences, BIOS text, cursor, beep.
 #include "textscreen/ibmscree.h"
 
 #include "platform/runtime.h"

@@ -55,15 +55,17 @@ cleanup() {
 trap cleanup EXIT
 
 # Runs CONDITION until it succeeds (status 0) or SECONDS have passed (status
-# 1). A condition that can never come true any more says so with status 2.
+# 1). A condition that can never come true any more says so with status
+# $never (not 2, which grep and cmp give for a file that is not there yet).
 # Deadlines are generous: a busy machine is slow, not wrong.
+never=100
 poll() {  # SECONDS CONDITION...
   local end=$((SECONDS + $1)) status
   shift
   while :; do
     "$@" && return 0
     status=$?
-    [ "$status" -eq 2 ] && return 1
+    [ "$status" -eq "$never" ] && return 1
     [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
@@ -118,7 +120,7 @@ done
 # is used once it accepts connections. A server that never does is replaced.
 xvfb_reported() {
   [ -s "$work/display" ] && return 0
-  kill -0 "$xvfb_pid" 2>/dev/null || return 2
+  kill -0 "$xvfb_pid" 2>/dev/null || return "$never"
   return 1
 }
 start_xvfb() {
@@ -148,7 +150,11 @@ screen="$work/Xvfb_screen0"
 # only that part of one.
 "${xwindow[@]}" full-screen-helper >"$work/helper.out" 2>"$work/helper.err" &
 helper_pid=$!
-helper_ready() { grep -q ready "$work/helper.out"; }
+helper_ready() {
+  grep -q ready "$work/helper.out" 2>/dev/null && return 0
+  kill -0 "$helper_pid" 2>/dev/null || return "$never"
+  return 1
+}
 poll 30 helper_ready || fail "the full-screen helper did not start"
 
 # The headless runs that the window must match.
@@ -175,7 +181,7 @@ start_window() {  # NAME ARGS...
 window_shown() {
   win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1 || true)
   [ -n "$win" ] && return 0
-  kill -0 "$app_pid" 2>/dev/null || return 2
+  kill -0 "$app_pid" 2>/dev/null || return "$never"
   return 1
 }
 find_window() {
@@ -267,8 +273,8 @@ shows "$work/drawn.png" "the screen after a drag from a window that is gone"
 kill -0 "$app_pid" 2>/dev/null || fail "a drag from a window that is gone ended the program"
 echo "ok: an X error about a window that is gone leaves the program running"
 
-# Resized: 4:3 centred on black, a whole scale where one fits, otherwise
-# the largest size that fits; the notices are gone by now.
+# Resized: 4:3 centred on black, a whole scale where 2 or more fits,
+# otherwise the largest size that fits; the notices are gone by now.
 xdotool windowmove "$win" 0 0
 for size in "1000 700" "1400 1000" "500 400"; do
   xdotool windowsize "$win" $size

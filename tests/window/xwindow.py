@@ -12,8 +12,8 @@ usage: xwindow.py match SCREEN.xwd X Y WIDTH HEIGHT EXPECTED.png SECONDS [ACTUAL
 match: the window at X, Y of WIDTH x HEIGHT on SCREEN.xwd (the X screen as
   an XWD image, which Xvfb -fbdir keeps up to date) must come to show
   EXPECTED (a palette PNG) laid out as the program lays out its picture
-  (4:3, centred on black, the largest whole scale that fits, or in a window
-  too small for scale 1 the largest size that fits, nearest-neighbour),
+  (4:3, centred on black, the largest whole scale that fits when it is 2 or
+  more, otherwise the largest size that fits, nearest-neighbour),
   pixel for pixel, within SECONDS. Status 0 when it does, 1 when it does not
   (the window's pixels then go to ACTUAL.png if given).
 notice: as match, but a notice must stand over the picture: a box of the
@@ -151,7 +151,7 @@ NOTICE_BACKGROUND = (0x18, 0x20, 0x48)
 def layout(width, height, exp_w, exp_h):
     """The picture's place in the window: x, y, width, height."""
     scale = min(width // exp_w, height // exp_h)
-    if scale >= 1:
+    if scale >= 2:
         pw, ph = exp_w * scale, exp_h * scale
     else:
         units = min(width // 4, height // 3)
