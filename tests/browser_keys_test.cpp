@@ -25,10 +25,10 @@ constexpr PressCase kPresses[] = {
     {"F11", false, false, -1, -1},        {"F12", false, false, -1, -1},
     {"Enter", false, false, 0x0D, 0},     {"Escape", false, false, 0x1B, 0},
     {"Backspace", false, false, 0x08, 0}, {"Tab", false, false, 0x09, 0},
-    {"ArrowUp", true, false, 0, 0x48},    // modifiers leave named keys alone
+    {"ArrowUp", true, false, 0, 0x48},  // modifiers leave named keys alone
     {"a", true, false, 0x01, 0},          {"Z", true, false, 0x1A, 0},
-    {"e", true, false, 0x05, 0},          {"x", true, true, -1, -1},  // AltGr is no Ctrl
-    {"1", true, false, -1, -1},           {"a", false, false, -1, -1},  // text
+    {"e", true, false, 0x05, 0},          {"x", true, true, -1, -1},          // AltGr is no Ctrl
+    {"1", true, false, -1, -1},           {"a", false, false, -1, -1},        // text
     {"Shift", false, false, -1, -1},      {"Process", false, false, -1, -1},  // IME
     {"Dead", false, false, -1, -1},       {"Unidentified", true, false, -1, -1},
 };
@@ -58,7 +58,10 @@ TEST(TextKeys, TextArrivesAsShiftJisBytes) {
   EXPECT_EQ(Bytes(frontend::KeysOfText("日本語")), testing_support::Sjis("日本語"));
   EXPECT_EQ(Bytes(frontend::KeysOfText("ｶﾅ")), testing_support::Sjis("ｶﾅ"));
   // No Shift-JIS code, a control character, a broken byte: each dropped alone.
-  EXPECT_EQ(Bytes(frontend::KeysOfText("a\xE2\x82\xAC" "b\n\x80" "c")), "abc");
+  EXPECT_EQ(Bytes(frontend::KeysOfText("a\xE2\x82\xAC"
+                                       "b\n\x80"
+                                       "c")),
+            "abc");
 }
 
 }  // namespace

@@ -69,8 +69,7 @@ TEST(Encoding, EveryShiftJisByteAndPairDecodesAsIconvDoes) {
   const Iconv decode("UTF-8", "CP932");
   for (unsigned a = 0; a < 256; ++a) {
     const std::string one(1, static_cast<char>(a));
-    ASSERT_EQ(platform::SjisToUtf8(one), decode(one, "\xEF\xBF\xBD"))
-        << "byte " << a;
+    ASSERT_EQ(platform::SjisToUtf8(one), decode(one, "\xEF\xBF\xBD")) << "byte " << a;
     for (unsigned b = 0; b < 256; ++b) {
       const std::string two{static_cast<char>(a), static_cast<char>(b)};
       ASSERT_EQ(platform::SjisToUtf8(two), decode(two, "\xEF\xBF\xBD"))
@@ -91,12 +90,14 @@ TEST(Encoding, EveryCodePointEncodesAsIconvDoes) {
 TEST(Encoding, BrokenInputAsIconv) {
   const Iconv decode("UTF-8", "CP932"), encode("CP932", "UTF-8");
   const std::string utf8Cases[] = {
-      "\xC0\x80",          "\xE0\x81\x81",  // overlong
-      "\xED\xA0\x80",                       // a surrogate
-      "\xF4\x90\x80\x80",                   // beyond U+10FFFF
-      "\xE3\x81",          "\x82",          // cut, and a stray trail byte
-      "abc\xE6\x97\xA5\xE6\x9C\xAC",        // mixed, valid
-      "a\xE2\x82\xAC",                      // the euro sign has no code
+      "\xC0\x80",
+      "\xE0\x81\x81",      // overlong
+      "\xED\xA0\x80",      // a surrogate
+      "\xF4\x90\x80\x80",  // beyond U+10FFFF
+      "\xE3\x81",
+      "\x82",                         // cut, and a stray trail byte
+      "abc\xE6\x97\xA5\xE6\x9C\xAC",  // mixed, valid
+      "a\xE2\x82\xAC",                // the euro sign has no code
   };
   for (const std::string& s : utf8Cases) {
     EXPECT_EQ(platform::Utf8ToSjis(s), encode(s, nullptr)) << s;

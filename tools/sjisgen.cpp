@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   std::map<std::uint32_t, std::uint32_t> toSjis;
   for (std::uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    const unsigned char in[4] = {static_cast<unsigned char>(cp), static_cast<unsigned char>(cp >> 8),
+    const unsigned char in[4] = {static_cast<unsigned char>(cp),
+                                 static_cast<unsigned char>(cp >> 8),
                                  static_cast<unsigned char>(cp >> 16),
                                  static_cast<unsigned char>(cp >> 24)};
     if (!ConvertOne(encode, in, 4, out, sizeof out, n)) continue;

@@ -15,8 +15,9 @@ namespace {
 std::size_t DecodeUtf8(std::string_view text, std::uint32_t& cp) {
   const std::size_t len = Utf8CharLength(text);
   if (len == 0) return 0;
-  const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(
-                                          static_cast<unsigned char>(text[i])); };
+  const auto b = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]));
+  };
   static constexpr std::uint32_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
   static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
   cp = b(0) & kLeadMask[len];
@@ -45,8 +46,9 @@ void AppendUtf8(std::uint32_t cp, std::string& out) {
 
 const SjisPair* FindSjis(std::uint32_t code) {
   const SjisPair* end = kSjisToUnicode + kSjisToUnicodeCount;
-  const SjisPair* p = std::lower_bound(kSjisToUnicode, end, code,
-                                       [](const SjisPair& e, std::uint32_t c) { return e.sjis < c; });
+  const SjisPair* p =
+      std::lower_bound(kSjisToUnicode, end, code,
+                       [](const SjisPair& e, std::uint32_t c) { return e.sjis < c; });
   return p != end && p->sjis == code ? p : nullptr;
 }
 
@@ -59,8 +61,9 @@ std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
     std::uint32_t cp = 0;
     const std::size_t len = DecodeUtf8(utf8.substr(i), cp);
     if (len == 0) return std::nullopt;
-    const SjisPair* p = std::lower_bound(
-        kUnicodeToSjis, end, cp, [](const SjisPair& e, std::uint32_t c) { return e.unicode < c; });
+    const SjisPair* p =
+        std::lower_bound(kUnicodeToSjis, end, cp,
+                         [](const SjisPair& e, std::uint32_t c) { return e.unicode < c; });
     if (p == end || p->unicode != cp) return std::nullopt;
     i += len;
     if (p->sjis == kSjisNothing) continue;

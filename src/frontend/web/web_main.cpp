@@ -27,19 +27,16 @@
 
 // Resolves after timeoutMs (never when negative), or at the next key when
 // wakeOnKey is set; frames and events are handled meanwhile.
-EM_ASYNC_JS(void, tarvel_page_wait, (int timeoutMs, int wakeOnKey), {
-  await TarvelPage.wait(timeoutMs, wakeOnKey !== 0);
-});
+EM_ASYNC_JS(void, tarvel_page_wait, (int timeoutMs, int wakeOnKey),
+            { await TarvelPage.wait(timeoutMs, wakeOnKey != 0); });
 EM_JS(void, tarvel_page_present, (const std::uint8_t* rgba), { TarvelPage.present(rgba); });
 EM_JS(void, tarvel_page_tone, (int hz), { TarvelPage.tone(hz); });
 EM_JS(double, tarvel_page_now_ms, (), { return performance.now(); });
 EM_JS(void, tarvel_page_notice, (const char* text), { TarvelPage.notice(UTF8ToString(text)); });
-EM_JS(void, tarvel_page_stderr, (const char* bytes, int count), {
-  console.error(new TextDecoder().decode(HEAPU8.subarray(bytes, bytes + count)));
-});
-EM_JS(void, tarvel_page_download, (const char* name, const std::uint8_t* bytes, int count), {
-  TarvelPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + count));
-});
+EM_JS(void, tarvel_page_stderr, (const char* bytes, int count),
+      { console.error(new TextDecoder().decode(HEAPU8.subarray(bytes, bytes + count))); });
+EM_JS(void, tarvel_page_download, (const char* name, const std::uint8_t* bytes, int count),
+      { TarvelPage.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + count)); });
 // A palette image of one byte a pixel, as a PNG download.
 EM_JS(void, tarvel_page_download_png,
       (const char* name, const std::uint8_t* pixels, int width, int height,
@@ -52,7 +49,7 @@ EM_JS(void, tarvel_page_download_png,
 EM_JS(void, tarvel_page_caret, (int column, int row), { TarvelPage.caret(column, row); });
 EM_JS(int, tarvel_page_clock_param, (char* out, int capacity), {
   const value = new URLSearchParams(location.search).get("clock");
-  if (value === null) return -1;
+  if (value == null) return -1;
   stringToUTF8(value, out, capacity);
   return lengthBytesUTF8(value);
 });
@@ -192,8 +189,8 @@ class PageHost : public platform::Host {
   std::string FreshName(const std::string& prefix) {
     const platform::DateTime t = Now();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04u%02u%02u-%02u%02u%02u", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
+    std::snprintf(stamp, sizeof stamp, "%04u%02u%02u-%02u%02u%02u", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     const std::string base = prefix + "-" + stamp;
     std::string name = base;
     for (int n = 2; !given_.insert(name).second; ++n) name = base + "-" + std::to_string(n);
@@ -250,8 +247,9 @@ int main() {
   if (length >= 0) {
     clock = length < static_cast<int>(sizeof param) ? frontend::ParseClock(param) : std::nullopt;
     if (!clock) {
-      tarvel_page_notice("bad ?clock= in the address: expected YYYY-MM-DDTHH:MM:SS "
-                         "(1980 to 2099); the browser's clock is used");
+      tarvel_page_notice(
+          "bad ?clock= in the address: expected YYYY-MM-DDTHH:MM:SS "
+          "(1980 to 2099); the browser's clock is used");
     }
   }
   static platform::Machine machine;
