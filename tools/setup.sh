@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libpng-dev libfreetype-dev xfonts-shinonome
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool xauth python3
+  clang libclang-rt-14-dev
 )
 
 missing=()
