@@ -52,7 +52,7 @@ for h in "${harnesses[@]}"; do
   [ -f "tests/fuzz/$h.dict" ] && options+=(-dict="tests/fuzz/$h.dict")
   # A key script is short; the printout renderer needs room for whole jobs.
   case $h in
-    fuzz_program) options+=(-max_len=512) ;;
+    fuzz_program) options+=(-max_len=512 -len_control=20) ;;
     fuzz_escp) options+=(-max_len=65536) ;;
   esac
   "$bin" "${options[@]}" "$corpus" "tests/fuzz/corpus/$h" >"$out/$h.log" 2>&1 &

@@ -1,10 +1,13 @@
 // The whole program in-process, the way the headless runner drives it,
 // with the fuzz bytes as keys: a byte below 20h picks one of the keys that
 // move over the form and edit it, any other byte is typed as it is. After
-// the run the screen holds only palette colours, the text grid decodes to
-// 30 lines of UTF-8, and every print job renders cleanly as exactly the
-// screen it printed: its non-black pixels, to the right of the margin.
+// the run every number of the form is finite and within its item's limits
+// and the memo within its 89 bytes, the screen holds only palette colours,
+// the text grid decodes to 30 lines of UTF-8, and every print job renders
+// cleanly as exactly the screen it printed: its non-black pixels, to the
+// right of the margin.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +20,8 @@
 #include "platform/console.h"
 #include "platform/encoding.h"
 #include "platform/machine.h"
+#include "platform/text.h"
+#include "textscreen/winat.h"
 
 namespace {
 
@@ -77,6 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ResetMachine(machine, &host);
   const frontend::ProgramOutcome outcome = frontend::RunMainProgram(machine);
   FUZZ_CHECK(outcome.status == 0, shown);
+
+  // A rejected input keeps the old value: the form never holds a number
+  // outside its item's range, nor a text longer than the line editor keeps.
+  const winat::State& form = winat::state;
+  for (int i = 0; i <= form.lastItem; ++i) {
+    const winat::FormItem& item = form.formItems[i];
+    if (item.kind == winat::realItem && !item.menuItem) {
+      FUZZ_CHECK(std::isfinite(item.realValue) && item.realValue >= item.realMin &&
+                     item.realValue <= item.realMax,
+                 shown + ": item " + std::to_string(i) + " holds " + std::to_string(item.realValue));
+    }
+  }
+  FUZZ_CHECK(platform::TextLength(form.formItems[0].text) <= 89, shown);
 
   FUZZ_CHECK(std::all_of(machine.frame.begin(), machine.frame.end(),
                          [](std::uint8_t p) { return p < 16; }),
