@@ -73,7 +73,8 @@ for i in "${!harnesses[@]}"; do
   if [ "$rc" -ne 0 ] || [ -n "$found" ]; then
     status=1
     echo "fuzz: $h FOUND a problem after ${execs:-?} executions (exit $rc): ${found:-see $log}"
-    grep -E 'property failed|ERROR: |runtime error|SUMMARY' "$log" | head -5 | sed 's/^/fuzz:   /'
+    { grep -E 'property failed|libFuzzer: |ERROR: |runtime error|SUMMARY' "$log" || true; } |
+      head -5 | sed 's/^/fuzz:   /'
   else
     echo "fuzz: $h ${execs:-?} executions in ${seconds} s, coverage ${cov:-?} edges, ${ft:-?} features, no findings"
   fi
