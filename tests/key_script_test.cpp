@@ -103,6 +103,9 @@ TEST(KeyScriptErrors, NameTheProblemAndItsPosition) {
       {"a\xe4\xba", false, "key script, character 2: not UTF-8 text"},
       {"a\xe4" "bc", false, "key script, character 2: not UTF-8 text"},
       {"ok한", false, "key script, character 3: a character that Shift-JIS cannot type"},
+      // Found by the key-script fuzzer: a NUL typed an extended key without
+      // a scan code.
+      {std::string("ab\0c", 4), true, "key script, character 3: a NUL byte, which no key types"},
   };
   for (const Case& c : cases) {
     const frontend::ScriptResult r = frontend::ParseKeyScript(c.script, c.file);

@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool xauth python3 desktop-file-utils groff-base
   clang-format
   emscripten node-acorn nodejs npm chromium
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -109,6 +109,9 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
       i = close + 1;
       continue;
     }
+    // A NUL would reach the program as the first half of an extended key
+    // with no scan code behind it: no keyboard types that.
+    if (c == '\0') return fail(i, "a NUL byte, which no key types");
     const std::size_t len = platform::Utf8CharLength(text.substr(i));
     if (len == 0) return fail(i, "not UTF-8 text");
     const auto sjis = platform::Utf8ToSjis(text.substr(i, len));
