@@ -203,7 +203,7 @@ TEST(EscpRender, BadInputIsReportedAndTheRestStillRendered) {
 // shifted right by the margin of five blanks.
 TEST(EscpRender, HardCopyRoundTrip) {
   testing_support::TestMachine tm;
-  hardcpts::state.Init();
+  hardcpts::Init();
   std::uint32_t seed = 777;
   for (int y = 0; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {

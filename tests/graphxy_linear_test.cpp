@@ -143,7 +143,7 @@ TEST_F(LinearTest, TickMarksInsteadOfGridLines) {
 
 TEST_F(LinearTest, ApplicationYAxis) {
   Draw(0.0, 1.0, 1.0, -10.2, 10.2, 2.0, kNone, linearAxis);
-  // Rows T(255 - 330 / 20.4 x y) - 7, integer labels right-aligned 4 pixels
+  // Rows trunc(255 - 330 / 20.4 x y) - 7, integer labels right-aligned 4 pixels
   // left of the area.
   ExpectLabels({{192, 409, "-10"},
                 {200, 377, "-8"},
@@ -204,7 +204,7 @@ TEST_F(LinearTest, RightEdgeLabelsForSmallRanges) {
 
 TEST_F(LinearTest, RealYLabelsKeepAThreePixelGap) {
   Draw(0.0, 1.0, 1.0, 0.0, 2.0, 0.5, kNone, linearAxis);
-  // Rows T(420 - 165 y) - 7.
+  // Rows trunc(420 - 165 y) - 7.
   ExpectLabels({{193, 330, "0.5"}, {193, 248, "1.0"}, {193, 165, "1.5"}});
   // The run's "0" at 209 lies under the extra zero label at 208.
   ExpectLabels({{208, 413, "0"}});
@@ -253,7 +253,7 @@ TEST_F(LinearTest, NegativeLabelAndCaptionPositionsAreCutAtTheScreenEdge) {
   graphxy::SetWorldRange(0.0, 1.0, 1.0, -10.0, 10.0, 5.0);
   graphxy::SetAxisCaptions("t", "Vc[V]");
   graphxy::DrawAxes(false, true, true, kNone, linearAxis);
-  // "-5" at column 10 - 16 - 4 = -10, row T(107.5 + 46.25) - 7 = 146: only
+  // "-5" at column 10 - 16 - 4 = -10, row trunc(107.5 + 46.25) - 7 = 146: only
   // the right part of its last cell (columns -2 to 5) is on the screen.
   const std::uint8_t* five = platform::BiosFont8x16() + '5' * 16;
   for (int r = 0; r < 16; ++r)

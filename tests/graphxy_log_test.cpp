@@ -57,7 +57,7 @@ class LogTest : public graphxy_testing::GraphTest {
 
 TEST_F(LogTest, ThreeDecadesGetFourTicksEach) {
   Draw(1.0, 1000.0, 1.0, 10.0, logAxis, kNone);
-  // Column T(220 + 380 / 3 x log10 v) - 4 L, row 426; ".0" is dropped.
+  // Column trunc(220 + 380 / 3 x log10 v) - 4 L, row 426; ".0" is dropped.
   ExpectLabels({{216, 426, "1"},
                 {254, 426, "2"},
                 {292, 426, "4"},
@@ -106,7 +106,7 @@ TEST_F(LogTest, XTicksLeftOfTheAreaAreSkippedAndSmallValuesShownInThousandths) {
 
 TEST_F(LogTest, YValueOnTheBottomEdgeGetsNoTick) {
   Draw(1.0, 10.0, 1.0, 100.0, kNone, logAxis);
-  // Row T(420 - 165 x log10 v) - 7, real labels right-aligned 3 pixels left
+  // Row trunc(420 - 165 x log10 v) - 7, real labels right-aligned 3 pixels left
   // of the area, ".0" kept.
   ExpectLabels({{193, 383, "1.5"},
                 {193, 334, "3.0"},
@@ -117,7 +117,7 @@ TEST_F(LogTest, YValueOnTheBottomEdgeGetsNoTick) {
                 {185, 169, "30.0"},
                 {185, 132, "50.0"},
                 {185, 108, "70.0"}});
-  // The caption (column T(220 - 38) - 4, row 90 - 23, its single-byte
+  // The caption (column trunc(220 - 38) - 4, row 90 - 23, its single-byte
   // cells 3 rows lower) covers the top of the label 100.0.
   ExpectLabels({{178, 70, "Vc[V]"}});
   ExpectLowerRows(177, 83, "100.0", 3);

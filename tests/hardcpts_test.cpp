@@ -38,7 +38,7 @@ void DrawPattern() {
 
 class HardCopy : public ::testing::Test {
  protected:
-  void SetUp() override { hardcpts::state.Init(); }
+  void SetUp() override { hardcpts::Init(); }
 };
 
 TEST_F(HardCopy, ApplicationCallPrintsTheScreenDotForPixel) {

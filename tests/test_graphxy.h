@@ -61,7 +61,7 @@ class GraphTest : public testing::Test {
     mygrapha::Init();
     tm.machine.frame.fill(kBackdrop);
   }
-  graphxy::GraphWindow& W() { return graphxy::State().window; }
+  graphxy::GraphWindow& W() { return graphxy::state.window; }
   int Px(int x, int y) const { return tm.Pixel(x, y); }
   std::string Text(int x, int y, int n) const { return TextAt(tm, x, y, n); }
   bool Clean(int x0, int y0, int x1, int y1) const { return Untouched(tm, x0, y0, x1, y1); }
