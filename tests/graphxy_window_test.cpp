@@ -147,7 +147,7 @@ TEST_F(WindowTest, OtherKindsDrawOnlyTheFrameAndKeepTheCoefficients) {
   W().xOffset = 11.0;
   W().yScale = -4.0;
   W().yOffset = 12.0;
-  graphxy::DrawAxes(false, true, true, graphxy::AxisKind{2}, graphxy::AxisKind{2});
+  graphxy::DrawAxes(false, true, true, graphxy_testing::kNoAxis, graphxy_testing::kNoAxis);
   EXPECT_EQ(W().xScale, 2.5);
   EXPECT_EQ(W().xOffset, 11.0);
   EXPECT_EQ(W().yScale, -4.0);
