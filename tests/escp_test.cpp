@@ -1,3 +1,4 @@
+// The printout renderer and escp2png: bands, paper movement, densities, bad input.
 #include "escp/escp.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// The screen hard copy: the bytes sent to the printer port for each command set.
 #include "drawing/hardcpts.h"
 
 #include <gtest/gtest.h>
