@@ -9,10 +9,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   xvfb xdotool xauth python3 desktop-file-utils groff-base
   clang-format
+  emscripten node-acorn nodejs npm chromium
 )
 
 missing=()
 for p in "${packages[@]}"; do
+  # Node from elsewhere than Debian brings its own npm.
+  if [ "$p" = npm ] && command -v npm >/dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

@@ -2,6 +2,7 @@
 #include "app/curvelog.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace curvelog {
 
@@ -73,9 +74,16 @@ namespace {
 
 void Append(std::string& out, double v) {
   char buffer[32];
+#ifdef __cpp_lib_to_chars
   // Shortest round-trip form: integer arithmetic, no locale, no rounding mode.
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
   out.append(buffer, result.ptr);
+#else
+  // A C++ library without it for doubles (the WebAssembly one, which has no
+  // rounding modes): 17 significant digits round-trip as well.
+  const int n = std::snprintf(buffer, sizeof buffer, "%.17g", v);
+  out.append(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+#endif
 }
 
 }  // namespace

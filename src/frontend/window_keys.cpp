@@ -1,10 +1,9 @@
 // SDL key presses and text input mapped to DOS key codes and Shift-JIS bytes.
 #include "frontend/window_keys.h"
 
-#include <algorithm>
 #include <cstdint>
 
-#include "platform/encoding.h"
+#include "frontend/text_keys.h"
 
 namespace frontend {
 
@@ -71,19 +70,7 @@ std::optional<platform::Key> KeyOfPress(const SDL_Keysym& k) {
 }
 
 void TypeText(platform::Machine& m, std::string_view utf8) {
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    // A stray byte is skipped on its own.
-    const std::size_t n = std::max<std::size_t>(platform::Utf8CharLength(utf8.substr(i)), 1);
-    if (lead >= 0x20 && lead < 0x7F) {
-      m.PushKey({lead, 0});
-    } else if (lead >= 0x80) {
-      if (const auto sjis = platform::Utf8ToSjis(utf8.substr(i, n))) {
-        for (const char b : *sjis) m.PushKey({static_cast<std::uint8_t>(b), 0});
-      }
-    }
-    i += n;
-  }
+  for (const platform::Key& k : KeysOfText(utf8)) m.PushKey(k);
 }
 
 }  // namespace frontend

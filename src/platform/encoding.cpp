@@ -1,47 +1,76 @@
 // Shift-JIS (CP932) and UTF-8 conversion through iconv.
 #include "platform/encoding.h"
 
-#include <iconv.h>
+#include <algorithm>
+#include <cstdint>
 
-#include <cerrno>
+#include "platform/sjis_table.h"
 
 namespace platform {
 
 namespace {
 
-// Converts with iconv; on an invalid sequence either fails or puts a
-// replacement and skips one byte.
-std::optional<std::string> Convert(const char* to, const char* from,
-                                   std::string_view in, const char* replacement) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string out;
-  char buffer[256];
-  char* src = const_cast<char*>(in.data());
-  std::size_t srcLeft = in.size();
-  while (srcLeft > 0) {
-    char* dst = buffer;
-    std::size_t dstLeft = sizeof buffer;
-    const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    out.append(buffer, dst - buffer);
-    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      if (!replacement) {
-        iconv_close(cd);
-        return std::nullopt;
-      }
-      out += replacement;
-      ++src;
-      --srcLeft;
-    }
+// The code point of the UTF-8 character at the start of text, with its
+// length; 0 for a malformed, overlong or surrogate sequence.
+std::size_t DecodeUtf8(std::string_view text, std::uint32_t& cp) {
+  const std::size_t len = Utf8CharLength(text);
+  if (len == 0) return 0;
+  const auto b = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]));
+  };
+  static constexpr std::uint32_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  cp = b(0) & kLeadMask[len];
+  for (std::size_t k = 1; k < len; ++k) cp = cp << 6 | (b(k) & 0x3F);
+  if (cp < kSmallest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+void AppendUtf8(std::uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | cp >> 18);
+    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-  iconv_close(cd);
-  return out;
+}
+
+const SjisPair* FindSjis(std::uint32_t code) {
+  const SjisPair* end = kSjisToUnicode + kSjisToUnicodeCount;
+  const SjisPair* p =
+      std::lower_bound(kSjisToUnicode, end, code,
+                       [](const SjisPair& e, std::uint32_t c) { return e.sjis < c; });
+  return p != end && p->sjis == code ? p : nullptr;
 }
 
 }  // namespace
 
 std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
-  return Convert("CP932", "UTF-8", utf8, nullptr);
+  const SjisPair* end = kUnicodeToSjis + kUnicodeToSjisCount;
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::uint32_t cp = 0;
+    const std::size_t len = DecodeUtf8(utf8.substr(i), cp);
+    if (len == 0) return std::nullopt;
+    const SjisPair* p =
+        std::lower_bound(kUnicodeToSjis, end, cp,
+                         [](const SjisPair& e, std::uint32_t c) { return e.unicode < c; });
+    if (p == end || p->unicode != cp) return std::nullopt;
+    i += len;
+    if (p->sjis == kSjisNothing) continue;
+    if (p->sjis > 0xFF) out += static_cast<char>(p->sjis >> 8);
+    out += static_cast<char>(p->sjis & 0xFF);
+  }
+  return out;
 }
 
 std::size_t Utf8CharLength(std::string_view text) {
@@ -65,7 +94,27 @@ std::size_t Utf8CharLength(std::string_view text) {
 }
 
 std::string SjisToUtf8(std::string_view sjis) {
-  return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD").value_or(std::string{});
+  std::string out;
+  for (std::size_t i = 0; i < sjis.size();) {
+    const auto b = static_cast<unsigned char>(sjis[i]);
+    if (const SjisPair* p = FindSjis(b)) {
+      AppendUtf8(p->unicode, out);
+      ++i;
+      continue;
+    }
+    if (i + 1 < sjis.size()) {
+      const auto t = static_cast<unsigned char>(sjis[i + 1]);
+      if (const SjisPair* p = FindSjis(static_cast<std::uint32_t>(b << 8 | t))) {
+        AppendUtf8(p->unicode, out);
+        i += 2;
+        continue;
+      }
+    }
+    // A byte that starts nothing the code page knows: shown as U+FFFD.
+    out += "\xEF\xBF\xBD";
+    ++i;
+  }
+  return out;
 }
 
 }  // namespace platform

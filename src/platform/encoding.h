@@ -1,4 +1,5 @@
-// Shift-JIS (CP932) <-> UTF-8 at the edges of the system, through iconv.
+// Shift-JIS (CP932) <-> UTF-8 at the edges of the system, by the code page
+// compiled into the program (platform/sjis_table.h).
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,189 @@
+// The browser page in headless Chromium against the native headless runner:
+// the same keys, typed into the page as a user types them, must leave the
+// canvas with exactly the native screenshot's pixels, and a HardCopy's
+// downloads must be the native printout, byte for byte, and its rendering.
+//
+// usage: node page_test.mjs PAGE-FOLDER NATIVE-BUILD-FOLDER [--page-screenshot=FILE]
+// --page-screenshot also keeps the page after a Draw and a HardCopy (the
+// README's picture).
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { DOWN, canvasRgb, clock, launch, openPage as open, readPalettePng, rgbOf, serve, type,
+         writeRgbPng } from "./page_lib.mjs";
+
+const [pageDir, nativeDir, ...flags] = process.argv.slice(2);
+if (!pageDir || !nativeDir) {
+  console.error("usage: node page_test.mjs PAGE-FOLDER NATIVE-BUILD-FOLDER [--page-screenshot=FILE]");
+  process.exit(2);
+}
+const pageShot = (flags.find((f) => f.startsWith("--page-screenshot=")) || "").split("=")[1];
+const tarvel = path.resolve(nativeDir, "tarvel");
+const escp2png = path.resolve(nativeDir, "escp2png");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "tarvel-page."));
+
+const cases = [
+  { name: "the defaults' Draw", keys: DOWN(6) + "<Enter>" },
+  { name: "a Draw with a 5 ms period and 90 degrees",
+    keys: "<Down><Enter>5<Enter><Down><Enter>90<Enter>" + DOWN(4) + "<Enter>" },
+  { name: "Guide", keys: DOWN(8) + "<Enter>" },
+  { name: "Draw, then Erase", keys: DOWN(6) + "<Enter><Down><Enter>" },
+  { name: "a refused value (period -1) and a Draw",
+    keys: "<Down><Enter>-1<Enter>" + DOWN(5) + "<Enter>" },
+  { name: "a Japanese memo through the input method, moved and edited",
+    keys: "<Enter>日本語のメモ<Left><Left><Del><Enter>" + DOWN(6) + "<Enter>" },
+  { name: "keys of the form: Ctrl-X, Ctrl-E, Home, PgDn, F1, Ins, Esc, Tab, Backspace",
+    keys: "<Ctrl-X><Ctrl-X><Ctrl-E><Home><PgDn><F1><Ins><Tab><Enter>12<Backspace>3<Esc>4<Enter>" +
+          DOWN(5) + "<Enter>" },
+  { name: "the heaviest Draw inside the limits (period 0.0306 ms, 1000 ms)",
+    keys: "<Down><Enter>0.0306<Enter><Down><Down><Enter>1000<Enter>" + DOWN(3) + "<Enter>" },
+  // The period's line holds 69 characters, up to the screen's right edge.
+  { name: "a number line typed past the screen's edge beeps twice; Esc clears it",
+    keys: "<Down><Enter>" + "1".repeat(71) + "<Esc>3<Enter>", tones: 2 },
+  { name: "Quit ends the program", keys: DOWN(11) + "<Enter>", ended: true },
+];
+// ---- The native runs ----
+
+function native(keys, extra = []) {
+  const shot = path.join(work, "native.png");
+  const r = spawnSync(tarvel, ["--headless", "--clock", clock, "--keys", keys, "--screenshot", shot,
+                               ...extra], { cwd: work, encoding: "utf8" });
+  if (r.status !== 0) throw new Error(`native run failed (${r.status}): ${r.stderr}`);
+  return rgbOf(readPalettePng(shot));
+}
+
+
+const { server, base } = await serve(pageDir);
+const browser = await launch();
+const openPage = (query) => open(browser, base, query);
+const downloads = path.join(work, "downloads");
+fs.mkdirSync(downloads);
+const session = await browser.target().createCDPSession();
+await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+
+function differences(a, b) {
+  let count = 0, first = -1;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      if (first < 0) first = i / 3;
+      ++count;
+    }
+  }
+  return { count, first };
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) ++failures;
+}
+
+try {
+  for (const c of cases) {
+    const { page, cdp, errors } = await openPage();
+    await type(page, cdp, c.keys);
+    const shown = await canvasRgb(page), expected = native(c.keys);
+    const d = differences(shown, expected);
+    if (d.count) {
+      const stem = path.join(work, c.name.replace(/[^A-Za-z0-9]+/g, "-"));
+      writeRgbPng(stem + ".page.png", 640, 480, shown);
+      writeRgbPng(stem + ".native.png", 640, 480, expected);
+    }
+    if (c.tones !== undefined) {
+      const tones = await page.evaluate(() => window.tarvelStats.tones);
+      check(tones === c.tones, `${c.name}: ${tones} tone(s) through Web Audio`);
+    }
+    if (c.ended) {
+      const note = await page.$eval("#notice", (e) => e.textContent);
+      check(note.includes("ended"), `${c.name}: the notice says so ("${note}")`);
+    }
+    check(d.count === 0 && errors.length === 0,
+          `${c.name}: ${d.count} pixels differ` +
+          (d.count ? ` (first at ${d.first % 640},${Math.floor(d.first / 640)})` : "") +
+          (errors.length ? `; page errors: ${errors.join("; ")}` : ""));
+    await page.close();
+  }
+
+  // HardCopy: the .prn download is the native printout; the .png is the
+  // printout's rendering, as escp2png makes it.
+  {
+    const keys = DOWN(6) + "<Enter>" + DOWN(3) + "<Enter>";
+    const { page, cdp } = await openPage();
+    await type(page, cdp, keys);
+    const printout = path.join(work, "native.prn");
+    native(keys, ["--printer", printout]);
+    const name = "hardcopy-20261220-1000";
+    let files = [];
+    for (let t = 0; t < 200; ++t) {
+      files = fs.readdirSync(downloads).filter((f) => f.startsWith(name) && !f.endsWith(".crdownload"));
+      if (files.length >= 2) break;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const prn = files.find((f) => f.endsWith(".prn"));
+    const png = files.find((f) => f.endsWith(".png"));
+    check(prn && fs.readFileSync(path.join(downloads, prn)).equals(fs.readFileSync(printout)),
+          `HardCopy: the download ${prn} is the native printout byte for byte`);
+    const rendered = path.join(work, "native-print.png");
+    spawnSync(escp2png, [printout, rendered]);
+    const a = png && readPalettePng(path.join(downloads, png));
+    const b = readPalettePng(rendered);
+    check(a && a.width === b.width && a.height === b.height && rgbOf(a).equals(rgbOf(b)),
+          `HardCopy: the download ${png} is escp2png's rendering`);
+    const note = await page.$eval("#notice", (e) => e.textContent);
+    check(note.includes(prn) && note.includes(png), `HardCopy: the notice names both files ("${note}")`);
+
+    // F12: a PNG screenshot of the screen, and the notice says so.
+    await page.keyboard.press("F12");
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("screenshot"));
+    const shotNote = await page.$eval("#notice", (e) => e.textContent);
+    const shotName = (shotNote.match(/tarvel-\d{8}-\d{6}(-\d+)?\.png/) || [""])[0];
+    let shot = path.join(downloads, shotName);
+    for (let t = 0; t < 100 && !fs.existsSync(shot); ++t) await new Promise((r) => setTimeout(r, 50));
+    const s = shotName && fs.existsSync(shot) ? rgbOf(readPalettePng(shot)) : Buffer.alloc(0);
+    check(s.equals(native(keys)), `F12: ${shotName || "no screenshot"} holds the screen`);
+    await page.close();
+  }
+
+  // The canvas keeps its 640 x 480 pixels, shown at the largest whole scale
+  // that fits, and again when the page is resized.
+  {
+    const { page } = await openPage();
+    const size = () => page.$eval("#screen", (e) => [e.width, e.height, e.clientWidth, e.clientHeight]);
+    const big = await size();
+    await page.setViewport({ width: 700, height: 600 });
+    await new Promise((r) => setTimeout(r, 100));
+    const small = await size();
+    check(big.join() === "640,480,1280,960" && small.join() === "640,480,640,480",
+          `the canvas scales by whole numbers (${big} at 1400 x 1100, ${small} at 700 x 600)`);
+    await page.close();
+  }
+
+  // A bad ?clock= is said under the canvas; the program runs on.
+  {
+    const { page } = await openPage("?clock=2026-13-01T00:00:00");
+    const note = await page.$eval("#notice", (e) => e.textContent);
+    check(note.includes("clock"), `a bad ?clock= is reported ("${note}")`);
+    await page.close();
+  }
+
+  if (pageShot) {
+    const { page, cdp } = await openPage();
+    await page.setViewport({ width: 740, height: 512 });
+    await type(page, cdp, DOWN(6) + "<Enter>" + DOWN(3) + "<Enter>");
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("printed"));
+    await page.screenshot({ path: path.resolve(pageShot) });
+    await page.close();
+  }
+
+} finally {
+  await browser.close();
+  server.close();
+}
+
+if (failures) {
+  console.log(`${failures} check(s) failed; the files are kept in ${work}`);
+  process.exit(1);
+}
+fs.rmSync(work, { recursive: true, force: true });
+console.log("all page checks passed");

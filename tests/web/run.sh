@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The browser page in headless Chromium against the native headless runner
+# (page_test.mjs). Installs puppeteer-core from the lockfile when missing; it
+# drives the system's Chromium and downloads no browser.
+#
+# usage: tests/web/run.sh PAGE-FOLDER NATIVE-BUILD-FOLDER [--page-screenshot=FILE]
+set -euo pipefail
+if [ $# -lt 2 ] || [ ! -f "$1/index.html" ] || [ ! -x "$2/tarvel" ]; then
+  echo "usage: $0 PAGE-FOLDER NATIVE-BUILD-FOLDER [--page-screenshot=FILE]" >&2
+  exit 2
+fi
+page=$(realpath "$1")
+native=$(realpath "$2")
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$here"
+if [ ! -d node_modules/puppeteer-core ]; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+fi
+exec node page_test.mjs "$page" "$native" "$@"

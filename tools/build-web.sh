@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the browser page into build-web/: index.html, tarvel.js and
+# tarvel.wasm, to be served by any static web server. Needs Debian's
+# emscripten (tools/setup.sh installs it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Emscripten's optimiser needs acorn, which Debian installs with its other
+# Node modules in a folder that Debian's Node does not search by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+jobs=$(nproc)
+
+# The build-time tools (fonts, code page) run on this machine.
+cmake -S . -B build-wasm/host -DTARVEL_WINDOW=OFF -DTARVEL_TESTS=OFF >/dev/null
+cmake --build build-wasm/host -j"$jobs" --target fontgen sjisgen
+
+emcmake cmake -S . -B build-wasm/page -DCMAKE_BUILD_TYPE=Release \
+  -DTARVEL_HOST_TOOLS="$PWD/build-wasm/host" -DTARVEL_WEB_OUTPUT="$PWD/build-web" >/dev/null
+cmake --build build-wasm/page -j"$jobs"
+echo "build-web: the page is in build-web/ (serve it with: python3 -m http.server -d build-web)"
