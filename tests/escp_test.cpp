@@ -1,3 +1,4 @@
+// The printout renderer and escp2png: bands, paper movement, densities, bad input.
 #include "escp/escp.h"
 
 #include <gmock/gmock.h>
@@ -203,7 +204,7 @@ TEST(EscpRender, BadInputIsReportedAndTheRestStillRendered) {
 // shifted right by the margin of five blanks.
 TEST(EscpRender, HardCopyRoundTrip) {
   testing_support::TestMachine tm;
-  hardcpts::state.Init();
+  hardcpts::Init();
   std::uint32_t seed = 777;
   for (int y = 0; y < platform::kScreenHeight; ++y) {
     for (int x = 0; x < platform::kScreenWidth; ++x) {

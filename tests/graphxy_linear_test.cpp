@@ -15,13 +15,7 @@ namespace {
 using graphxy::AxisKind;
 using graphxy::linearAxis;
 using graphxy_testing::kBackdrop;
-
-constexpr AxisKind kNone{2};
-
-struct Label {
-  int x, y;
-  const char* text;
-};
+using graphxy_testing::kNoAxis;
 
 class LinearTest : public graphxy_testing::GraphTest {
  protected:
@@ -33,25 +27,10 @@ class LinearTest : public graphxy_testing::GraphTest {
     graphxy::SetAxisCaptions("t[ms]", yCaption);
     graphxy::DrawAxes(false, left, grid, xKind, yKind);
   }
-  // Rows from..15 of the cells at (x, y) show the text.
-  void ExpectLowerRows(int x, int y, const char* text, int from) {
-    for (int i = 0; text[i] != '\0'; ++i) {
-      const std::uint8_t* g = platform::BiosFont8x16() + static_cast<unsigned char>(text[i]) * 16;
-      for (int r = from; r < 16; ++r)
-        for (int k = 0; k < 8; ++k)
-          EXPECT_EQ(Px(x + 8 * i + k, y + r), (g[r] >> (7 - k)) & 1 ? 7 : 0) << text << " " << r;
-    }
-  }
-  void ExpectLabels(std::initializer_list<Label> labels) {
-    for (const Label& l : labels) {
-      const int n = static_cast<int>(std::string(l.text).size());
-      EXPECT_EQ(Text(l.x, l.y, n), l.text) << "at " << l.x << "," << l.y;
-    }
-  }
 };
 
 TEST_F(LinearTest, WholeXStepIsEnlargedAndLabelledWithIntegers) {
-  Draw(0.0, 100.0, 10.0, 0.0, 1.0, 1.0, linearAxis, kNone);
+  Draw(0.0, 100.0, 10.0, 0.0, 1.0, 1.0, linearAxis, kNoAxis);
   EXPECT_DOUBLE_EQ(W().xStep.Double(), 10.01);
   // Tick k at k x 10.01, column 220 + 3.8 x 10.01 k; integer labels on row
   // 424, the zero label on row 426.
@@ -77,9 +56,9 @@ TEST_F(LinearTest, WholeXStepIsEnlargedAndLabelledWithIntegers) {
 }
 
 TEST_F(LinearTest, SecondDrawingTestsTheEnlargedStep) {
-  Draw(0.0, 100.0, 10.0, 0.0, 1.0, 1.0, linearAxis, kNone);
+  Draw(0.0, 100.0, 10.0, 0.0, 1.0, 1.0, linearAxis, kNoAxis);
   tm.machine.frame.fill(kBackdrop);
-  graphxy::DrawAxes(false, true, true, linearAxis, kNone);
+  graphxy::DrawAxes(false, true, true, linearAxis, kNoAxis);
   EXPECT_DOUBLE_EQ(W().xStep.Double(), 10.01);
   // 10.01 no longer counts as whole: real labels, two rows lower. Each
   // label's last cell lies under the next one.
@@ -87,7 +66,7 @@ TEST_F(LinearTest, SecondDrawingTestsTheEnlargedStep) {
 }
 
 TEST_F(LinearTest, FractionalXStepEndsExactlyOnTheMaximum) {
-  Draw(0.0, 100.0, 0.5, 0.0, 1.0, 1.0, linearAxis, kNone);
+  Draw(0.0, 100.0, 0.5, 0.0, 1.0, 1.0, linearAxis, kNoAxis);
   EXPECT_EQ(W().xStep, 0.5);
   // The scale 380 / 100 rounds (toward zero) to just below 3.8, so 100 maps
   // to 599.99999999999994: column 599.
@@ -95,7 +74,7 @@ TEST_F(LinearTest, FractionalXStepEndsExactlyOnTheMaximum) {
 }
 
 TEST_F(LinearTest, NegativeXRunDrawsTheZeroLine) {
-  Draw(-50.0, 50.0, 10.0, 0.0, 1.0, 1.0, linearAxis, kNone);
+  Draw(-50.0, 50.0, 10.0, 0.0, 1.0, 1.0, linearAxis, kNoAxis);
   ExpectLabels({{245, 424, "-40"},
                 {283, 424, "-30"},
                 {321, 424, "-20"},
@@ -117,7 +96,7 @@ TEST_F(LinearTest, NegativeXRunDrawsTheZeroLine) {
 }
 
 TEST_F(LinearTest, TicksCountFromTheMinimum) {
-  Draw(2.5, 12.5, 2.0, 0.0, 1.0, 1.0, linearAxis, kNone);
+  Draw(2.5, 12.5, 2.0, 0.0, 1.0, 1.0, linearAxis, kNoAxis);
   // Ticks at 2.5, 4.502, 6.504, ...; labels are the truncated values.
   ExpectLabels({{216, 424, "2"}, {292, 424, "4"}, {368, 424, "6"}, {444, 424, "8"},
                 {516, 424, "10"}});
@@ -142,8 +121,8 @@ TEST_F(LinearTest, TickMarksInsteadOfGridLines) {
 }
 
 TEST_F(LinearTest, ApplicationYAxis) {
-  Draw(0.0, 1.0, 1.0, -10.2, 10.2, 2.0, kNone, linearAxis);
-  // Rows T(255 - 330 / 20.4 x y) - 7, integer labels right-aligned 4 pixels
+  Draw(0.0, 1.0, 1.0, -10.2, 10.2, 2.0, kNoAxis, linearAxis);
+  // Rows trunc(255 - 330 / 20.4 x y) - 7, integer labels right-aligned 4 pixels
   // left of the area.
   ExpectLabels({{192, 409, "-10"},
                 {200, 377, "-8"},
@@ -170,14 +149,14 @@ TEST_F(LinearTest, ApplicationYAxis) {
 }
 
 TEST_F(LinearTest, YTicksAtTheRangeEndsAreNotDrawn) {
-  Draw(0.0, 1.0, 1.0, -10.0, 10.0, 2.0, kNone, linearAxis);
+  Draw(0.0, 1.0, 1.0, -10.0, 10.0, 2.0, kNoAxis, linearAxis);
   ExpectLabels({{208, 116, "8"}, {200, 380, "-8"}, {208, 248, "0"}});
   EXPECT_TRUE(Clean(180, 88, 218, 100));   // no 10 at row 83
   EXPECT_TRUE(Clean(180, 413, 218, 428));  // no -10 at row 413
 }
 
 TEST_F(LinearTest, YTicksCountFromZeroAndSkipValuesBelowTheMinimum) {
-  Draw(0.0, 1.0, 1.0, 5.0, 25.0, 10.0, kNone, linearAxis);
+  Draw(0.0, 1.0, 1.0, 5.0, 25.0, 10.0, kNoAxis, linearAxis);
   ExpectLabels({{200, 330, "10"}, {200, 165, "20"}});
   // No zero line, no zero label, no other label.
   EXPECT_TRUE(Clean(0, 100, 218, 164));
@@ -188,7 +167,7 @@ TEST_F(LinearTest, YTicksCountFromZeroAndSkipValuesBelowTheMinimum) {
 }
 
 TEST_F(LinearTest, RightEdgeLabelsMoveOutForFourDigitRanges) {
-  Draw(0.0, 1.0, 1.0, 0.0, 2000.0, 500.0, kNone, linearAxis, false);
+  Draw(0.0, 1.0, 1.0, 0.0, 2000.0, 500.0, kNoAxis, linearAxis, false);
   // 2 + 6 pixels right of the edge; the caption above the right edge.
   // Integer labels are the truncation of value x 1.001: 1500 shows 1501.
   ExpectLabels({{608, 330, "500"}, {608, 248, "1000"}, {608, 165, "1501"}, {590, 72, "Vc[V]"}});
@@ -198,13 +177,13 @@ TEST_F(LinearTest, RightEdgeLabelsMoveOutForFourDigitRanges) {
 }
 
 TEST_F(LinearTest, RightEdgeLabelsForSmallRanges) {
-  Draw(0.0, 1.0, 1.0, 0.0, 20.0, 5.0, kNone, linearAxis, false);
+  Draw(0.0, 1.0, 1.0, 0.0, 20.0, 5.0, kNoAxis, linearAxis, false);
   ExpectLabels({{602, 248, "10"}, {602, 330, "5"}});
 }
 
 TEST_F(LinearTest, RealYLabelsKeepAThreePixelGap) {
-  Draw(0.0, 1.0, 1.0, 0.0, 2.0, 0.5, kNone, linearAxis);
-  // Rows T(420 - 165 y) - 7.
+  Draw(0.0, 1.0, 1.0, 0.0, 2.0, 0.5, kNoAxis, linearAxis);
+  // Rows trunc(420 - 165 y) - 7.
   ExpectLabels({{193, 330, "0.5"}, {193, 248, "1.0"}, {193, 165, "1.5"}});
   // The run's "0" at 209 lies under the extra zero label at 208.
   ExpectLabels({{208, 413, "0"}});
@@ -243,7 +222,7 @@ TEST_F(LinearTest, UnusableStepsDrawNoTicks) {
 
 TEST_F(LinearTest, StepTooSmallToMoveTheValueDrawsNoTicks) {
   // 1000 is below half the spacing of doubles near 1e20.
-  Draw(1.0e20, 1.0e20 + 65536.0 * 16, 1000.0, 0.0, 1.0, 1.0, linearAxis, kNone);
+  Draw(1.0e20, 1.0e20 + 65536.0 * 16, 1000.0, 0.0, 1.0, 1.0, linearAxis, kNoAxis);
   EXPECT_TRUE(Clean(0, 421, 639, 442));
   EXPECT_TRUE(Clean(221, 91, 598, 418));
 }
@@ -252,8 +231,8 @@ TEST_F(LinearTest, NegativeLabelAndCaptionPositionsAreCutAtTheScreenEdge) {
   graphxy::SetScreenArea(10, 300, 15, 200);
   graphxy::SetWorldRange(0.0, 1.0, 1.0, -10.0, 10.0, 5.0);
   graphxy::SetAxisCaptions("t", "Vc[V]");
-  graphxy::DrawAxes(false, true, true, kNone, linearAxis);
-  // "-5" at column 10 - 16 - 4 = -10, row T(107.5 + 46.25) - 7 = 146: only
+  graphxy::DrawAxes(false, true, true, kNoAxis, linearAxis);
+  // "-5" at column 10 - 16 - 4 = -10, row trunc(107.5 + 46.25) - 7 = 146: only
   // the right part of its last cell (columns -2 to 5) is on the screen.
   const std::uint8_t* five = platform::BiosFont8x16() + '5' * 16;
   for (int r = 0; r < 16; ++r)

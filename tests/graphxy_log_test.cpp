@@ -14,13 +14,7 @@ namespace {
 using graphxy::AxisKind;
 using graphxy::logAxis;
 using graphxy_testing::kBackdrop;
-
-constexpr AxisKind kNone{2};
-
-struct Label {
-  int x, y;
-  const char* text;
-};
+using graphxy_testing::kNoAxis;
 
 class LogTest : public graphxy_testing::GraphTest {
  protected:
@@ -31,22 +25,6 @@ class LogTest : public graphxy_testing::GraphTest {
     graphxy::SetAxisCaptions("f[Hz]", "Vc[V]");
     graphxy::DrawAxes(false, left, grid, xKind, yKind);
   }
-  void ExpectLabels(std::initializer_list<Label> labels) {
-    for (const Label& l : labels) {
-      const int n = static_cast<int>(std::string(l.text).size());
-      EXPECT_EQ(Text(l.x, l.y, n), l.text) << "at " << l.x << "," << l.y;
-    }
-  }
-  // Rows from..15 of the cells at (x, y) show the text (the rows above lie
-  // under a later text).
-  void ExpectLowerRows(int x, int y, const char* text, int from) {
-    for (int i = 0; text[i] != '\0'; ++i) {
-      const std::uint8_t* g = platform::BiosFont8x16() + static_cast<unsigned char>(text[i]) * 16;
-      for (int r = from; r < 16; ++r)
-        for (int k = 0; k < 8; ++k)
-          EXPECT_EQ(Px(x + 8 * i + k, y + r), (g[r] >> (7 - k)) & 1 ? 7 : 0) << text << " " << r;
-    }
-  }
   // Grid lines crossing row 300 strictly inside the area.
   int InnerVerticals() const {
     int n = 0;
@@ -56,8 +34,8 @@ class LogTest : public graphxy_testing::GraphTest {
 };
 
 TEST_F(LogTest, ThreeDecadesGetFourTicksEach) {
-  Draw(1.0, 1000.0, 1.0, 10.0, logAxis, kNone);
-  // Column T(220 + 380 / 3 x log10 v) - 4 L, row 426; ".0" is dropped.
+  Draw(1.0, 1000.0, 1.0, 10.0, logAxis, kNoAxis);
+  // Column trunc(220 + 380 / 3 x log10 v) - 4 L, row 426; ".0" is dropped.
   ExpectLabels({{216, 426, "1"},
                 {254, 426, "2"},
                 {292, 426, "4"},
@@ -77,7 +55,7 @@ TEST_F(LogTest, ThreeDecadesGetFourTicksEach) {
 }
 
 TEST_F(LogTest, OneDecadeGetsFiveTicks) {
-  Draw(1.0, 10.0, 1.0, 10.0, logAxis, kNone);
+  Draw(1.0, 10.0, 1.0, 10.0, logAxis, kNoAxis);
   ExpectLabels({{216, 426, "1"},
                 {274, 426, "1.5"},
                 {397, 426, "3"},
@@ -87,7 +65,7 @@ TEST_F(LogTest, OneDecadeGetsFiveTicks) {
 }
 
 TEST_F(LogTest, XTicksLeftOfTheAreaAreSkippedAndSmallValuesShownInThousandths) {
-  Draw(0.005, 5.0, 1.0, 10.0, logAxis, kNone);
+  Draw(0.005, 5.0, 1.0, 10.0, logAxis, kNoAxis);
   // 0.001, 0.002 and 0.004 lie left of the area.
   EXPECT_TRUE(Clean(0, 421, 213, 442));
   ExpectLabels({{214, 426, "6.0"},   // "6.0m", its "m" under "10.0m"
@@ -105,8 +83,8 @@ TEST_F(LogTest, XTicksLeftOfTheAreaAreSkippedAndSmallValuesShownInThousandths) {
 }
 
 TEST_F(LogTest, YValueOnTheBottomEdgeGetsNoTick) {
-  Draw(1.0, 10.0, 1.0, 100.0, kNone, logAxis);
-  // Row T(420 - 165 x log10 v) - 7, real labels right-aligned 3 pixels left
+  Draw(1.0, 10.0, 1.0, 100.0, kNoAxis, logAxis);
+  // Row trunc(420 - 165 x log10 v) - 7, real labels right-aligned 3 pixels left
   // of the area, ".0" kept.
   ExpectLabels({{193, 383, "1.5"},
                 {193, 334, "3.0"},
@@ -117,7 +95,7 @@ TEST_F(LogTest, YValueOnTheBottomEdgeGetsNoTick) {
                 {185, 169, "30.0"},
                 {185, 132, "50.0"},
                 {185, 108, "70.0"}});
-  // The caption (column T(220 - 38) - 4, row 90 - 23, its single-byte
+  // The caption (column trunc(220 - 38) - 4, row 90 - 23, its single-byte
   // cells 3 rows lower) covers the top of the label 100.0.
   ExpectLabels({{178, 70, "Vc[V]"}});
   ExpectLowerRows(177, 83, "100.0", 3);
@@ -130,7 +108,7 @@ TEST_F(LogTest, YValueOnTheBottomEdgeGetsNoTick) {
 // log10 of it is a little above -3, yScale and yOffset come out 110 and 90,
 // and 0.001 maps just above the bottom edge, so it gets a tick and a label.
 TEST_F(LogTest, YMilliLabelsBelowOneHundredth) {
-  Draw(1.0, 10.0, 0.001, 1.0, kNone, logAxis);
+  Draw(1.0, 10.0, 0.001, 1.0, kNoAxis, logAxis);
   EXPECT_EQ(W().yScale, 110.0);
   EXPECT_EQ(W().yOffset, 90.0);
   ExpectLabels({{185, 412, "1.0m"},
@@ -148,11 +126,11 @@ TEST_F(LogTest, YMilliLabelsBelowOneHundredth) {
 }
 
 TEST_F(LogTest, YLabelsOnTheRightEdge) {
-  Draw(1.0, 10.0, 0.001, 1.0, kNone, logAxis, false);
+  Draw(1.0, 10.0, 0.001, 1.0, kNoAxis, logAxis, false);
   ExpectLabels({{602, 302, "0.01"}, {602, 379, "2.0m"}, {590, 70, "Vc[V]"}});
   EXPECT_TRUE(Clean(0, 0, 218, 479));
   tm.machine.frame.fill(kBackdrop);
-  Draw(1.0, 10.0, 1.0, 10000.0, kNone, logAxis, false);  // 6 pixels further out
+  Draw(1.0, 10.0, 1.0, 10000.0, kNoAxis, logAxis, false);  // 6 pixels further out
   // The last cell of "100.0" lies beyond the screen's right border.
   ExpectLabels({{608, 330, "10.0"}, {608, 248, "100."}});
 }
@@ -172,7 +150,7 @@ TEST_F(LogTest, TickMarksInsteadOfGridLines) {
 }
 
 TEST_F(LogTest, LargeValuesAreShownWhole) {
-  Draw(1.0e6, 1.0e9, 1.0, 10.0, logAxis, kNone);
+  Draw(1.0e6, 1.0e9, 1.0, 10.0, logAxis, kNoAxis);
   ExpectLabels({{192, 426, "1000"}});  // "1000000", its tail under "2000000"
   ExpectLabels({{560, 426, "1000000000"}});  // at column 600
 }
@@ -180,21 +158,21 @@ TEST_F(LogTest, LargeValuesAreShownWhole) {
 // A decade shorter than 40 pixels gets the ticks 1 and 3 while it spans 34
 // pixels or more, and only the powers of ten below that.
 TEST_F(LogTest, ShortDecadesGetFewerTicks) {
-  Draw(1.0, 1.0e9, 1.0, 10.0, logAxis, kNone);  // 42 pixels a decade
+  Draw(1.0, 1.0e9, 1.0, 10.0, logAxis, kNoAxis);  // 42 pixels a decade
   EXPECT_EQ(InnerVerticals(), 17);
   tm.machine.frame.fill(kBackdrop);
-  Draw(1.0, 1.0e10, 1.0, 10.0, logAxis, kNone);  // 38 pixels: 1, 3
+  Draw(1.0, 1.0e10, 1.0, 10.0, logAxis, kNoAxis);  // 38 pixels: 1, 3
   EXPECT_EQ(InnerVerticals(), 19);
   EXPECT_EQ(Px(258, 300), 7);  // 10: 220 + 38 x log10(10), 258
   EXPECT_EQ(Px(238, 300), 7);  // 3: 220 + 38 x 0.477
   ExpectLabels({{216, 426, "1"}, {234, 426, "3"}});
   tm.machine.frame.fill(kBackdrop);
-  Draw(1.0, 1.0e12, 1.0, 10.0, logAxis, kNone);  // 31 pixels: powers of ten
+  Draw(1.0, 1.0e12, 1.0, 10.0, logAxis, kNoAxis);  // 31 pixels: powers of ten
   EXPECT_EQ(InnerVerticals(), 11);
   EXPECT_EQ(Px(251, 300), 7);
   EXPECT_EQ(Px(234, 300), kBackdrop);
   tm.machine.frame.fill(kBackdrop);
-  Draw(1.0, 10.0, 1.0e-20, 1.0e20, kNone, logAxis);  // 8.25 rows a decade
+  Draw(1.0, 10.0, 1.0e-20, 1.0e20, kNoAxis, logAxis);  // 8.25 rows a decade
   int horizontals = 0;
   for (int y = 92; y <= 418; ++y) horizontals += Px(400, y) == 7;
   EXPECT_EQ(horizontals, 39);

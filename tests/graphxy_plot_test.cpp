@@ -195,17 +195,17 @@ TEST_F(PlotTest, ThePensAreIndependent) {
   graphxy::MoveTo1(100.0, 100.0);
   graphxy::MoveTo2(300.0, 300.0);
   graphxy::LineTo2(4, 310.0, 300.0);
-  EXPECT_EQ(graphxy::State().pen1.x, 100.0);
-  EXPECT_EQ(graphxy::State().pen1.y, 100.0);
+  EXPECT_EQ(graphxy::state.pen1.x, 100.0);
+  EXPECT_EQ(graphxy::state.pen1.y, 100.0);
   graphxy::LineTo1(2, 110.0, 100.0);
-  EXPECT_EQ(graphxy::State().pen2.x, 310.0);
-  EXPECT_EQ(graphxy::State().pen2.y, 300.0);
+  EXPECT_EQ(graphxy::state.pen2.x, 310.0);
+  EXPECT_EQ(graphxy::state.pen2.y, 300.0);
   for (int x = 100; x <= 110; ++x) EXPECT_EQ(Px(x, 100), 2);
   for (int x = 300; x <= 310; ++x) EXPECT_EQ(Px(x, 300), 4);
   // Each pen goes on from its own point, unrounded.
   graphxy::LineTo1(2, 110.0, 120.4);
   graphxy::LineTo2(4, 310.0, 320.6);
-  EXPECT_EQ(graphxy::State().pen1.y, 120.4);
+  EXPECT_EQ(graphxy::state.pen1.y, 120.4);
   EXPECT_EQ(Px(110, 120), 2);
   EXPECT_EQ(Px(310, 321), 4);
 }
@@ -240,7 +240,7 @@ TEST_F(PlotTest, NoMappingForAnAxisWithoutAKind) {
   graphxy::PlotMark(4, 2, 100.0, 100.0);
   graphxy::LineTo1(2, 100.0, 100.0);
   EXPECT_EQ(CountNot(0, 0, 639, 479, kBackdrop), 0);
-  EXPECT_EQ(graphxy::State().pen1.x, 100.0);
+  EXPECT_EQ(graphxy::state.pen1.x, 100.0);
 }
 
 }  // namespace

@@ -43,10 +43,10 @@ TEST_F(WindowTest, StartUpDefaults) {
   EXPECT_EQ(w.yScale, 0.0);
   EXPECT_EQ(std::string(w.xCaption.data()), "xxxxx");
   EXPECT_EQ(std::string(w.yCaption.data()), "yyyyy");
-  EXPECT_EQ(graphxy::State().pen1.x, 0.0);
-  EXPECT_EQ(graphxy::State().pen1.y, 0.0);
-  EXPECT_EQ(graphxy::State().pen2.x, 0.0);
-  EXPECT_EQ(graphxy::State().pen2.y, 0.0);
+  EXPECT_EQ(graphxy::state.pen1.x, 0.0);
+  EXPECT_EQ(graphxy::state.pen1.y, 0.0);
+  EXPECT_EQ(graphxy::state.pen2.x, 0.0);
+  EXPECT_EQ(graphxy::state.pen2.y, 0.0);
 
   const double rows[5][6] = {{1.0},
                              {1.0, 3.0},
@@ -147,7 +147,7 @@ TEST_F(WindowTest, OtherKindsDrawOnlyTheFrameAndKeepTheCoefficients) {
   W().xOffset = 11.0;
   W().yScale = -4.0;
   W().yOffset = 12.0;
-  graphxy::DrawAxes(false, true, true, graphxy::AxisKind{2}, graphxy::AxisKind{2});
+  graphxy::DrawAxes(false, true, true, graphxy_testing::kNoAxis, graphxy_testing::kNoAxis);
   EXPECT_EQ(W().xScale, 2.5);
   EXPECT_EQ(W().xOffset, 11.0);
   EXPECT_EQ(W().yScale, -4.0);

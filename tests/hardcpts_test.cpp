@@ -1,3 +1,4 @@
+// The screen hard copy: the bytes sent to the printer port for each command set.
 #include "drawing/hardcpts.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ void DrawPattern() {
 
 class HardCopy : public ::testing::Test {
  protected:
-  void SetUp() override { hardcpts::state.Init(); }
+  void SetUp() override { hardcpts::Init(); }
 };
 
 TEST_F(HardCopy, ApplicationCallPrintsTheScreenDotForPixel) {

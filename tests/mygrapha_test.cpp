@@ -18,8 +18,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 using MygraphaTest = GraphTest;
 
 TEST_F(MygraphaTest, StartsWithTheScreenMaxima) {
-  EXPECT_EQ(mygrapha::State().screenMaxX, 639.0);
-  EXPECT_EQ(mygrapha::State().screenMaxY, 479.0);
+  EXPECT_EQ(mygrapha::state.screenMaxX, 639.0);
+  EXPECT_EQ(mygrapha::state.screenMaxY, 479.0);
 }
 
 TEST_F(MygraphaTest, LineEndsAreTruncatedAndBentOntoTheScreen) {

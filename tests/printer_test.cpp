@@ -1,3 +1,4 @@
+// Print-job delivery: to a file, a command, or a dated printout with its image.
 #include "frontend/printer.h"
 
 #include <gmock/gmock.h>

@@ -120,7 +120,7 @@ TEST(AppDraw, FirstDcDotIsAtTheFirstStep) {
   tarveld::UpdateParameters();
   tarvel::DrawGraph();
   // t = 0.00065 ms, Vc = 0.0064989 V maps to column 220 and row 255 - ~0.1.
-  const auto& w = graphxy::State().window;
+  const auto& w = graphxy::state.window;
   const platform::Real px = w.xOffset + w.xScale * 0.00065;
   const platform::Real py = w.yOffset - w.yScale * 0.0064989;
   EXPECT_EQ(static_cast<int>(px.Double()), 220);
@@ -305,7 +305,7 @@ TEST(AppDraw, GridLineOfATickJustBelowAColumn) {
   TestMachine tm("<Down><Down><Down><Enter>1<Enter><Down><Enter>0.5<Enter><Down><Enter>0.1<Enter>"
                  "<Down><Enter>");
   RunProgram(tm);
-  EXPECT_EQ(graphxy::State().window.xOffset, -159.99999999999997);
+  EXPECT_EQ(graphxy::state.window.xOffset, -159.99999999999997);
   int column295 = 0, column296 = 0;
   for (int y = 91; y < 420; ++y) {
     column295 += tm.Pixel(295, y) == 7;

@@ -1,3 +1,4 @@
+// Scratch folders, whole files and runs of the built programs, for the tests.
 #include "test_files.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "drawing/mygrapha.h"
@@ -15,6 +17,14 @@
 namespace graphxy_testing {
 
 constexpr int kBackdrop = 1;
+// A kind with no mapping: that direction gets no axis.
+constexpr graphxy::AxisKind kNoAxis{2};
+
+// A single-byte text expected with its first cell at (x, y).
+struct Label {
+  int x, y;
+  const char* text;
+};
 
 inline bool CellIs(const testing_support::TestMachine& tm, int x, int y, unsigned char c) {
   const std::uint8_t* glyph = platform::BiosFont8x16() + c * 16;
@@ -61,10 +71,26 @@ class GraphTest : public testing::Test {
     mygrapha::Init();
     tm.machine.frame.fill(kBackdrop);
   }
-  graphxy::GraphWindow& W() { return graphxy::State().window; }
+  graphxy::GraphWindow& W() { return graphxy::state.window; }
   int Px(int x, int y) const { return tm.Pixel(x, y); }
   std::string Text(int x, int y, int n) const { return TextAt(tm, x, y, n); }
   bool Clean(int x0, int y0, int x1, int y1) const { return Untouched(tm, x0, y0, x1, y1); }
+  void ExpectLabels(std::initializer_list<Label> labels) const {
+    for (const Label& l : labels) {
+      const int n = static_cast<int>(std::string(l.text).size());
+      EXPECT_EQ(Text(l.x, l.y, n), l.text) << "at " << l.x << "," << l.y;
+    }
+  }
+  // Rows from..15 of the cells at (x, y) show the text (the rows above lie
+  // under a later text).
+  void ExpectLowerRows(int x, int y, const char* text, int from) const {
+    for (int i = 0; text[i] != '\0'; ++i) {
+      const std::uint8_t* g = platform::BiosFont8x16() + static_cast<unsigned char>(text[i]) * 16;
+      for (int r = from; r < 16; ++r)
+        for (int k = 0; k < 8; ++k)
+          EXPECT_EQ(Px(x + 8 * i + k, y + r), (g[r] >> (7 - k)) & 1 ? 7 : 0) << text << " " << r;
+    }
+  }
 
   testing_support::TestMachine tm;
 };

@@ -1,3 +1,4 @@
+// Shift-JIS text for the tests, from UTF-8 literals.
 #include "test_machine.h"
 
 #include "platform/encoding.h"

@@ -8,22 +8,20 @@ namespace curvelog {
 
 State state;
 
-void State::Init() {
-  recording = false;
-  complete = false;
-  plotEvery = 1;
-  calcStart = 0;
-  rows.clear();
-  for (std::size_t& f : filled) f = 0;
-  reports.clear();
+void Init() {
+  state.recording = false;
+  state.complete = false;
+  state.plotEvery = 1;
+  state.calcStart = 0;
+  state.rows.clear();
+  for (std::size_t& f : state.filled) f = 0;
+  state.reports.clear();
 }
 
-void Init() { state.Init(); }
-
-void Forget() { state.Init(); }
+void Forget() { Init(); }
 
 void Begin(std::uint32_t plotEvery, Real calcStart) {
-  state.Init();
+  Init();
   state.recording = true;
   state.plotEvery = plotEvery == 0 ? 1 : plotEvery;
   state.calcStart = calcStart.Double();

@@ -43,10 +43,10 @@ struct State {
   std::vector<Row> rows;
   std::size_t filled[3] = {0, 0, 0};  // rows each curve has reached
   std::vector<Report> reports;
-  void Init();
 };
 extern State state;
 
+// Nothing recorded. The rows keep their memory for the next Draw.
 void Init();
 
 // A Draw starts: the earlier one's data is gone. Begin only once its

@@ -181,7 +181,7 @@ void InitModules() {
   tarveld::Init();
   graphxy::Init();
   mygrapha::Init();
-  hardcpts::state.Init();
+  hardcpts::Init();
   curvelog::Init();
   Init();
 }
@@ -397,7 +397,8 @@ void MainProgram() {
       case tarveld::menuHardCopy:
         BlankThreeLines();
         tarveld::UpdateParameters();
-        hardcpts::VGAHardCopy('E', 0, 640, 0, 480, 39, tarveld::params.hardCopyMargin, 1);
+        hardcpts::VGAHardCopy('E', 0, platform::kScreenWidth, 0, platform::kScreenHeight, 39,
+                              tarveld::params.hardCopyMargin, 1);
         // Hand the job on, complete or abandoned, so no byte is held back.
         platform::PrinterJobEnd();
         winat::ShowForm(true);

@@ -20,7 +20,9 @@ struct State {
 };
 extern State state;
 
-// Initialises every module's state in the order program start needs.
+// The one reset of every module's state, in the order program start needs:
+// winat, tarveld (fills winat's table), graphxy, mygrapha, hardcpts,
+// curvelog, tarvel. The machine is not a module's: the front end resets it.
 void InitModules();
 // This module's own state (the texts).
 void Init();

@@ -12,10 +12,7 @@ namespace hardcpts {
 
 State state;
 
-void State::Init() {
-  screenWidth = 640;
-  screenHeight = 480;
-}
+void Init() { state = State{}; }
 
 namespace {
 
@@ -122,7 +119,7 @@ void VGAHardCopy(char type, std::uint16_t xL, std::uint16_t xR, std::uint16_t yH
     stderr_::WriteErrorLine(kUsage);
     return;
   }
-  state.Init();  // the screen size, set again at every call
+  Init();  // the screen size, set again at every call
   SendSetUp(type);
   // Without a column there is no band a printer could be told about.
   if (xR < xL) return;

@@ -5,14 +5,19 @@
 
 #include <cstdint>
 
+#include "platform/machine.h"
+
 namespace hardcpts {
 
+// Pixels at or beyond these count as black.
 struct State {
-  std::uint16_t screenWidth;
-  std::uint16_t screenHeight;
-  void Init();
+  std::uint16_t screenWidth = platform::kScreenWidth;
+  std::uint16_t screenHeight = platform::kScreenHeight;
 };
 extern State state;
+
+// The screen size; set again at every VGAHardCopy.
+void Init();
 
 // Prints columns xL..xR in bands starting at row yH and every 24 rows
 // (12 when pixelScale is not 1) after it, while a band's first row is not

@@ -5,9 +5,12 @@
 
 namespace mygrapha {
 
+State state;
+
 namespace {
 
-ModuleState state;
+// Eight pixels left out, then eight drawn.
+constexpr std::uint16_t kDashedLine = 0x00FF;
 
 // Clamped into [0, max], then truncated.
 std::int16_t ScreenCoordinate(Real v, Real max) {
@@ -18,9 +21,7 @@ std::int16_t ScreenCoordinate(Real v, Real max) {
 
 }  // namespace
 
-ModuleState& State() { return state; }
-
-void Init() { state = ModuleState{}; }
+void Init() { state = State{}; }
 
 void DrawLineReal(std::int16_t colour, Real x1, Real y1, Real x2, Real y2) {
   // An infinite end is clamped onto the border like any other; only a NaN
@@ -42,8 +43,8 @@ void DrawThickLine(std::int16_t colour, Real x1, Real y1, Real x2, Real y2) {
 }
 
 void InitGraphics() {
-  platform::SetGraphicsMode(0x12);
-  platform::SetLineStyle(0x00FF);
+  platform::SetGraphicsMode(platform::kModeGraphics);
+  platform::SetLineStyle(kDashedLine);
 }
 
 void DrawCircle(std::int16_t x, std::int16_t y, std::int16_t r, std::int16_t colour) {

@@ -5,17 +5,19 @@
 #include <cstdint>
 
 #include "platform/arith.h"
+#include "platform/machine.h"
 
 namespace mygrapha {
 
 using platform::Real;
 
-struct ModuleState {
-  Real screenMaxX = 639.0;
-  Real screenMaxY = 479.0;
+struct State {
+  Real screenMaxX = platform::kScreenWidth - 1;  // largest screen x
+  Real screenMaxY = platform::kScreenHeight - 1;
 };
+extern State state;
 
-ModuleState& State();
+// The screen maxima.
 void Init();
 
 // Each coordinate is clamped into the screen by itself, then truncated.
@@ -23,7 +25,7 @@ void Init();
 void DrawLineReal(std::int16_t colour, Real x1, Real y1, Real x2, Real y2);
 // The line and its neighbours one pixel to the left and one pixel up.
 void DrawThickLine(std::int16_t colour, Real x1, Real y1, Real x2, Real y2);
-// Mode 12h again (clears the screen) and the dashed line style 00FFh.
+// The graphics mode again (clears the screen) and the dashed line style.
 void InitGraphics();
 void DrawCircle(std::int16_t x, std::int16_t y, std::int16_t r, std::int16_t colour);
 

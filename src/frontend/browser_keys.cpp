@@ -1,3 +1,4 @@
+// A browser's key values and modifiers as the DOS keys the window gives.
 #include "frontend/browser_keys.h"
 
 namespace frontend {

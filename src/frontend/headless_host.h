@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "frontend/key_script.h"
+#include "frontend/run.h"
 #include "platform/host.h"
 
 namespace frontend {
-
-struct EndOfRun {};
 
 class HeadlessHost : public platform::Host {
  public:

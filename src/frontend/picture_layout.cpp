@@ -1,3 +1,4 @@
+// Where the picture goes in the window, and which picture rows show a framebuffer row.
 #include "frontend/picture_layout.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "app/tarvel.h"
-#include "frontend/headless_host.h"
 #include "platform/raster.h"
 
 namespace frontend {

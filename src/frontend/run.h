@@ -8,6 +8,10 @@
 
 namespace frontend {
 
+// Thrown by a host whose input has run out (the headless script) to end the
+// run where it stands; RunMainProgram catches it.
+struct EndOfRun {};
+
 struct ProgramOutcome {
   int status = 0;
   bool programEnded = true;  // FALSE when a headless script ran out first

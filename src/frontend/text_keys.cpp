@@ -1,3 +1,4 @@
+// Typed or composed text as Shift-JIS key bytes.
 #include "frontend/text_keys.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The window's notice line, drawn in the console font on the window's own pixels.
 #include "frontend/window_notice.h"
 
 #include <algorithm>

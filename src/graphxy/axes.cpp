@@ -7,18 +7,18 @@
 namespace graphxy {
 
 using detail::kAxisColour;
-using detail::T;
+using detail::TruncToInt16;
 
 void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
               AxisKind yKind) {
-  GraphWindow& w = State().window;
+  GraphWindow& w = state.window;
   w.xKind = xKind;
   w.yKind = yKind;
   AxisDrawState s;
   s.gridLines = gridLines;
   s.yLabelsLeft = yLabelsLeft;
   if (clearFirst) mygrapha::InitGraphics();
-  platform::SetLineStyle(0xFFFF);
+  platform::SetLineStyle(platform::kSolidLine);
 
   mygrapha::DrawThickLine(kAxisColour, w.scrLeft, w.scrBottom, w.scrLeft, w.scrTop);
   mygrapha::DrawThickLine(kAxisColour, w.scrRight, w.scrBottom, w.scrRight, w.scrTop);
@@ -54,7 +54,7 @@ void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
 namespace detail {
 
 void TickOrGridX(const AxisDrawState& s, Real xs) {
-  const GraphWindow& w = State().window;
+  const GraphWindow& w = state.window;
   if (s.gridLines) {
     mygrapha::DrawLineReal(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
   } else {
@@ -63,7 +63,7 @@ void TickOrGridX(const AxisDrawState& s, Real xs) {
 }
 
 void TickOrGridY(const AxisDrawState& s, Real ys) {
-  const GraphWindow& w = State().window;
+  const GraphWindow& w = state.window;
   if (s.gridLines) {
     mygrapha::DrawLineReal(kAxisColour, w.scrLeft, ys, w.scrRight, ys);
   } else if (s.yLabelsLeft) {
@@ -74,9 +74,10 @@ void TickOrGridY(const AxisDrawState& s, Real ys) {
 }
 
 void DrawXCaption(int baseRow) {
-  const GraphWindow& w = State().window;
+  const GraphWindow& w = state.window;
   const int length = static_cast<int>(platform::TextLength(w.xCaption));
-  const int column = T(w.scrLeft) + (T(w.scrRight - w.scrLeft) / 2 - (8 * length) / 2);
+  const int column =
+      TruncToInt16(w.scrLeft) + (TruncToInt16(w.scrRight - w.scrLeft) / 2 - (8 * length) / 2);
   DrawKanjiText(column, baseRow + 23, w.xCaption, kAxisColour, 1, 1);
 }
 

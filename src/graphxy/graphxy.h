@@ -66,7 +66,8 @@ struct CurvePen {
   Real y = 0.0;
 };
 
-struct GraphState {
+// The package's state.
+struct State {
   GraphWindow window;
   CurvePen pen1;
   CurvePen pen2;
@@ -74,7 +75,7 @@ struct GraphState {
   Real labelValue = 0.0;
 };
 
-GraphState& State();
+extern State state;
 // The start-up defaults.
 void Init();
 
@@ -107,10 +108,10 @@ struct AxisDrawState {
 void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
               AxisKind yKind);
 
-void DrawLinearXAxis(AxisDrawState& state);
-void DrawLinearYAxis(AxisDrawState& state);
-void DrawLogXAxis(AxisDrawState& state);
-void DrawLogYAxis(AxisDrawState& state);
+void DrawLinearXAxis(AxisDrawState& s);
+void DrawLinearYAxis(AxisDrawState& s);
+void DrawLogXAxis(AxisDrawState& s);
+void DrawLogYAxis(AxisDrawState& s);
 
 // ---- Curves ----
 
@@ -129,7 +130,7 @@ void PlotMarkAnywhere(std::uint8_t kind, std::int16_t colour, Real x, Real y);
 // A Draw plots a pixel mark at every step: that case (linear axes, inside
 // the area) goes straight to the pixel, without a call.
 inline void PlotMark(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
-  const GraphWindow& w = State().window;
+  const GraphWindow& w = state.window;
   if (kind == 4 && w.xKind == linearAxis && w.yKind == linearAxis) {
     const Real px = w.xOffset + w.xScale * x;
     const Real py = w.yOffset - w.yScale * y;

@@ -16,14 +16,14 @@ constexpr std::int16_t kAxisColour = 7;
 // REAL to a 16-bit whole number, truncating toward zero. Values beyond the
 // 16-bit range are held at its ends and a NaN gives 0, so that no
 // conversion is undefined; values inside it convert exactly.
-inline int T(Extended v) {
+inline int TruncToInt16(Extended v) {
   if (!(v > -32768.0)) return IsNaN(v) ? 0 : -32768;
   if (!(v < 32768.0)) return 32767;
   return static_cast<int>(TruncInt64(v));
 }
 
 // The same into 32 bits.
-inline std::int32_t T32(Extended v) {
+inline std::int32_t TruncToInt32(Extended v) {
   if (!(v > -2147483648.0)) return IsNaN(v) ? 0 : std::numeric_limits<std::int32_t>::min();
   if (!(v < 2147483648.0)) return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(TruncInt64(v));

@@ -11,7 +11,7 @@
 namespace graphxy {
 
 using detail::Extended;
-using detail::T32;
+using detail::TruncToInt32;
 
 namespace {
 
@@ -138,8 +138,8 @@ void IntegerLabelText(Real value, platform::Text text) {
 }
 
 bool ScaledIsWhole(std::uint16_t k) {
-  const Real u = Abs(State().labelValue) * k;
-  return u - T32(u) < 0.0001;
+  const Real u = Abs(state.labelValue) * k;
+  return u - TruncToInt32(u) < 0.0001;
 }
 
 namespace {
@@ -171,7 +171,7 @@ void RealLabelText(Real value, std::int16_t milliMode, platform::Text text) {
     v = v * 1000.0;
     milli = true;
   }
-  State().labelValue = v;
+  state.labelValue = v;
   std::int16_t d = 5;
   std::uint16_t w = 9;
   if (v >= 99.9) {

@@ -12,8 +12,8 @@ using detail::Extended;
 using detail::kAxisColour;
 using detail::kMaxTicks;
 using detail::kMaxWalk;
-using detail::T;
-using detail::T32;
+using detail::TruncToInt16;
+using detail::TruncToInt32;
 
 namespace {
 
@@ -32,7 +32,7 @@ struct XAxisRun {
 };
 
 void DrawXTick(XAxisRun& run, Real x, bool downward) {
-  const GraphWindow& w = State().window;
+  const GraphWindow& w = state.window;
   AxisDrawState& s = run.s;
   s.xTickValue = x;
   const Real xs = w.xScale * x + w.xOffset;
@@ -42,7 +42,7 @@ void DrawXTick(XAxisRun& run, Real x, bool downward) {
     mygrapha::DrawThickLine(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
   }
   if (x == 0.0) {
-    DrawAnkText(T(xs) - 3, s.xBaseRow + 6, kZeroLabel, kAxisColour, 1, 1);
+    DrawAnkText(TruncToInt16(xs) - 3, s.xBaseRow + 6, kZeroLabel, kAxisColour, 1, 1);
     return;
   }
   int row;
@@ -54,12 +54,12 @@ void DrawXTick(XAxisRun& run, Real x, bool downward) {
     row = s.xBaseRow + 6;
   }
   const int length = static_cast<int>(platform::TextLength(run.label));
-  DrawAnkText(T(xs) - (8 * length) / 2, row, run.label, kAxisColour, 1, 1);
+  DrawAnkText(TruncToInt16(xs) - (8 * length) / 2, row, run.label, kAxisColour, 1, 1);
 }
 
 void DrawNegativeXRun(XAxisRun& run) {
-  const GraphWindow& w = State().window;
-  run.s.xBaseRow = static_cast<std::int16_t>(T(w.scrBottom));
+  const GraphWindow& w = state.window;
+  run.s.xBaseRow = static_cast<std::int16_t>(TruncToInt16(w.scrBottom));
   Real x = 0.0;
   while (x >= w.xMin) {
     DrawXTick(run, x, true);
@@ -72,10 +72,10 @@ void DrawNegativeXRun(XAxisRun& run) {
 }  // namespace
 
 void DrawLinearXAxis(AxisDrawState& s) {
-  GraphWindow& w = State().window;
-  XAxisRun run{s, Abs(w.xStep - T32(w.xStep * 1.001)) < 0.001};
+  GraphWindow& w = state.window;
+  XAxisRun run{s, Abs(w.xStep - TruncToInt32(w.xStep * 1.001)) < 0.001};
   if (run.xIntegral) w.xStep = w.xStep * 1.001;
-  s.xBaseRow = static_cast<std::int16_t>(T(w.scrBottom));
+  s.xBaseRow = static_cast<std::int16_t>(TruncToInt16(w.scrBottom));
 
   Real scale, offset;
   const bool mappable = detail::XMapping(w, linearAxis, scale, offset);
@@ -97,7 +97,7 @@ void DrawLinearXAxis(AxisDrawState& s) {
 namespace {
 
 void DrawYTick(AxisDrawState& s, std::array<char, 11>& label, Real y, bool upward) {
-  const GraphWindow& w = State().window;
+  const GraphWindow& w = state.window;
   s.yTickValue = y;
   const Real ys = w.yOffset - w.yScale * y;
   s.yTickRow = ys;
@@ -113,19 +113,19 @@ void DrawYTick(AxisDrawState& s, std::array<char, 11>& label, Real y, bool upwar
   const int length = static_cast<int>(platform::TextLength(label));
   int column;
   if (s.yLabelsLeft) {
-    column = T(w.scrLeft) - 8 * length - (s.yIntegral ? 4 : 3);
+    column = TruncToInt16(w.scrLeft) - 8 * length - (s.yIntegral ? 4 : 3);
   } else {
-    column = T(w.scrRight) + 2 + (w.yMax > 1000.0 ? 6 : 0);
+    column = TruncToInt16(w.scrRight) + 2 + (w.yMax > 1000.0 ? 6 : 0);
   }
-  DrawAnkText(column, T(ys) - 7, label, kAxisColour, 1, 1);
+  DrawAnkText(column, TruncToInt16(ys) - 7, label, kAxisColour, 1, 1);
 }
 
 }  // namespace
 
 void DrawLinearYAxis(AxisDrawState& s) {
-  const GraphWindow& w = State().window;
+  const GraphWindow& w = state.window;
   std::array<char, 11> label{};
-  s.yIntegral = Abs(w.yStep - T32(w.yStep)) < 0.001;
+  s.yIntegral = Abs(w.yStep - TruncToInt32(w.yStep)) < 0.001;
 
   Real scale, offset;
   const bool mappable = detail::YMapping(w, linearAxis, scale, offset);
@@ -158,15 +158,16 @@ void DrawLinearYAxis(AxisDrawState& s) {
 
   const int length = static_cast<int>(platform::TextLength(w.yCaption));
   if (s.yLabelsLeft) {
-    DrawKanjiText(T(w.scrLeft) - length / 2 - 18, T(w.scrTop) - 21, w.yCaption, kAxisColour, 1,
-                  1);
+    DrawKanjiText(TruncToInt16(w.scrLeft) - length / 2 - 18, TruncToInt16(w.scrTop) - 21,
+                  w.yCaption, kAxisColour, 1, 1);
   } else {
-    DrawKanjiText(T(w.scrRight) - 10, T(w.scrTop) - 21, w.yCaption, kAxisColour, 1, 1);
+    DrawKanjiText(TruncToInt16(w.scrRight) - 10, TruncToInt16(w.scrTop) - 21, w.yCaption,
+                  kAxisColour, 1, 1);
   }
 
   if (mappable && w.yMin <= 0.0 && 0.0 <= w.yMax) {
-    const int column = s.yLabelsLeft ? T(w.scrLeft) - 12 : T(w.scrRight) + 3;
-    DrawAnkText(column, T(w.yOffset) - 7, kZeroLabel, kAxisColour, 1, 1);
+    const int column = s.yLabelsLeft ? TruncToInt16(w.scrLeft) - 12 : TruncToInt16(w.scrRight) + 3;
+    DrawAnkText(column, TruncToInt16(w.yOffset) - 7, kZeroLabel, kAxisColour, 1, 1);
   }
 }
 

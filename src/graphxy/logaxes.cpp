@@ -12,8 +12,8 @@ namespace graphxy {
 
 using detail::Extended;
 using detail::kAxisColour;
-using detail::T;
-using detail::T32;
+using detail::TruncToInt16;
+using detail::TruncToInt32;
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace {
 // for two ticks gets (1, 3) while the labels of 1 and 3 (0.48 decades
 // apart) are still a cell height apart, and the powers of ten below that.
 std::uint16_t ChooseRow(Real length, Real min, Real max) {
-  const std::int32_t decadePixels = T32(Abs(length / platform::Log10(max / min)));
+  const std::int32_t decadePixels = TruncToInt32(Abs(length / platform::Log10(max / min)));
   const std::int32_t row = decadePixels / 40;
   if (row >= 4) return 4;
   if (row >= 1) return static_cast<std::uint16_t>(row);
@@ -75,8 +75,8 @@ Real FirstDecadeY(Real m) {
 }  // namespace
 
 void DrawLogXAxis(AxisDrawState& s) {
-  const GraphWindow& w = State().window;
-  s.xBaseRow = static_cast<std::int16_t>(T(w.scrBottom));
+  const GraphWindow& w = state.window;
+  s.xBaseRow = static_cast<std::int16_t>(TruncToInt16(w.scrBottom));
   Real scale, offset;
   if (detail::XMapping(w, logAxis, scale, offset)) {
     const LogLabelSet& set = w.logLabelSets[ChooseRow(w.scrRight - w.scrLeft, w.xMin, w.xMax)];
@@ -94,15 +94,15 @@ void DrawLogXAxis(AxisDrawState& s) {
         length -= 2;
         label[length] = '\0';
       }
-      DrawAnkText(T(xs) - (8 * static_cast<int>(length)) / 2, s.xBaseRow + 6, label, kAxisColour,
-                  1, 1);
+      DrawAnkText(TruncToInt16(xs) - (8 * static_cast<int>(length)) / 2, s.xBaseRow + 6, label,
+                  kAxisColour, 1, 1);
     }
   }
   detail::DrawXCaption(s.xBaseRow);
 }
 
 void DrawLogYAxis(AxisDrawState& s) {
-  const GraphWindow& w = State().window;
+  const GraphWindow& w = state.window;
   Real scale, offset;
   if (detail::YMapping(w, logAxis, scale, offset)) {
     const LogLabelSet& set = w.logLabelSets[ChooseRow(w.scrBottom - w.scrTop, w.yMin, w.yMax)];
@@ -116,15 +116,17 @@ void DrawLogYAxis(AxisDrawState& s) {
       detail::TickOrGridY(s, ys);
       RealLabelText(v, 3, label);
       const int length = static_cast<int>(platform::TextLength(label));
-      const int column = s.yLabelsLeft ? T(w.scrLeft) - 8 * length - 3
-                                       : T(w.scrRight) + 2 + (w.yMax > 1000.0 ? 6 : 0);
-      DrawAnkText(column, T(ys) - 7, label, kAxisColour, 1, 1);
+      const int column = s.yLabelsLeft ? TruncToInt16(w.scrLeft) - 8 * length - 3
+                                       : TruncToInt16(w.scrRight) + 2 + (w.yMax > 1000.0 ? 6 : 0);
+      DrawAnkText(column, TruncToInt16(ys) - 7, label, kAxisColour, 1, 1);
     }
   }
   if (s.yLabelsLeft) {
-    DrawKanjiText(T(w.scrLeft - 38) - 4, T(w.scrTop) - 23, w.yCaption, kAxisColour, 1, 1);
+    DrawKanjiText(TruncToInt16(w.scrLeft - 38) - 4, TruncToInt16(w.scrTop) - 23, w.yCaption,
+                  kAxisColour, 1, 1);
   } else {
-    DrawKanjiText(T(w.scrRight) - 10, T(w.scrTop) - 23, w.yCaption, kAxisColour, 1, 1);
+    DrawKanjiText(TruncToInt16(w.scrRight) - 10, TruncToInt16(w.scrTop) - 23, w.yCaption,
+                  kAxisColour, 1, 1);
   }
 }
 

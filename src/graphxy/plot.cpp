@@ -9,10 +9,10 @@ namespace graphxy {
 using detail::AxisValue;
 using detail::Extended;
 using detail::HasMapping;
-using detail::T;
+using detail::TruncToInt16;
 
 void PlotMarkAnywhere(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
-  const GraphWindow& w = State().window;
+  const GraphWindow& w = state.window;
   if (!HasMapping(w.xKind) || !HasMapping(w.yKind)) return;
   const Real px = w.xOffset + w.xScale * AxisValue(w.xKind, x);
   const Real py = w.yOffset - w.yScale * AxisValue(w.yKind, y);
@@ -22,20 +22,20 @@ void PlotMarkAnywhere(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
 
   int c;
   if (px > 0.0 && px <= 32767.0) {
-    c = T(px);
+    c = TruncToInt16(px);
   } else {
-    c = T(w.scrLeft);
+    c = TruncToInt16(w.scrLeft);
   }
   int r;
   int colourUsed = colour;
   if (py > w.scrBottom) {
-    r = T(1.1 * w.scrBottom);
+    r = TruncToInt16(1.1 * w.scrBottom);
   } else if (py < 4.0) {
     // Above the top the mark is kept on the screen, in the next colour.
     r = 5;
     colourUsed = colour + 1;
   } else {
-    r = T(py);
+    r = TruncToInt16(py);
   }
 
   switch (kind) {
@@ -82,12 +82,12 @@ bool SegmentEnd(const GraphWindow& w, Real x, Real y, int& column, int& row) {
   const Extended sx = w.xScale * AxisValue(w.xKind, x) + w.xOffset + 0.5;
   const Extended sy = w.yOffset - w.yScale * AxisValue(w.yKind, y) + 0.5;
   if (!IsFinite(sx) || !IsFinite(sy)) return false;
-  column = T(sx);
-  row = T(sy);
+  column = TruncToInt16(sx);
+  row = TruncToInt16(sy);
   // Rows below the area are moved further down, rows above the screen
   // onto it; columns stay.
-  if (row > T(w.scrBottom)) {
-    row = T(1.1 * w.scrBottom);
+  if (row > TruncToInt16(w.scrBottom)) {
+    row = TruncToInt16(1.1 * w.scrBottom);
   } else if (row < 0) {
     row = 5;
   }
@@ -95,7 +95,7 @@ bool SegmentEnd(const GraphWindow& w, Real x, Real y, int& column, int& row) {
 }
 
 void LineTo(CurvePen& pen, std::int16_t colour, Real x, Real y) {
-  const GraphWindow& w = State().window;
+  const GraphWindow& w = state.window;
   if (HasMapping(w.xKind) && HasMapping(w.yKind)) {
     int c0, r0, c1, r1;
     if (SegmentEnd(w, pen.x, pen.y, c0, r0) && SegmentEnd(w, x, y, c1, r1)) {
@@ -108,9 +108,9 @@ void LineTo(CurvePen& pen, std::int16_t colour, Real x, Real y) {
 
 }  // namespace
 
-void MoveTo1(Real x, Real y) { State().pen1 = {x, y}; }
-void LineTo1(std::int16_t colour, Real x, Real y) { LineTo(State().pen1, colour, x, y); }
-void MoveTo2(Real x, Real y) { State().pen2 = {x, y}; }
-void LineTo2(std::int16_t colour, Real x, Real y) { LineTo(State().pen2, colour, x, y); }
+void MoveTo1(Real x, Real y) { state.pen1 = {x, y}; }
+void LineTo1(std::int16_t colour, Real x, Real y) { LineTo(state.pen1, colour, x, y); }
+void MoveTo2(Real x, Real y) { state.pen2 = {x, y}; }
+void LineTo2(std::int16_t colour, Real x, Real y) { LineTo(state.pen2, colour, x, y); }
 
 }  // namespace graphxy

@@ -8,9 +8,9 @@
 
 namespace graphxy {
 
-namespace {
+State state;
 
-GraphState state;
+namespace {
 
 void CopyCaption(platform::ConstText src, std::array<char, kCaptionSize>& dst) {
   dst.fill('\0');
@@ -21,9 +21,7 @@ void CopyCaption(platform::ConstText src, std::array<char, kCaptionSize>& dst) {
 
 }  // namespace
 
-GraphState& State() { return state; }
-
-void Init() { state = GraphState{}; }
+void Init() { state = State{}; }
 
 void SetScreenArea(std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2) {
   GraphWindow& w = state.window;

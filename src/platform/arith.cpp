@@ -1,3 +1,4 @@
+// The rounding mode, and the project's own Sin and Log10 on the extended type.
 #include "platform/arith.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// The x87's extended arithmetic in integers, every result rounded toward zero.
 #include "platform/arith_soft.h"
 
 #include <bit>

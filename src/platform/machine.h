@@ -22,8 +22,12 @@ constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr std::uint8_t kTextColour = 7;
 
+// Video modes: 12h the 640 x 480 16-colour graphics, 0FFFFh (no BIOS mode)
+// back to the start-up mode.
 constexpr std::uint16_t kModeGraphics = 0x12;
 constexpr std::uint16_t kModeStartup = 0xFFFF;
+// The line style with every pixel drawn.
+constexpr std::uint16_t kSolidLine = 0xFFFF;
 
 // One keystroke: a character byte, and for an extended key (character 0)
 // its scan code.
@@ -71,7 +75,7 @@ struct Machine {
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> frame{};
   bool graphicsActive = false;
   bool graphicsAvailable = true;  // FALSE emulates a display without 12h
-  std::uint16_t lineStyle = 0xFFFF;
+  std::uint16_t lineStyle = kSolidLine;
   // Bumped on every change of the framebuffer; the window redraws on it.
   std::uint64_t frameVersion = 0;
   ConsoleState console;
@@ -86,6 +90,10 @@ struct Machine {
 // Fresh state (blank screen, blank text grid, no keys), keeping the host.
 void ResetMachine(Machine& machine, Host* host);
 
+// The one piece of state that is not a module's `state` with an Init():
+// the machine is the emulated hardware, owned and reset by the front end
+// (or a test) and installed here for the run, so that no module reset can
+// touch it.
 void Install(Machine* machine);
 Machine& Current();
 

@@ -39,7 +39,7 @@ bool SetGraphicsMode(std::uint16_t mode) {
   m.graphicsActive = true;
   // The text on the screen is gone with its pixels.
   ClearWholeScreen(m);
-  m.lineStyle = 0xFFFF;
+  m.lineStyle = kSolidLine;
   return true;
 }
 

@@ -149,8 +149,13 @@ bool RoundDigits(std::string& digits, std::size_t keep) {
   return true;
 }
 
-const char* NonFinite(double value) {
-  return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+// A value that is not a finite number is written as NaN, Inf or -Inf;
+// FALSE (and nothing written) for a finite one.
+bool WroteNonFinite(double value, std::uint16_t width) {
+  if (std::isfinite(value)) return false;
+  const char* text = std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+  Padded(text, std::strlen(text), width);
+  return true;
 }
 
 }  // namespace
@@ -171,11 +176,7 @@ void WriteLong(std::int32_t value, std::uint16_t width) {
 
 void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
   const double value = real.Double();
-  if (!std::isfinite(value)) {
-    const char* text = NonFinite(value);
-    Padded(text, std::strlen(text), width);
-    return;
-  }
+  if (WroteNonFinite(value, width)) return;
   std::string text = value < 0 ? "-" : "";
   std::uint64_t m;
   int exponent;
@@ -240,11 +241,7 @@ void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
 
 void WriteRealFloat(Real real, std::uint16_t digits, std::uint16_t width) {
   const double value = real.Double();
-  if (!std::isfinite(value)) {
-    const char* text = NonFinite(value);
-    Padded(text, std::strlen(text), width);
-    return;
-  }
+  if (WroteNonFinite(value, width)) return;
   const std::size_t significant = digits > 1 ? digits : 1;
   Decimal d = ExactDecimal(value);
   const std::size_t lead = d.digits.find_first_not_of('0');
