@@ -257,12 +257,22 @@ void SolveDC() {
   const std::uint32_t n = state.stepCount;
   const Real dt = state.timeStep;
   Real q = 0.0;
+  // Only the curves' vertices are recorded (the first shown step and every
+  // plotEvery-th): i mod plotEvery counted down.
+  const std::uint32_t plotEvery = PlotEvery();
+  std::uint32_t untilVertex = 0;
+  bool first = true;
   for (std::uint32_t i = 0; i < n; ++i) {
     q = EulerStep(q, kSourceLevel, dt);
     const Real vc = q / kCapacitance;
     const Real t = i * dt;
     if (t > calcStart) graphxy::PlotMark(4, 2, t * 1000, vc);
-    curvelog::Step(curvelog::dcCurve, i, t, kSourceLevel, vc);
+    const bool vertex = untilVertex == 0;
+    untilVertex = vertex ? plotEvery - 1 : untilVertex - 1;
+    if ((first || vertex) && t >= calcStart) {
+      curvelog::Step(curvelog::dcCurve, i, t, kSourceLevel, vc);
+      first = false;
+    }
   }
 }
 
