@@ -104,7 +104,9 @@ void BareRuns(const BareMapping& map, bool reports) {
       if (tau <= tc) {
         e = 10.0L * std::sin(static_cast<double>(omega * static_cast<long double>(t)));
       } else {
-        if (!switched && isCut) BareReport("\x1b[%d;1f%2d Vc=%5.3f[V] ", ++switchCount, q / 0.000001L);
+        if (!switched && isCut) {
+          BareReport("\x1b[%d;1f%2d Vc=%5.3f[V] ", ++switchCount, q / 0.000001L);
+        }
         e = 0.0;
         switched = true;
       }
