@@ -221,10 +221,15 @@ void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
     }
     char digits[48];
     std::size_t count = 0;
-    do {
+    // 128-bit division only while the value needs it.
+    for (; n > UINT64_MAX; n /= 10) {
       digits[count++] = static_cast<char>('0' + static_cast<int>(n % 10));
-      n /= 10;
-    } while (n != 0 || count < static_cast<std::size_t>(decimals) + 1);
+    }
+    auto low = static_cast<std::uint64_t>(n);
+    do {
+      digits[count++] = static_cast<char>('0' + static_cast<int>(low % 10));
+      low /= 10;
+    } while (low != 0 || count < static_cast<std::size_t>(decimals) + 1);
     while (count > decimals) text += digits[--count];
     if (decimals > 0) {
       text += '.';
