@@ -1,13 +1,17 @@
 // Cost of one Draw: the three Euler runs with their plotting and reports.
 //   draw_bench --benchmark_filter=Heaviest
-// BareLoop is the yardstick: the same three runs and plotting of the
-// heaviest Draw as a plain C loop, with x87 long double expressions and
-// glibc's double sin, drawing through the same raster services.
+// BareLoop is the yardstick: the same three runs, plotting and reports of
+// the heaviest Draw as a plain C loop, with double variables, x87 long
+// double expressions and glibc's double sin under the rounding mode toward
+// zero, drawing and writing through the same raster and console services.
 #include <benchmark/benchmark.h>
 
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <span>
 
 #include "app/tarvel.h"
 #include "app/tarveld.h"
@@ -15,6 +19,7 @@
 #include "platform/arith.h"
 #include "platform/machine.h"
 #include "platform/raster.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -42,55 +47,91 @@ void RunDraw(benchmark::State& st, double periodMs, double calcEndMs) {
 #if defined(__x86_64__)
 
 // The mapping of the heaviest Draw's graph, columns 220 to 600 for 0 to
-// 1000 ms and rows 420 to 90 for -10.2 to 10.2 V, rounded to pixels.
+// 1000 ms and rows 420 to 90 for -10.2 to 10.2 V.
 struct BareMapping {
-  long double xScale = 380.0L / 1000.0L, xOffset = 220.0L;
-  long double yScale = 330.0L / 20.4L, yOffset = 255.0L;
-  int Column(long double x) const { return static_cast<int>(xScale * x + xOffset + 0.5L); }
-  int Row(long double y) const { return static_cast<int>(yOffset - yScale * y + 0.5L); }
+  double xScale = 380.0 / 1000.0, xOffset = 220.0;
+  double yScale = 330.0 / 20.4, yOffset = 255.0;
+  int DotColumn(double x) const { return static_cast<int>(xOffset + xScale * x); }
+  int DotRow(double y) const { return static_cast<int>(yOffset - yScale * y); }
+  int Column(double x) const { return static_cast<int>(xScale * x + xOffset + 0.5L); }
+  int Row(double y) const { return static_cast<int>(yOffset - yScale * y + 0.5L); }
 };
 
-void BareRuns(const BareMapping& map) {
-  const long double period = 0.0306e-3L, calcEnd = 1.0L, calcStart = 0.0L;
+// The report of the cut run at a switch-off and at the period end after it,
+// one printf each, through the same console.
+void BareReport(const char* format, int count, double vc) {
+  char text[48];
+  if (count > 0) {
+    std::snprintf(text, sizeof text, format, 16 + (count - 1) % 14, count, vc);
+  } else {
+    std::snprintf(text, sizeof text, format, vc);
+  }
+  platform::WriteText(std::span<const char>(text, std::strlen(text)));
+}
+
+// The REAL variables are doubles, as the program stores them; the
+// expressions are evaluated in long double and rounded toward zero on
+// every store.
+void BareRuns(const BareMapping& map, bool reports) {
+  const double period = 0.0306e-3, calcEnd = 1.0, calcStart = 0.0;
   std::uint32_t n = 20000;
-  long double dt = calcEnd / n;
+  double dt = calcEnd / n;
   while (period / 50 < dt) {
     n = static_cast<std::uint32_t>(n * 1.2L);
     dt = calcEnd / n;
   }
-  const long double omega = 6.283185307179586L / period;
-  long double q = 0.0L;
+  const double omega = 6.283185307179586 / period;
+  double q = 0.0;
   for (std::uint32_t i = 0; i < n; ++i) {
     q = q + (10.0L - q * 1000000.0L) / 2000.0L * dt;
-    const long double vc = q / 0.000001L, t = i * dt;
-    if (t > calcStart) platform::PlotPixel(map.Column(t * 1000), map.Row(vc), 2);
+    const double vc = q / 0.000001L, t = i * static_cast<long double>(dt);
+    if (t > calcStart) platform::PlotPixel(map.DotColumn(t * 1000.0L), map.DotRow(vc), 2);
   }
   const std::uint32_t plotEvery = static_cast<std::uint32_t>(n / calcEnd * calcEnd / 1000);
-  for (const long double angle : {360.0L, 180.0L}) {
-    q = 0.0L;
-    long double tp = 0.0L, vc = 0.0L;
+  for (const double angle : {360.0, 180.0}) {
+    const bool isCut = angle != 360.0 && reports;
+    const double tc = period * angle / 360.0L;
+    q = 0.0;
+    double tp = 0.0;
+    bool switched = false;
+    int switchCount = 0;
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-      const long double t = i * dt, tc = period * angle / 360;
-      const long double tau = t - static_cast<std::int16_t>(t / period) * period;
-      const long double e =
-          tau <= tc ? 10.0L * std::sin(static_cast<double>(omega * t)) : 0.0L;
-      tp = tp + dt;
-      if (tp > period) tp = 0.0L;
-      q = q + (e - q * 1000000.0L) / 2000.0L * dt;
-      vc = q / 0.000001L;
-      if (i == 0) {
-        c1 = c2 = map.Column(t * 1000);
-        r1 = map.Row(e);
-        r2 = map.Row(vc);
+      const double t = i * static_cast<long double>(dt);
+      const double tau = t - static_cast<std::int16_t>(t / static_cast<long double>(period)) *
+                                 static_cast<long double>(period);
+      double e;
+      if (tau <= tc) {
+        e = 10.0L * std::sin(static_cast<double>(omega * static_cast<long double>(t)));
+      } else {
+        if (!switched && isCut) {
+          BareReport("\x1b[%d;1f%2d Vc=%5.3f[V] ", ++switchCount, q / 0.000001L);
+        }
+        e = 0.0;
+        switched = true;
       }
-      if (i % plotEvery == 0) {
-        const int c = map.Column(t * 1000), re = map.Row(e), rv = map.Row(vc);
-        platform::DrawLine(c1, r1, c, re, 4);
-        platform::DrawLine(c2, r2, c, rv, 6);
-        c1 = c2 = c;
-        r1 = re;
-        r2 = rv;
+      tp = tp + static_cast<long double>(dt);
+      if (tp > period) {
+        tp = 0.0;
+        switched = false;
+        if (isCut) BareReport("%5.3f[V]", 0, q / 0.000001L);
+      }
+      q = q + (e - q * 1000000.0L) / 2000.0L * dt;
+      const double vc = q / 0.000001L;
+      if (t >= calcStart) {
+        if (i == 0) {
+          c1 = c2 = map.Column(t * 1000.0L);
+          r1 = map.Row(e);
+          r2 = map.Row(vc);
+        }
+        if (i % plotEvery == 0) {
+          const int c = map.Column(t * 1000.0L), re = map.Row(e), rv = map.Row(vc);
+          platform::DrawLine(c1, r1, c, re, 4);
+          platform::DrawLine(c2, r2, c, rv, 6);
+          c1 = c2 = c;
+          r1 = re;
+          r2 = rv;
+        }
       }
     }
   }
@@ -105,11 +146,12 @@ void BareLoop(benchmark::State& st) {
   const int saved = std::fegetround();
   std::fesetround(FE_TOWARDZERO);
   const BareMapping map;
-  for (auto _ : st) BareRuns(map);
+  for (auto _ : st) BareRuns(map, st.range(0) != 0);
   std::fesetround(saved);
   platform::Install(nullptr);
 }
-BENCHMARK(BareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Arg 1 writes the cut run's reports as the Draw does; arg 0 leaves them out.
+BENCHMARK(BareLoop)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #endif
 

@@ -149,6 +149,7 @@ TEST(NumberOutput, LongFixedAndFloatFormats) {
       {[] { WriteLong(12345, 2); }, "12345"},
       {[] { WriteLong(-32768, 7); }, " -32768"},
       {[] { WriteLong(7, 4); }, "   7"},
+      {[] { WriteLong(INT32_MIN, 0); }, "-2147483648"},
       {[=] { WriteRealFixed(fiveHundred, 1, 4); }, "500.0"},
       {[=] { WriteRealFixed(fiveHundred, 0, 3); }, "500"},
       {[] { WriteRealFixed(2.0, 1, 4); }, " 2.0"},

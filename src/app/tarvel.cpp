@@ -1,8 +1,10 @@
 // The main module: start-up, the menu loop, the Draw action and its solvers, the guide.
 #include "app/tarvel.h"
 
-#include <cstring>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "app/curvelog.h"
 #include "app/sjis.h"
@@ -151,6 +153,18 @@ void InformationLine() {
   platform::WriteLineEnd();
 }
 
+// The sine source of each step, kSourceLevel sin(omega t): both sine runs
+// evaluate it at the same steps with the same t, so the full-wave run keeps
+// its values (8 bytes a step) for the cut run. Empty when that memory is not
+// to be had: the cut run then computes them again.
+struct SourceMemo {
+  std::unique_ptr<double[]> values;
+  std::uint32_t count = 0;
+};
+SourceMemo sourceMemo;
+
+Real SourceSine(Extended omegaT) { return kSourceLevel * platform::Sin(omegaT); }
+
 // One Euler step of the charge under the source voltage e.
 inline Real EulerStep(Real q, Real e, Real dt) {
   const Real dq = (e - q * kInverseCapacitance) / kResistance * dt;
@@ -247,8 +261,11 @@ void DrawGraph() {
   curvelog::Begin(PlotEvery(), p.calcStart);
   SolveDC();
   platform::WriteLineEnd();
+  sourceMemo.values.reset(new (std::nothrow) double[state.stepCount]);
+  sourceMemo.count = sourceMemo.values ? state.stepCount : 0;
   SolveSine(360.0, false, 4, 6);
   SolveSine(p.conductionAngle, true, 3, 14);
+  sourceMemo = {};
   curvelog::End();
 }
 
@@ -257,12 +274,22 @@ void SolveDC() {
   const std::uint32_t n = state.stepCount;
   const Real dt = state.timeStep;
   Real q = 0.0;
+  // Only the curves' vertices are recorded (the first shown step and every
+  // plotEvery-th): i mod plotEvery counted down.
+  const std::uint32_t plotEvery = PlotEvery();
+  std::uint32_t untilVertex = 0;
+  bool first = true;
   for (std::uint32_t i = 0; i < n; ++i) {
     q = EulerStep(q, kSourceLevel, dt);
     const Real vc = q / kCapacitance;
     const Real t = i * dt;
     if (t > calcStart) graphxy::PlotMark(4, 2, t * 1000, vc);
-    curvelog::Step(curvelog::dcCurve, i, t, kSourceLevel, vc);
+    const bool vertex = untilVertex == 0;
+    untilVertex = vertex ? plotEvery - 1 : untilVertex - 1;
+    if ((first || vertex) && t >= calcStart) {
+      curvelog::Step(curvelog::dcCurve, i, t, kSourceLevel, vc);
+      first = false;
+    }
   }
 }
 
@@ -287,10 +314,14 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
     const Real t = i * dt;
     const auto periodIndex = static_cast<std::int16_t>(TruncInt64(t / p.period));
     const Real tau = t - periodIndex * p.period;
+    const bool remember = !isCut && i < sourceMemo.count;
+    const bool recall = isCut && i < sourceMemo.count;
     Real e;
     if (tau <= tc) {
-      e = kSourceLevel * platform::Sin(omega * t);
+      e = recall ? Real(sourceMemo.values[i]) : SourceSine(omega * t);
+      if (remember) sourceMemo.values[i] = e.Double();
     } else {
+      if (remember) sourceMemo.values[i] = SourceSine(omega * t).Double();
       if (!switched && isCut) {
         ibmscree::CursorTo(0, static_cast<std::uint16_t>(15 + switchCount % 14));
         ++switchCount;

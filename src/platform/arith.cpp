@@ -162,15 +162,6 @@ constexpr std::uint64_t InverseFactorial(int n) {
   return ~std::uint64_t{0} / f;
 }
 
-// Bits [from, from + 64) of a 320-bit number (five words, least first),
-// zeros below bit 0 and above bit 319.
-inline std::uint64_t Bits64(const std::uint64_t* p, int from) {
-  if (from < 0) return from <= -64 ? 0 : p[0] << -from;
-  const int w = from >> 6, s = from & 63;
-  const std::uint64_t lo = w < 5 ? p[w] : 0, hi = w + 1 < 5 ? p[w + 1] : 0;
-  return s == 0 ? lo : (lo >> s | hi << (64 - s));
-}
-
 int CountLeadingZeros(U128 v) {
   const auto hi = static_cast<std::uint64_t>(v >> 64);
   return hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
@@ -211,7 +202,10 @@ struct Reduction {
 
 [[gnu::always_inline]] inline Reduction Reduce(std::uint64_t m, int e, bool full) {
   const int e7 = e + 7;
-  std::uint64_t p[5] = {};
+  // The product's five words with two zero words below and two above, so
+  // that every window the reduction reads lies inside.
+  std::uint64_t words[9] = {};
+  std::uint64_t* p = words + 2;
   int point;
   Reduction r;
   if (full) {
@@ -224,19 +218,24 @@ struct Reduction {
       carry = t >> 64;
     }
     p[4] = static_cast<std::uint64_t>(carry);
-    point = first + 255 - e7;
+    point = first + 255 - e7;  // 247 to 288
   } else {
     const U128 lo = static_cast<U128>(m) * kTwoOverPi[1];
     const U128 hi = static_cast<U128>(m) * kTwoOverPi[0] + (lo >> 64);
     p[0] = static_cast<std::uint64_t>(lo);
     p[1] = static_cast<std::uint64_t>(hi);
     p[2] = static_cast<std::uint64_t>(hi >> 64);
-    point = 128 - e7;
+    point = 128 - e7;  // 161 to 193
     r.lossExponent = e - 57;
   }
-  r.n = point >= 320 ? 0 : static_cast<int>(Bits64(p, point) & 511);
-  std::uint64_t f2 = Bits64(p, point - 64), f1 = Bits64(p, point - 128),
-                f0 = Bits64(p, point - 192);
+  // Bits [point - 64 k, point - 64 k + 64): the four windows share a shift.
+  const int w = point >> 6, s = point & 63;
+  auto window = [p, w, s](int k) {
+    const std::uint64_t lo = p[w - k], hi = p[w - k + 1];
+    return lo >> s | (hi << 1) << (63 - s);
+  };
+  r.n = static_cast<int>(window(0) & 511);
+  std::uint64_t f2 = window(1), f1 = window(2), f0 = window(3);
   if ((f2 >> 63) != 0) {  // f >= 1/2: the next multiple, f - 1
     r.n = (r.n + 1) & 511;
     r.dNeg = true;

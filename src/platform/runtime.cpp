@@ -169,9 +169,17 @@ void WriteLineEnd() {
 }
 
 void WriteLong(std::int32_t value, std::uint16_t width) {
-  char text[16];
-  const int n = std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-  Padded(text, n, width);
+  // The digits by integer division, last first (a Draw writes one on every
+  // period).
+  char text[12];
+  std::size_t first = sizeof text;
+  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : value;
+  do {
+    text[--first] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) text[--first] = '-';
+  Padded(text + first, sizeof text - first, width);
 }
 
 void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
@@ -214,10 +222,15 @@ void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
     }
     char digits[48];
     std::size_t count = 0;
-    do {
+    // 128-bit division only while the value needs it.
+    for (; n > UINT64_MAX; n /= 10) {
       digits[count++] = static_cast<char>('0' + static_cast<int>(n % 10));
-      n /= 10;
-    } while (n != 0 || count < static_cast<std::size_t>(decimals) + 1);
+    }
+    auto low = static_cast<std::uint64_t>(n);
+    do {
+      digits[count++] = static_cast<char>('0' + static_cast<int>(low % 10));
+      low /= 10;
+    } while (low != 0 || count < static_cast<std::size_t>(decimals) + 1);
     while (count > decimals) text += digits[--count];
     if (decimals > 0) {
       text += '.';

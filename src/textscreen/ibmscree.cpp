@@ -1,6 +1,9 @@
 // Console control: cursor moves and erasing by escape sequences, BIOS text, cursor, beep.
 #include "textscreen/ibmscree.h"
 
+#include <cstddef>
+#include <span>
+
 #include "platform/runtime.h"
 #include "platform/services.h"
 
@@ -8,12 +11,6 @@ namespace ibmscree {
 
 namespace {
 constexpr char kEsc = 0x1B;
-
-// n in decimal without leading zeros, a byte at a time.
-void PutNumber(unsigned n) {
-  if (n >= 10) PutNumber(n / 10);
-  PutChar(static_cast<char>('0' + n % 10));
-}
 }  // namespace
 
 void PutChar(char ch) {
@@ -24,12 +21,27 @@ void PutChar(char ch) {
 void NewLine() { platform::WriteLineEnd(); }
 
 void CursorTo(std::uint16_t column, std::uint16_t row) {
-  PutChar(kEsc);
-  PutChar('[');
-  PutNumber(row + 1u);
-  PutChar(';');
-  PutNumber(column + 1u);
-  PutChar('f');
+  // The sequence in one write: a Draw's reports move the cursor on every
+  // period.
+  char sequence[16];
+  std::size_t length = 0;
+  auto put = [&sequence, &length](char ch) { sequence[length++] = ch; };
+  auto putNumber = [&put](unsigned n) {
+    char digits[5];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    while (count > 0) put(digits[--count]);
+  };
+  put(kEsc);
+  put('[');
+  putNumber(row + 1u);
+  put(';');
+  putNumber(column + 1u);
+  put('f');
+  platform::WriteText(std::span<const char>(sequence, length));
 }
 
 void ClearToLineEnd() {
