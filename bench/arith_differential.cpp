@@ -2,13 +2,13 @@
 // the integer implementation on tens of millions of operands per operation.
 //   arith_differential [cases per operation, default 20000000] [seed]
 // Uses every core; prints the counts and exits 1 on any mismatch.
+#include "arith_differential.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
-
-#include "arith_differential.h"
 
 int main(int argc, char** argv) {
 #if defined(__x86_64__)
@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     }
     bad += mismatches;
     std::printf("%-12s %12llu cases %8llu mismatches\n", arith_differential::OpName(op),
-                static_cast<unsigned long long>(cases), static_cast<unsigned long long>(mismatches));
+                static_cast<unsigned long long>(cases),
+                static_cast<unsigned long long>(mismatches));
   }
   for (const auto& r : results) {
     if (!r.firstMismatch.empty()) {

@@ -38,9 +38,9 @@ void RunDraw(benchmark::State& st, double periodMs, double calcEndMs) {
     tarvel::DrawGraph();
   }
   st.counters["steps"] = tarvel::state.stepCount;
-  st.counters["ns_per_step"] = benchmark::Counter(
-      3.0 * tarvel::state.stepCount * st.iterations(),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  st.counters["ns_per_step"] =
+      benchmark::Counter(3.0 * tarvel::state.stepCount * st.iterations(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   platform::Install(nullptr);
 }
 

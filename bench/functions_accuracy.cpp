@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
     over += e >= 1.0;
     if (e > worst) worst = e;
   }
-  std::printf("sine:  %ld arguments, worst %.6f ulp, %ld at 1 ulp or more, %.3f %% exact truncations\n",
-              sines, worst, over, 100.0 * static_cast<double>(truncations) / static_cast<double>(sines));
+  std::printf(
+      "sine:  %ld arguments, worst %.6f ulp, %ld at 1 ulp or more, %.3f %% exact truncations\n",
+      sines, worst, over, 100.0 * static_cast<double>(truncations) / static_cast<double>(sines));
   double worstLog = 0.0;
   long overLog = 0, truncLog = 0;
   for (long i = 0; i < logs; ++i) {
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     overLog += e >= 1.0;
     if (e > worstLog) worstLog = e;
   }
-  std::printf("log10: %ld arguments, worst %.6f ulp, %ld at 1 ulp or more, %.3f %% exact truncations\n",
-              logs, worstLog, overLog, 100.0 * static_cast<double>(truncLog) / static_cast<double>(logs));
+  std::printf(
+      "log10: %ld arguments, worst %.6f ulp, %ld at 1 ulp or more, %.3f %% exact truncations\n",
+      logs, worstLog, overLog, 100.0 * static_cast<double>(truncLog) / static_cast<double>(logs));
   return over == 0 && overLog == 0 ? 0 : 1;
 }

@@ -32,11 +32,23 @@ inline X80 FromLong(long double v) {
   return x;
 }
 
-enum Op { kAdd, kSub, kMul, kDiv, kSqrt, kFromDouble, kToDouble, kToInt64, kFromInt64, kCompare,
-          kOpCount };
+enum Op {
+  kAdd,
+  kSub,
+  kMul,
+  kDiv,
+  kSqrt,
+  kFromDouble,
+  kToDouble,
+  kToInt64,
+  kFromInt64,
+  kCompare,
+  kOpCount
+};
 inline const char* OpName(int op) {
-  static const char* const names[] = {"add", "sub", "mul", "div", "sqrt", "from double",
-                                      "to double", "to int64", "from int64", "compare"};
+  static const char* const names[] = {"add",        "sub",         "mul",       "div",
+                                      "sqrt",       "from double", "to double", "to int64",
+                                      "from int64", "compare"};
   return names[op];
 }
 
@@ -72,18 +84,19 @@ class Operands {
   X80 Any() {
     const std::uint16_t sign = Below(2) ? 0x8000 : 0;
     switch (Below(16)) {
-      case 0: return {0, sign};                                            // zero
-      case 1: return {Bits() >> Below(64), sign};                          // denormal
+      case 0: return {0, sign};                    // zero
+      case 1: return {Bits() >> Below(64), sign};  // denormal
       case 2: return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(sign | 0x7FFF)};  // inf
-      case 3: return {(std::uint64_t{3} << 62) | (Bits() >> (2 + Below(62))),
-                      static_cast<std::uint16_t>(sign | 0x7FFF)};  // quiet NaN
+      case 3:
+        return {(std::uint64_t{3} << 62) | (Bits() >> (2 + Below(62))),
+                static_cast<std::uint16_t>(sign | 0x7FFF)};                           // quiet NaN
       case 4: return {~std::uint64_t{0}, static_cast<std::uint16_t>(sign | 0x7FFE)};  // largest
-      case 5: return {1, sign};                                            // smallest
+      case 5: return {1, sign};                                                       // smallest
       case 6: return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(sign | 1)};  // min normal
-      case 7: return Near(1 + Below(80));                                 // tiny
-      case 8: return Near(0x7FFE - Below(80));                             // huge
-      case 9: return Near(16383 - 70 + Below(140));                        // near one
-      case 10: return Near(15300 + Below(2200));                           // double's range
+      case 7: return Near(1 + Below(80));                                             // tiny
+      case 8: return Near(0x7FFE - Below(80));                                        // huge
+      case 9: return Near(16383 - 70 + Below(140));                                   // near one
+      case 10: return Near(15300 + Below(2200));  // double's range
       default: return Near(1 + Below(0x7FFE));
     }
   }
@@ -114,8 +127,7 @@ class Operands {
         b.mant |= std::uint64_t{1} << 63;
         return b;
       }
-      default:
-        return Any();
+      default: return Any();
     }
   }
 
@@ -226,7 +238,7 @@ inline Result Run(std::uint64_t seed, std::uint64_t count) {
     }
     {
       X80 a = gen.Any();
-      if (gen.Below(2)) a = gen.Near(15360 - 80 + gen.Below(160));   // double's denormals
+      if (gen.Below(2)) a = gen.Near(15360 - 80 + gen.Below(160));    // double's denormals
       if (gen.Below(4) == 0) a = gen.Near(17406 - 4 + gen.Below(8));  // double's overflow
       ++r.cases[kToDouble];
       const double want = static_cast<double>(ToLong(a)), got = s::ToDouble(a);

@@ -16,8 +16,8 @@ using testing_support::ReadFile;
 std::set<std::string> Options(const std::string& text) {
   std::set<std::string> out;
   const std::regex option(R"(--[a-z][a-z-]*[a-z])");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+       it != std::sregex_iterator(); ++it) {
     out.insert(it->str());
   }
   return out;
@@ -38,8 +38,8 @@ TEST(ManualPages, NameWhatTheHelpNames) {
   ASSERT_GE(helpOptions.size(), 11u) << help;
   EXPECT_EQ(Options(page), helpOptions);
   for (const std::string& o : helpOptions) EXPECT_NE(readme.find(o), std::string::npos) << o;
-  for (const char* key : {"F9", "F11", "F12", "Alt+Enter", "tarvel-YYYYMMDD-HHMMSS.csv",
-                          "t_ms", "cut_vc_V", "period_end_vc_V"}) {
+  for (const char* key : {"F9", "F11", "F12", "Alt+Enter", "tarvel-YYYYMMDD-HHMMSS.csv", "t_ms",
+                          "cut_vc_V", "period_end_vc_V"}) {
     EXPECT_NE(page.find(key), std::string::npos) << key;
     EXPECT_NE(readme.find(key), std::string::npos) << key;
   }

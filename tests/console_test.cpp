@@ -30,7 +30,9 @@ std::string CursorTo(int column, int row) {
 testing::AssertionResult ShowsGlyph(const TestMachine& tm, int column, int row,
                                     const std::uint8_t* glyph, bool wide, int colour = 7) {
   for (int y = 0; y < 16; ++y) {
-    const unsigned bits = !glyph ? 0 : wide ? (glyph[2 * y] << 8 | glyph[2 * y + 1]) : glyph[y] << 8;
+    const unsigned bits = !glyph ? 0
+                          : wide ? (glyph[2 * y] << 8 | glyph[2 * y + 1])
+                                 : glyph[y] << 8;
     for (int x = 0; x < (wide ? 16 : 8); ++x) {
       const int want = (bits & (0x8000u >> x)) ? colour : 0;
       const int got = tm.Pixel(column * 8 + x, row * 16 + y);
@@ -88,12 +90,24 @@ TEST(ConsoleText, EscapeSequencesMoveTheCursorOrAreConsumed) {
     int column, row;  // where the next character goes (start: 10, 5)
   };
   const Case cases[] = {
-      {"\x1b[3;7f", 6, 2},   {"\x1b[3;7H", 6, 2},   {"\x1b[29;99H", 79, 28},
+      {"\x1b[3;7f", 6, 2},
+      {"\x1b[3;7H", 6, 2},
+      {"\x1b[29;99H", 79, 28},
       {"\x1b[99;5H", 4, 29},
-      {"\x1b[0;0f", 0, 0},   {"\x1b[;5H", 4, 0},    {"\x1b[H", 0, 0},
-      {"\x1b[12f", 0, 11},   {"\x1b[30;79f", 78, 29}, {"\x1b[K", 10, 5},
-      {"\x1b[5m", 10, 5},    {"\x1b[?25l", 10, 5},  {"\x1b[1;31;44m", 10, 5},
-      {"\x1b(B", 10, 5},     {"\x1b" "c", 10, 5},   {"\x1b[2K", 10, 5},
+      {"\x1b[0;0f", 0, 0},
+      {"\x1b[;5H", 4, 0},
+      {"\x1b[H", 0, 0},
+      {"\x1b[12f", 0, 11},
+      {"\x1b[30;79f", 78, 29},
+      {"\x1b[K", 10, 5},
+      {"\x1b[5m", 10, 5},
+      {"\x1b[?25l", 10, 5},
+      {"\x1b[1;31;44m", 10, 5},
+      {"\x1b(B", 10, 5},
+      {"\x1b"
+       "c",
+       10, 5},
+      {"\x1b[2K", 10, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.sequence)));
@@ -223,7 +237,9 @@ TEST(ConsoleText, ControlBytes) {
       {"AB\bC", "AC", "", 2, 0, 0},
       {"\bA", "A", "", 1, 0, 0},
       {"AB\nC", "AB", "  C", 3, 1, 0},
-      {"A\x01\t\x1f\x7f" "B", "AB", "", 2, 0, 0},
+      {"A\x01\t\x1f\x7f"
+       "B",
+       "AB", "", 2, 0, 0},
       {"A\aB", "AB", "", 2, 0, 1},
   };
   for (const Case& c : cases) {
@@ -271,7 +287,11 @@ TEST(ConsoleText, ColouredStringFromTheBios) {
   EXPECT_EQ(tm.machine.console.row, 3);
   // A lead byte at the end of the length is a blank cell, not half a pair.
   tm.machine.frame.fill(5);
-  platform::BiosWriteString(10, 10, 14, platform::ConstText("\x88" "Z", 2), 1);
+  platform::BiosWriteString(10, 10, 14,
+                            platform::ConstText("\x88"
+                                                "Z",
+                                                2),
+                            1);
   EXPECT_TRUE(ShowsGlyph(tm, 10, 10, nullptr, false, 14));
   EXPECT_EQ(tm.Pixel(11 * 8, 10 * 16), 5);
 }

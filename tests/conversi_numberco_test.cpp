@@ -22,10 +22,10 @@ TEST(CardToString, RightAlignsAndCutsToTheArray) {
   const CardCase cases[] = {
       {0, 10, 41, "         0\0"sv},
       {65535, 10, 41, "     65535\0"sv},
-      {12345, 3, 41, "12345\0"sv},       // wider than the field, written whole
+      {12345, 3, 41, "12345\0"sv},  // wider than the field, written whole
       {7, 0, 4, "7\0"sv},
-      {42, 10, 4, "  42"sv},             // the field is cut to the capacity, no NUL
-      {12345, 0, 3, "345"sv},            // only the least significant digits fit
+      {42, 10, 4, "  42"sv},   // the field is cut to the capacity, no NUL
+      {12345, 0, 3, "345"sv},  // only the least significant digits fit
       {100, 3, 3, "100"sv},
       {9, 2, 1, "9"sv},
       {10, 2, 1, "0"sv},
@@ -44,9 +44,7 @@ TEST(CardToString, RightAlignsAndCutsToTheArray) {
   }
 }
 
-TEST(CardToString, EmptyArrayIsLeftAlone) {
-  conversi::CardToString(5, 10, platform::Text());
-}
+TEST(CardToString, EmptyArrayIsLeftAlone) { conversi::CardToString(5, 10, platform::Text()); }
 
 struct ParseCase {
   std::string_view text;
@@ -70,21 +68,19 @@ TEST_P(StringToCardTest, AcceptsOnlyZeroTo65535) {
 
 INSTANTIATE_TEST_SUITE_P(
     Decimal, StringToCardTest,
-    testing::Values(ParseCase{"42", 10, true, 42}, ParseCase{"  42", 10, true, 42},
-                    ParseCase{"+42", 10, true, 42}, ParseCase{"- 0", 10, true, 0},
-                    ParseCase{"-0", 10, true, 0}, ParseCase{"0042", 10, true, 42},
-                    ParseCase{"  +  7", 10, true, 7}, ParseCase{"65535", 10, true, 65535},
-                    ParseCase{"0", 10, true, 0},
-                    ParseCase{"42 ", 10, false, 0}, ParseCase{"4 2", 10, false, 0},
-                    ParseCase{"", 10, false, 0}, ParseCase{"   ", 10, false, 0},
-                    ParseCase{"-", 10, false, 0}, ParseCase{"+", 10, false, 0},
-                    ParseCase{"x1", 10, false, 0}, ParseCase{"70000", 10, false, 0},
-                    ParseCase{"65536", 10, false, 0}, ParseCase{"-5", 10, false, 0},
-                    ParseCase{"1A", 10, false, 0}, ParseCase{"--1", 10, false, 0},
-                    ParseCase{"2147483647", 10, false, 0},  // parses, out of range
-                    ParseCase{"2147483648", 10, false, 0},  // overflows
-                    ParseCase{"99999999999999999999", 10, false, 0},
-                    ParseCase{"\t5", 10, false, 0}));
+    testing::Values(
+        ParseCase{"42", 10, true, 42}, ParseCase{"  42", 10, true, 42},
+        ParseCase{"+42", 10, true, 42}, ParseCase{"- 0", 10, true, 0}, ParseCase{"-0", 10, true, 0},
+        ParseCase{"0042", 10, true, 42}, ParseCase{"  +  7", 10, true, 7},
+        ParseCase{"65535", 10, true, 65535}, ParseCase{"0", 10, true, 0},
+        ParseCase{"42 ", 10, false, 0}, ParseCase{"4 2", 10, false, 0}, ParseCase{"", 10, false, 0},
+        ParseCase{"   ", 10, false, 0}, ParseCase{"-", 10, false, 0}, ParseCase{"+", 10, false, 0},
+        ParseCase{"x1", 10, false, 0}, ParseCase{"70000", 10, false, 0},
+        ParseCase{"65536", 10, false, 0}, ParseCase{"-5", 10, false, 0},
+        ParseCase{"1A", 10, false, 0}, ParseCase{"--1", 10, false, 0},
+        ParseCase{"2147483647", 10, false, 0},  // parses, out of range
+        ParseCase{"2147483648", 10, false, 0},  // overflows
+        ParseCase{"99999999999999999999", 10, false, 0}, ParseCase{"\t5", 10, false, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     OtherBases, StringToCardTest,

@@ -1,6 +1,4 @@
 // The printout renderer and escp2png: bands, paper movement, densities, bad input.
-#include "escp/escp.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "drawing/hardcpts.h"
+#include "escp/escp.h"
 #include "platform/raster.h"
 #include "test_files.h"
 #include "test_machine.h"
@@ -49,8 +48,8 @@ std::string Joined(const std::vector<std::string>& problems) {
 TEST(EscpRender, DecodesBandsBlanksAndLineSpacing) {
   // Two bands 24/180 inch apart; the second starts after two blanks.
   const std::string stream = Bytes({0x1B, '@', 0x1B, '3', 24}) +
-                             Image(39, Bytes({0x80, 0x00, 0x01, 0x00, 0xFF, 0x00})) + "\n" +
-                             "  " + Image(39, Bytes({0x40, 0x00, 0x80})) + "\n";
+                             Image(39, Bytes({0x80, 0x00, 0x01, 0x00, 0xFF, 0x00})) + "\n" + "  " +
+                             Image(39, Bytes({0x40, 0x00, 0x80})) + "\n";
   const escp::Rendering r = escp::Render(stream);
   EXPECT_TRUE(r.problems.empty()) << Joined(r.problems);
   const escp::Page& p = r.page;
@@ -85,7 +84,11 @@ TEST(EscpRender, PaperMovement) {
       {"CR returns the head", Bytes({0x1B, '3', 0}) + "   \r" + dot, 0, 0},
       {"FF: the next 11-inch page", "\n\f" + dot, 0, 1980},
       {"image columns move the head", Image(39, Bytes({0, 0, 0, 0, 0, 0})) + dot, 2, 0},
-      {"other bytes are skipped", "AB\x01\x1B" "E\x1BJ\n\x1B$  " + dot, 0, 0},
+      {"other bytes are skipped",
+       "AB\x01\x1B"
+       "E\x1BJ\n\x1B$  " +
+           dot,
+       0, 0},
       {"ESC ( with its data", Bytes({0x1B, '(', 'U', 2, 0, '\n', '\n'}) + dot, 0, 0},
   };
   for (const Case& c : cases) {
@@ -118,10 +121,9 @@ TEST(EscpRender, DensitiesSetTheHorizontalResolution) {
 // Mixed densities share a 360-dpi grid: a column covers 2 (180 dpi), 3
 // (120 dpi) or 4 (90 dpi) page dots, and a blank 36.
 TEST(EscpRender, MixedDensitiesOnA360DpiGrid) {
-  const std::string stream = Bytes({0x1B, '@', 0x1B, '3', 24, ' '}) +
-                             Image(39, Bytes({0x80, 0, 0, 0x80, 0, 0})) + "\n" +
-                             Image(33, Bytes({0, 0, 0, 0x80, 0, 0})) + "\n" +
-                             Image(38, Bytes({0x80, 0, 0}));
+  const std::string stream =
+      Bytes({0x1B, '@', 0x1B, '3', 24, ' '}) + Image(39, Bytes({0x80, 0, 0, 0x80, 0, 0})) + "\n" +
+      Image(33, Bytes({0, 0, 0, 0x80, 0, 0})) + "\n" + Image(38, Bytes({0x80, 0, 0}));
   const escp::Rendering r = escp::Render(stream);
   EXPECT_TRUE(r.problems.empty()) << Joined(r.problems);
   EXPECT_EQ(r.page.dpiX, 360);
@@ -131,7 +133,7 @@ TEST(EscpRender, MixedDensitiesOnA360DpiGrid) {
     for (int x = 0; x < r.page.width; ++x) rows += r.page.Black(x, y) ? '#' : '.';
     rows += '\n';
   }
-  EXPECT_EQ(rows, std::string(36, '.') + "####\n" +  //
+  EXPECT_EQ(rows, std::string(36, '.') + "####\n" +             //
                       "...###" + std::string(34, '.') + "\n" +  //
                       "####" + std::string(36, '.') + "\n");
 }
@@ -147,7 +149,7 @@ TEST(EscpRender, OverprintedColumnsAddTheirDots) {
   EXPECT_TRUE(r.problems.empty()) << Joined(r.problems);
   const escp::Page& p = r.page;
   EXPECT_EQ(p.dpiX, 360);  // mixed densities
-  EXPECT_EQ(p.width, 4);  // two 180 dpi columns, two dots each
+  EXPECT_EQ(p.width, 4);   // two 180 dpi columns, two dots each
   EXPECT_EQ(p.height, 48);
   // Each column got its top dot from one pass and its bottom dot from the
   // other.
@@ -171,17 +173,18 @@ TEST(EscpRender, BadInputIsReportedAndTheRestStillRendered) {
        "truncated bit image at byte 5: 2 of 10 columns present", 8 + 8 + 1},
       {"image header cut short", set + Image(39, Bytes({1, 0, 0})) + Bytes({0x1B, '*', 39, 1}),
        "truncated ESC * header at byte 13", 1},
-      {"escape at the end", set + Image(39, Bytes({1, 0, 0})) + "\x1B", "truncated escape sequence at byte 13",
-       1},
+      {"escape at the end", set + Image(39, Bytes({1, 0, 0})) + "\x1B",
+       "truncated escape sequence at byte 13", 1},
       {"ESC 3 without its value", Bytes({0x1B, '@', 0x1B, '3'}), "truncated ESC 3 at byte 2", 0},
-      {"other density", set + Bytes({0x1B, '*', 40, 1, 0, 0xFF, 0xFF, 0xFF}) +
-                            Image(39, Bytes({0x80, 0, 0})),
+      {"other density",
+       set + Bytes({0x1B, '*', 40, 1, 0, 0xFF, 0xFF, 0xFF}) + Image(39, Bytes({0x80, 0, 0})),
        "bit-image density 40 at byte 5 is not rendered", 1},
-      {"unknown density", set + Image(39, Bytes({0x80, 0, 0})) +
-                              Bytes({0x1B, '*', 50, 1, 0, 0xFF, 0xFF, 0xFF}) +
-                              Image(39, Bytes({0x80, 0, 0})),
+      {"unknown density",
+       set + Image(39, Bytes({0x80, 0, 0})) + Bytes({0x1B, '*', 50, 1, 0, 0xFF, 0xFF, 0xFF}) +
+           Image(39, Bytes({0x80, 0, 0})),
        "unknown bit-image density 50 at byte 13; the rest is not rendered", 1},
-      {"not ESC/P", Bytes({0x1B, 0x3E, 0x1B, 0x54, '1', '8', 0x0D, 0x1B, 0x44, 0x1B, 0x4A}) + "0003",
+      {"not ESC/P",
+       Bytes({0x1B, 0x3E, 0x1B, 0x54, '1', '8', 0x0D, 0x1B, 0x44, 0x1B, 0x4A}) + "0003",
        "not an ESC/P printout", 0},
       {"empty", "", "the printout is empty", 0},
       {"too wide", set + Bytes({0x1B, '*', 39, 0xFF, 0xFF}) + std::string(65535 * 3, '\xFF'),
@@ -295,7 +298,8 @@ TEST_F(Escp2Png, UnreadableInputIsNamed) {
 }
 
 TEST_F(Escp2Png, RendersAPrintout) {
-  Write("job.prn", Bytes({0x1B, '@', 0x1B, '3', 24, ' '}) + Image(39, Bytes({0x80, 0, 0, 1, 0, 0})));
+  Write("job.prn",
+        Bytes({0x1B, '@', 0x1B, '3', 24, ' '}) + Image(39, Bytes({0x80, 0, 0, 1, 0, 0})));
   EXPECT_EQ(Run(Quoted("job.prn", "job.png")), 0) << err;
   EXPECT_EQ(err, "");
   EXPECT_EQ(PngSize("job.png"), std::make_pair(20u, 24u));

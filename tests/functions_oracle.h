@@ -30,9 +30,7 @@ inline void Set(mpfr_t out, Extended v) {
 // |result - exact| in units of the last place of exact's 64-bit mantissa.
 class Oracle {
  public:
-  Oracle() {
-    mpfr_inits2(320, x_, exact_, got_, diff_, static_cast<mpfr_ptr>(nullptr));
-  }
+  Oracle() { mpfr_inits2(320, x_, exact_, got_, diff_, static_cast<mpfr_ptr>(nullptr)); }
   ~Oracle() { mpfr_clears(x_, exact_, got_, diff_, static_cast<mpfr_ptr>(nullptr)); }
   Oracle(const Oracle&) = delete;
   Oracle& operator=(const Oracle&) = delete;
@@ -43,8 +41,7 @@ class Oracle {
   bool LastWasTruncation() const { return truncated_; }
 
  private:
-  double Error(Extended x, Extended result,
-               int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)) {
+  double Error(Extended x, Extended result, int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)) {
     Set(x_, x);
     f(exact_, x_, MPFR_RNDN);
     Set(got_, result);

@@ -98,8 +98,8 @@ TEST_F(LinearTest, NegativeXRunDrawsTheZeroLine) {
 TEST_F(LinearTest, TicksCountFromTheMinimum) {
   Draw(2.5, 12.5, 2.0, 0.0, 1.0, 1.0, linearAxis, kNoAxis);
   // Ticks at 2.5, 4.502, 6.504, ...; labels are the truncated values.
-  ExpectLabels({{216, 424, "2"}, {292, 424, "4"}, {368, 424, "6"}, {444, 424, "8"},
-                {516, 424, "10"}});
+  ExpectLabels(
+      {{216, 424, "2"}, {292, 424, "4"}, {368, 424, "6"}, {444, 424, "8"}, {516, 424, "10"}});
   EXPECT_EQ(Px(296, 300), 7);
   EXPECT_EQ(Px(297, 300), kBackdrop);
 }
@@ -213,7 +213,7 @@ TEST_F(LinearTest, UnusableStepsDrawNoTicks) {
     EXPECT_TRUE(Clean(0, 421, 639, 442)) << step;   // no x labels
     EXPECT_TRUE(Clean(221, 91, 598, 253)) << step;  // no grid
     EXPECT_TRUE(Clean(221, 256, 598, 418)) << step;
-    EXPECT_TRUE(Clean(0, 91, 207, 479)) << step;    // no y labels
+    EXPECT_TRUE(Clean(0, 91, 207, 479)) << step;  // no y labels
     ExpectLabels({{390, 446, "t[ms]"}, {200, 72, "Vc[V]"}, {208, 248, "0"}});
     EXPECT_EQ(Px(400, 255), 7);  // the thin zero line of y
     EXPECT_EQ(Px(400, 254), kBackdrop);

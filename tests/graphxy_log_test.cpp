@@ -151,7 +151,7 @@ TEST_F(LogTest, TickMarksInsteadOfGridLines) {
 
 TEST_F(LogTest, LargeValuesAreShownWhole) {
   Draw(1.0e6, 1.0e9, 1.0, 10.0, logAxis, kNoAxis);
-  ExpectLabels({{192, 426, "1000"}});  // "1000000", its tail under "2000000"
+  ExpectLabels({{192, 426, "1000"}});        // "1000000", its tail under "2000000"
   ExpectLabels({{560, 426, "1000000000"}});  // at column 600
 }
 

@@ -57,18 +57,18 @@ TEST_F(PlotTest, PixelMarkRowAndColumnRules) {
     double x, y;
     int column, row, colour;
   } cases[] = {
-      {0.0, 200.0, 220, 200, 2},       // column exactly 0: the left edge
-      {40000.0, 200.0, 220, 200, 2},   // beyond 32767: the left edge
-      {0.5, 200.0, 0, 200, 2},         // just right of 0: truncated
-      {300.0, 421.0, 300, 462, 2},     // below the area: 1.1 x bottom
-      {300.0, 3.9, 300, 5, 3},         // near the top: row 5, next colour
-      {300.0, -50.0, 300, 5, 3},       // above the screen likewise
-      {300.0, 4.0, 300, 4, 2},         // 4.0 is kept
-      {300.0, 420.0, 300, 420, 2},     // on the bottom edge
+      {0.0, 200.0, 220, 200, 2},      // column exactly 0: the left edge
+      {40000.0, 200.0, 220, 200, 2},  // beyond 32767: the left edge
+      {0.5, 200.0, 0, 200, 2},        // just right of 0: truncated
+      {300.0, 421.0, 300, 462, 2},    // below the area: 1.1 x bottom
+      {300.0, 3.9, 300, 5, 3},        // near the top: row 5, next colour
+      {300.0, -50.0, 300, 5, 3},      // above the screen likewise
+      {300.0, 4.0, 300, 4, 2},        // 4.0 is kept
+      {300.0, 420.0, 300, 420, 2},    // on the bottom edge
       // Infinite values are clamped by the same rules.
-      {kInf, 200.0, 220, 200, 2},      // beyond 32767
-      {300.0, kInf, 300, 462, 2},      // below the area
-      {300.0, -kInf, 300, 5, 3},       // above the screen
+      {kInf, 200.0, 220, 200, 2},  // beyond 32767
+      {300.0, kInf, 300, 462, 2},  // below the area
+      {300.0, -kInf, 300, 5, 3},   // above the screen
   };
   for (const Case& c : cases) {
     tm.machine.frame.fill(kBackdrop);

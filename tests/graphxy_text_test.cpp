@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "test_graphxy.h"
 #include "platform/services.h"
+#include "test_graphxy.h"
 
 namespace {
 

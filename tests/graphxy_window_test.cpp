@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "test_graphxy.h"
 #include "platform/raster.h"
+#include "test_graphxy.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ TEST_F(WindowTest, OnlyTheLinearXAxisIsDrawnWhenYHasNoKind) {
   EXPECT_EQ(W().yOffset, 12.0);
   EXPECT_EQ(Text(217, 426, 1), "0");
   EXPECT_EQ(Text(390, 446, 5), "t[ms]");  // 220 + (190 - 20), row 420 + 23 + 3
-  EXPECT_TRUE(Clean(0, 0, 639, 88));  // no y caption
+  EXPECT_TRUE(Clean(0, 0, 639, 88));      // no y caption
 }
 
 TEST_F(WindowTest, ClearFirstClearsAndStillDrawsSolid) {
@@ -189,7 +189,7 @@ TEST_F(WindowTest, RangesThatCannotBeMappedKeepFiniteCoefficientsAndDrawNoTicks)
     graphxy::AxisKind kind;
     double min, max;
   } cases[] = {{linearAxis, 5.0, 5.0}, {linearAxis, nan, 5.0}, {logAxis, 0.0, 100.0},
-               {logAxis, -1.0, 100.0}, {logAxis, 10.0, 10.0}, {logAxis, 1.0, -5.0}};
+               {logAxis, -1.0, 100.0}, {logAxis, 10.0, 10.0},  {logAxis, 1.0, -5.0}};
   for (const Case& c : cases) {
     tm.machine.frame.fill(kBackdrop);
     graphxy::SetScreenArea(220, 600, 90, 420);

@@ -1,12 +1,11 @@
 // The screen hard copy: the bytes sent to the printer port for each command set.
-#include "drawing/hardcpts.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "drawing/hardcpts.h"
 #include "platform/raster.h"
 #include "test_machine.h"
 
@@ -68,7 +67,7 @@ TEST_F(HardCopy, ApplicationCallPrintsTheScreenDotForPixel) {
       }
     }
   }
-  EXPECT_GT(dots, 640 * 480 / 3);  // the pattern really was printed
+  EXPECT_GT(dots, 640 * 480 / 3);          // the pattern really was printed
   EXPECT_TRUE(tm.host.printJobs.empty());  // the job is ended by the caller
 }
 
@@ -76,8 +75,7 @@ TEST_F(HardCopy, DensitiesOtherThanEscpOnesGiveOnlyTheUsageLine) {
   for (int mode : {0, 32, 34, 40, -1}) {
     TestMachine tm;
     hardcpts::VGAHardCopy('E', 0, 640, 0, 480, static_cast<std::int16_t>(mode), 5, 1);
-    EXPECT_EQ(tm.host.stdErrText, "   VGAHardCopy/type/xL/xR/yH/yL/mode=33,38,39/nn\r\n")
-        << mode;
+    EXPECT_EQ(tm.host.stdErrText, "   VGAHardCopy/type/xL/xR/yH/yL/mode=33,38,39/nn\r\n") << mode;
     EXPECT_TRUE(tm.host.printerBytes.empty()) << mode;
   }
   for (int mode : {33, 38, 39}) {
@@ -101,27 +99,31 @@ TEST_F(HardCopy, CommandSetsBitOrderAndPixelScale) {
     std::int16_t scale;
     std::string expected;
   };
-  const std::string nSetUp = Bytes({0x1B, 0x3E, 0x1A, 0x46, 0x1B, 0x54, 0x31, 0x36, 0x0D, 0x1A, 0x42});
+  const std::string nSetUp =
+      Bytes({0x1B, 0x3E, 0x1A, 0x46, 0x1B, 0x54, 0x31, 0x36, 0x0D, 0x1A, 0x42});
   const std::string otherSetUp = Bytes({0x1B, 0x3E, 0x1B, 0x54, 0x31, 0x38, 0x0D, 0x1B, 0x44});
   const Case cases[] = {
-      {'E', 1, kEscpSetUp + Bytes({0x1B, 0x2A, 39, 3, 0,  // header
-                                   0x80, 0, 0, 0, 0x40, 0, 0, 0, 0x01, 0x0A})},
-      {'E', 2, kEscpSetUp + Bytes({0x1B, 0x2A, 39, 6, 0,  //
-                                   0xC0, 0, 0, 0xC0, 0, 0,  // row 0: dots 0, 1
-                                   0, 0, 0x30, 0, 0, 0x30,  // row 9: dots 18, 19
-                                   0, 0, 0x03, 0, 0, 0x03, 0x0A})},
-      {'N', 1, nSetUp + Bytes({0x1B, 0x4A, '0', '0', '0', '3',  //
-                               0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x80, 0x0A, 0x0D})},
-      {'N', 2, nSetUp + Bytes({0x1B, 0x4A, '0', '0', '0', '6',  //
-                               0x03, 0, 0, 0x03, 0, 0,  //
-                               0, 0, 0x0C, 0, 0, 0x0C,  //
-                               0, 0, 0xC0, 0, 0, 0xC0, 0x0A, 0x0D})},
-      {'P', 1, otherSetUp + Bytes({0x1B, 0x4A, '0', '0', '0', '3',  //
-                                   0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x80, 0x0D, 0x0A})},
-      {'e', 3, otherSetUp + Bytes({0x1B, 0x4A, '0', '0', '0', '6',  //
-                                   0x03, 0, 0, 0x03, 0, 0,  //
-                                   0, 0, 0x0C, 0, 0, 0x0C,  //
-                                   0, 0, 0xC0, 0, 0, 0xC0, 0x0D, 0x0A})},
+      {'E', 1,
+       kEscpSetUp + Bytes({0x1B, 0x2A, 39, 3, 0,  // header
+                           0x80, 0, 0, 0, 0x40, 0, 0, 0, 0x01, 0x0A})},
+      {'E', 2, kEscpSetUp + Bytes({0x1B, 0x2A, 39,   6,    0,        //
+                                   0xC0, 0,    0,    0xC0, 0, 0,     // row 0: dots 0, 1
+                                   0,    0,    0x30, 0,    0, 0x30,  // row 9: dots 18, 19
+                                   0,    0,    0x03, 0,    0, 0x03, 0x0A})},
+      {'N', 1,
+       nSetUp + Bytes({0x1B, 0x4A, '0', '0', '0', '3',  //
+                       0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x80, 0x0A, 0x0D})},
+      {'N', 2, nSetUp + Bytes({0x1B, 0x4A, '0',  '0',  '0', '6',   //
+                               0x03, 0,    0,    0x03, 0,   0,     //
+                               0,    0,    0x0C, 0,    0,   0x0C,  //
+                               0,    0,    0xC0, 0,    0,   0xC0, 0x0A, 0x0D})},
+      {'P', 1,
+       otherSetUp + Bytes({0x1B, 0x4A, '0', '0', '0', '3',  //
+                           0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x80, 0x0D, 0x0A})},
+      {'e', 3, otherSetUp + Bytes({0x1B, 0x4A, '0',  '0',  '0', '6',   //
+                                   0x03, 0,    0,    0x03, 0,   0,     //
+                                   0,    0,    0x0C, 0,    0,   0x0C,  //
+                                   0,    0,    0xC0, 0,    0,   0xC0, 0x0D, 0x0A})},
   };
   for (const Case& c : cases) {
     TestMachine tm;
@@ -130,7 +132,7 @@ TEST_F(HardCopy, CommandSetsBitOrderAndPixelScale) {
     platform::PlotPixel(12, 23, 14);
     platform::PlotPixel(12, 11, 4);
     if (c.scale == 1) platform::PlotPixel(12, 11, 0);
-    platform::PlotPixel(9, 5, 7);   // outside the columns
+    platform::PlotPixel(9, 5, 7);  // outside the columns
     platform::PlotPixel(13, 5, 7);
     hardcpts::VGAHardCopy(c.type, 10, 12, 0, 0, 39, 0, c.scale);
     EXPECT_EQ(tm.host.printerBytes, c.expected) << c.type << " scale " << c.scale;
@@ -167,8 +169,8 @@ TEST_F(HardCopy, MarginOnlyForOneTo131Columns) {
     std::uint16_t nn;
     std::size_t blanks;
   };
-  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{5, 5}, Case{131, 131}, Case{132, 0},
-                       Case{65535, 0}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{1, 1}, Case{5, 5}, Case{131, 131}, Case{132, 0}, Case{65535, 0}}) {
     TestMachine tm;
     hardcpts::VGAHardCopy('E', 0, 0, 0, 0, 39, c.nn, 1);
     const std::string& out = tm.host.printerBytes;
@@ -182,8 +184,8 @@ TEST_F(HardCopy, EmptyRectanglesPrintOnlyTheSetUp) {
   struct Case {
     std::uint16_t xL, xR, yH, yL;
   };
-  for (const Case c : {Case{0, 640, 481, 480}, Case{5, 4, 0, 480}, Case{640, 0, 0, 480},
-                       Case{65535, 0, 0, 0}}) {
+  for (const Case c :
+       {Case{0, 640, 481, 480}, Case{5, 4, 0, 480}, Case{640, 0, 0, 480}, Case{65535, 0, 0, 0}}) {
     TestMachine tm;
     DrawPattern();
     hardcpts::VGAHardCopy('E', c.xL, c.xR, c.yH, c.yL, 39, 5, 1);

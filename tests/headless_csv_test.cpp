@@ -145,7 +145,8 @@ TEST(HeadlessCsv, TheDefaultDrawAgainstItsReportsAndEulerSteps) {
 
 TEST(HeadlessCsv, LeavesTheScreenAsItIs) {
   ScratchDir scratch;
-  const std::string keys = std::string("--headless --clock 1993-05-12T10:20:00 --keys '") + kDraw + "'";
+  const std::string keys =
+      std::string("--headless --clock 1993-05-12T10:20:00 --keys '") + kDraw + "'";
   ASSERT_EQ(Tarvel(scratch, keys + " --screenshot plain.png").status, 0);
   ASSERT_EQ(Tarvel(scratch, keys + " --screenshot with.png --csv c.csv").status, 0);
   EXPECT_EQ(ReadFile(scratch.Path("plain.png")), ReadFile(scratch.Path("with.png")));
@@ -169,8 +170,8 @@ TEST(HeadlessCsv, NoCurvesNoFile) {
         << c.why;
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("none.csv"))) << c.why;
   }
-  const RunResult bad =
-      Tarvel(scratch, std::string("--headless --keys '") + kDraw + "' --csv /nonexistent-dir/c.csv");
+  const RunResult bad = Tarvel(scratch, std::string("--headless --keys '") + kDraw +
+                                            "' --csv /nonexistent-dir/c.csv");
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.err, "tarvel: cannot write /nonexistent-dir/c.csv: No such file or directory\n");
 }

@@ -51,7 +51,8 @@ constexpr std::size_t kJobSize = 5 + 21 * (5 + 5 + 641 * 3 + 1);
 
 TEST_F(HeadlessHardCopy, HardCopyIsAppendedToThePrinterFile) {
   for (int run = 1; run <= 2; ++run) {
-    const RunResult r = Tarvel(scratch, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
+    const RunResult r =
+        Tarvel(scratch, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("printed to out.prn"), std::string::npos) << r.err;
     EXPECT_EQ(fs::file_size(dir / "out.prn"), run * kJobSize);
@@ -72,15 +73,15 @@ TEST_F(HeadlessHardCopy, HardCopyGoesToADatedFileWithItsRenderingByDefault) {
 }
 
 TEST_F(HeadlessHardCopy, HardCopyIsPipedToACommand) {
-  const RunResult r = Tarvel(scratch, std::string("--headless ") + kHardCopyKeys +
-                                " --printer '|cat > piped.prn'");
+  const RunResult r =
+      Tarvel(scratch, std::string("--headless ") + kHardCopyKeys + " --printer '|cat > piped.prn'");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(fs::file_size(dir / "piped.prn"), kJobSize);
 }
 
 TEST_F(HeadlessHardCopy, AFailingPrinterCommandKeepsTheJobInTheDefaultFile) {
   const RunResult r = Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") +
-                                kHardCopyKeys + " --printer '|exit 3'");
+                                          kHardCopyKeys + " --printer '|exit 3'");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("failed"), std::string::npos) << r.err;
   const fs::path prn = FindFile(dir, "hardcopy-20261220-0908", ".prn");
@@ -90,9 +91,9 @@ TEST_F(HeadlessHardCopy, AFailingPrinterCommandKeepsTheJobInTheDefaultFile) {
 
 TEST_F(HeadlessHardCopy, QuitWithKeysLeftOverIsReported) {
   const RunResult r = Tarvel(scratch,
-                       "--headless --keys '<Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up>"
-                       "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
-                       "<Enter>abc' --text out.txt");
+                             "--headless --keys '<Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up>"
+                             "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
+                             "<Enter>abc' --text out.txt");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("3 scripted key(s) unread"), std::string::npos) << r.err;
   EXPECT_NE(testing_support::ReadFile(dir / "out.txt").find("*Quit"), std::string::npos);
@@ -105,7 +106,8 @@ TEST_F(HeadlessHardCopy, AJobThatDoesNotFitLeavesThePrinterFileAsItWas) {
   // Neither the printer file nor the default file takes the whole job: both
   // are left as they were, and the run ends as a failed one.
   const RunResult r =
-      TarvelLimited(scratch, 30000, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
+      TarvelLimited(scratch, 30000,
+                    std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("cannot write out.prn"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("print job lost"), std::string::npos) << r.err;
@@ -114,7 +116,8 @@ TEST_F(HeadlessHardCopy, AJobThatDoesNotFitLeavesThePrinterFileAsItWas) {
   // A printer file that did not exist is not left behind empty.
   fs::remove(dir / "out.prn");
   const RunResult fresh =
-      TarvelLimited(scratch, 30000, std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
+      TarvelLimited(scratch, 30000,
+                    std::string("--headless ") + kHardCopyKeys + " --printer out.prn");
   EXPECT_EQ(fresh.status, 1) << fresh.err;
   EXPECT_FALSE(fs::exists(dir / "out.prn"));
 }
@@ -137,7 +140,7 @@ TEST_F(HeadlessHardCopy, AJobThatDoesNotFitGoesWholeToTheDefaultFile) {
 
 TEST_F(HeadlessHardCopy, AFullDeviceKeepsTheJobInTheDefaultFile) {
   const RunResult r = Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") +
-                                      kHardCopyKeys + " --printer /dev/full");
+                                          kHardCopyKeys + " --printer /dev/full");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
   const fs::path prn = FindFile(dir, "hardcopy-20261220-0908", ".prn");
@@ -154,10 +157,10 @@ TEST_F(HeadlessHardCopy, AnImageThatCannotBeWrittenWholeIsRemoved) {
   EXPECT_FALSE(fs::exists(dir / "shot.png"));
   EXPECT_TRUE(fs::exists(dir / "screen.txt"));
   // The printout renderer likewise.
-  ASSERT_EQ(Tarvel(scratch, std::string("--headless ") + kHardCopyKeys + " --printer job.prn").status,
-            0);
+  ASSERT_EQ(
+      Tarvel(scratch, std::string("--headless ") + kHardCopyKeys + " --printer job.prn").status, 0);
   EXPECT_EQ(testing_support::RunBinary(ESCP2PNG_BINARY, scratch, "job.prn page.png", "",
-                                      "prlimit --fsize=1000")
+                                       "prlimit --fsize=1000")
                 .status,
             1);
   EXPECT_FALSE(fs::exists(dir / "page.png"));
@@ -177,9 +180,9 @@ TEST_F(HeadlessHardCopy, AnEndlessKeyScriptIsRefusedWithAMessage) {
             "tarvel: cannot read keys file '/dev/zero': larger than 4 MiB, the most a key "
             "script may be\n");
   // Just over the limit, from standard input.
-  const RunResult big = testing_support::RunBinary(TARVEL_BINARY, scratch,
-                                                   "--headless --keys-file -",
-                                                   std::string((4u << 20) + 1, 'a'));
+  const RunResult big =
+      testing_support::RunBinary(TARVEL_BINARY, scratch, "--headless --keys-file -",
+                                 std::string((4u << 20) + 1, 'a'));
   EXPECT_EQ(big.status, 2);
   EXPECT_NE(big.err.find("larger than 4 MiB"), std::string::npos) << big.err;
 }

@@ -1,7 +1,6 @@
 // The headless runner: the real program's command line, exit statuses and
 // outputs, and the screenshot of a known screen read back from its PNG.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,10 +14,10 @@
 #include <vector>
 
 #include "frontend/files.h"
-#include "pngfile/pngfile.h"
 #include "platform/console.h"
 #include "platform/raster.h"
 #include "platform/runtime.h"
+#include "pngfile/pngfile.h"
 #include "test_files.h"
 #include "test_machine.h"
 
@@ -29,7 +28,8 @@ using testing_support::RunResult;
 using testing_support::WriteFile;
 using Scratch = testing_support::ScratchDir;
 
-RunResult RunTarvel(const Scratch& scratch, const std::string& args, const std::string& input = "") {
+RunResult RunTarvel(const Scratch& scratch, const std::string& args,
+                    const std::string& input = "") {
   return testing_support::RunBinary(TARVEL_BINARY, scratch, args, input);
 }
 
@@ -118,8 +118,9 @@ TEST(CommandLine, KeysFileFromStandardInput) {
 
 TEST(CommandLine, OutputsAreWrittenWhenTheRunEnds) {
   Scratch scratch;
-  const RunResult r = RunTarvel(
-      scratch, "--headless --clock 1993-05-12T10:20:00 --screenshot shot.png --text screen.txt");
+  const RunResult r =
+      RunTarvel(scratch,
+                "--headless --clock 1993-05-12T10:20:00 --screenshot shot.png --text screen.txt");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string text = ReadFile(scratch.Path("screen.txt"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
@@ -163,11 +164,12 @@ TEST(Screenshot, IsThePaletteImageOfTheFramebuffer) {
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
   ASSERT_EQ(palette.size(), 16u);
-  const platform::Rgb vga[16] = {
-      {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-      {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-      {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+  const platform::Rgb vga[16] = {{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
+                                 {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
+                                 {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
+                                 {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+                                 {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+                                 {0xFF, 0xFF, 0xFF}};
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(palette[i].r, vga[i].r) << i;
     EXPECT_EQ(palette[i].g, vga[i].g) << i;
@@ -186,8 +188,8 @@ TEST(Screenshot, FailuresNameTheFile) {
   std::string error;
   EXPECT_FALSE(frontend::WriteScreenshot("/nonexistent-dir/x.png", frame, error));
   EXPECT_EQ(error, "cannot write /nonexistent-dir/x.png: No such file or directory");
-  EXPECT_FALSE(frontend::WriteScreenshot(scratch.Path("short.png"),
-                                         std::span(frame).first(100), error));
+  EXPECT_FALSE(
+      frontend::WriteScreenshot(scratch.Path("short.png"), std::span(frame).first(100), error));
   EXPECT_NE(error.find("short.png"), std::string::npos);
 
   WriteFile(scratch.Path("not.png"), "plain text, not an image");

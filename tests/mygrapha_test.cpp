@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "drawing/mygrapha.h"
-#include "test_graphxy.h"
 #include "platform/raster.h"
+#include "test_graphxy.h"
 
 namespace {
 

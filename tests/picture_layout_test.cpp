@@ -1,12 +1,12 @@
 // The picture's place in windows of many sizes: 4:3, centred, a whole scale
 // where one fits, and otherwise every emulated pixel within one screen pixel
 // of the others' size.
-#include "frontend/picture_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "frontend/picture_layout.h"
 
 namespace {
 
@@ -23,10 +23,18 @@ TEST(PictureLayout, FourToThreeCentredWithoutBlur) {
     int width, height, wholeScale;
   };
   const Case cases[] = {
-      {640, 480, 640, 480, 1},    {1280, 960, 1280, 960, 2},  {1366, 768, 1024, 768, 0},
-      {1000, 700, 932, 699, 0},   {1920, 1080, 1280, 960, 2}, {2000, 1500, 1920, 1440, 3},
-      {500, 400, 500, 375, 0},    {639, 480, 636, 477, 0},    {320, 240, 320, 240, 0},
-      {100, 1000, 100, 75, 0},    {3, 2, 0, 0, 0},            {0, 0, 0, 0, 0},
+      {640, 480, 640, 480, 1},
+      {1280, 960, 1280, 960, 2},
+      {1366, 768, 1024, 768, 0},
+      {1000, 700, 932, 699, 0},
+      {1920, 1080, 1280, 960, 2},
+      {2000, 1500, 1920, 1440, 3},
+      {500, 400, 500, 375, 0},
+      {639, 480, 636, 477, 0},
+      {320, 240, 320, 240, 0},
+      {100, 1000, 100, 75, 0},
+      {3, 2, 0, 0, 0},
+      {0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));

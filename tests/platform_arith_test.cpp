@@ -72,7 +72,11 @@ TEST(Arithmetic, ConversionsToIntegersTruncate) {
     double value;
     std::int64_t whole;
   } const cases[] = {
-      {2.9999, 2}, {-2.9999, -2}, {0.5, 0}, {-0.0, 0}, {1e18, 1000000000000000000},
+      {2.9999, 2},
+      {-2.9999, -2},
+      {0.5, 0},
+      {-0.0, 0},
+      {1e18, 1000000000000000000},
       {9.3e18, INT64_MIN},  // beyond 64 bits
       {-9223372036854775808.0, INT64_MIN},
   };

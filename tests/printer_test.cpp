@@ -1,6 +1,4 @@
 // Print-job delivery: to a file, a command, or a dated printout with its image.
-#include "frontend/printer.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/printer.h"
 #include "test_files.h"
 
 namespace {
@@ -21,7 +20,8 @@ namespace fs = std::filesystem;
 
 const platform::DateTime kNow = {1993, 5, 12, 10, 20, 7, 50};
 // A small but real printout: reset, line spacing, one band of two columns.
-const std::string kJob = std::string("\x1B@\x1B\x33\x18\x1B*\x27\x02\x00\x80\x00\x00\x00\x00\x01\n", 17);
+const std::string kJob =
+    std::string("\x1B@\x1B\x33\x18\x1B*\x27\x02\x00\x80\x00\x00\x00\x00\x01\n", 17);
 
 using testing_support::ReadFile;
 
@@ -78,9 +78,10 @@ TEST_F(Printer, CommandGetsEachJobOnItsOwnRun) {
 TEST_F(Printer, DefaultDestinationWritesPrintoutAndRendering) {
   EXPECT_TRUE(Send(std::nullopt, kJob));
   EXPECT_TRUE(Send(std::nullopt, kJob));
-  EXPECT_EQ(Files(), (std::vector<std::string>{
-                         "hardcopy-19930512-102007-2.png", "hardcopy-19930512-102007-2.prn",
-                         "hardcopy-19930512-102007.png", "hardcopy-19930512-102007.prn"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"hardcopy-19930512-102007-2.png",
+                                               "hardcopy-19930512-102007-2.prn",
+                                               "hardcopy-19930512-102007.png",
+                                               "hardcopy-19930512-102007.prn"}));
   EXPECT_EQ(ReadFile(dir_ / "hardcopy-19930512-102007.prn"), kJob);
   EXPECT_EQ(ReadFile(dir_ / "hardcopy-19930512-102007.png").substr(0, 4), "\x89PNG");
   EXPECT_EQ(notes[0], "printed to hardcopy-19930512-102007.prn and hardcopy-19930512-102007.png");

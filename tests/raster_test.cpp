@@ -58,9 +58,9 @@ TEST_P(LineTest, DrawsEveryStepOfTheMajorAxisCloseToTheExactLine) {
   for (int t = 0; t <= steps; ++t) {
     const int sign = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int major = (xMajor ? c.x1 : c.y1) + sign * t;
-    const double exact = steps == 0 ? (xMajor ? c.y1 : c.x1)
-                                    : (xMajor ? c.y1 + double(dy) * t / steps
-                                              : c.x1 + double(dx) * t / steps);
+    const double exact =
+        steps == 0 ? (xMajor ? c.y1 : c.x1)
+                   : (xMajor ? c.y1 + double(dy) * t / steps : c.x1 + double(dx) * t / steps);
     int found = 0, minor = 0;
     for (const auto& [x, y] : drawn) {
       if ((xMajor ? x : y) == major) {
@@ -75,21 +75,20 @@ TEST_P(LineTest, DrawsEveryStepOfTheMajorAxisCloseToTheExactLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EightOctantsAndAxes, LineTest,
-    testing::Values(LineCase{100, 100, 130, 110},   // x-major, right, down
-                    LineCase{100, 100, 110, 130},   // y-major, right, down
-                    LineCase{100, 100, 90, 130},    // y-major, left, down
-                    LineCase{100, 100, 70, 110},    // x-major, left, down
-                    LineCase{100, 100, 70, 90},     // x-major, left, up
-                    LineCase{100, 100, 90, 70},     // y-major, left, up
-                    LineCase{100, 100, 110, 70},    // y-major, right, up
-                    LineCase{100, 100, 130, 90},    // x-major, right, up
-                    LineCase{10, 20, 10, 20},       // a single point
-                    LineCase{5, 7, 600, 7},         // horizontal
-                    LineCase{639, 479, 639, 0},     // vertical, along the edges
-                    LineCase{0, 0, 479, 479},       // diagonal
-                    LineCase{3, 400, 620, 401}));   // nearly flat
+INSTANTIATE_TEST_SUITE_P(EightOctantsAndAxes, LineTest,
+                         testing::Values(LineCase{100, 100, 130, 110},  // x-major, right, down
+                                         LineCase{100, 100, 110, 130},  // y-major, right, down
+                                         LineCase{100, 100, 90, 130},   // y-major, left, down
+                                         LineCase{100, 100, 70, 110},   // x-major, left, down
+                                         LineCase{100, 100, 70, 90},    // x-major, left, up
+                                         LineCase{100, 100, 90, 70},    // y-major, left, up
+                                         LineCase{100, 100, 110, 70},   // y-major, right, up
+                                         LineCase{100, 100, 130, 90},   // x-major, right, up
+                                         LineCase{10, 20, 10, 20},      // a single point
+                                         LineCase{5, 7, 600, 7},        // horizontal
+                                         LineCase{639, 479, 639, 0},    // vertical, along the edges
+                                         LineCase{0, 0, 479, 479},      // diagonal
+                                         LineCase{3, 400, 620, 401}));  // nearly flat
 
 TEST(LineStyle, PatternStepsFromTheFirstEndPointAndLeavesGapsAsTheyWere) {
   struct Case {
@@ -99,11 +98,9 @@ TEST(LineStyle, PatternStepsFromTheFirstEndPointAndLeavesGapsAsTheyWere) {
   const Case cases[] = {
       {0xF0F0, 10, 50},  // to the right
       {0xF0F0, 50, 10},  // to the left: stepping starts at x = 50
-      {0x8001, 0, 40},
-      {0x00FF, 20, 60},
+      {0x8001, 0, 40},  {0x00FF, 20, 60},
       {0xA5C3, -5, 30},  // clipped start: the off-screen pixels count too
-      {0xFFFF, 0, 639},
-      {0x0000, 0, 639},
+      {0xFFFF, 0, 639}, {0x0000, 0, 639},
   };
   for (const Case& c : cases) {
     TestMachine tm;
@@ -196,10 +193,8 @@ TEST_P(EllipseTest, OutlineIsFourFoldSymmetricClosedAndInsideTheFilledArea) {
 INSTANTIATE_TEST_SUITE_P(Shapes, EllipseTest,
                          testing::Values(EllipseCase{320, 240, 20, 20},
                                          EllipseCase{100, 100, 60, 15},
-                                         EllipseCase{200, 300, 7, 40},
-                                         EllipseCase{50, 50, 1, 1},
-                                         EllipseCase{60, 60, 0, 6},
-                                         EllipseCase{60, 60, 6, 0},
+                                         EllipseCase{200, 300, 7, 40}, EllipseCase{50, 50, 1, 1},
+                                         EllipseCase{60, 60, 0, 6}, EllipseCase{60, 60, 6, 0},
                                          EllipseCase{400, 100, 0, 0}));
 
 // Coordinates far off the screen: only on-screen pixels are written, the
@@ -247,12 +242,9 @@ TEST(Clipping, WildEllipsesAndPixels) {
   };
   const std::size_t all = std::size_t{kScreenWidth} * kScreenHeight;
   const Case cases[] = {
-      {320, 240, INT_MAX, INT_MAX, true, all},
-      {320, 240, INT_MAX, INT_MAX, false, 0},
-      {320, 240, INT_MIN, INT_MIN, true, all},
-      {INT_MIN, INT_MIN, 100, 100, true, 0},
-      {INT_MAX, 240, 32767, 32767, false, 0},
-      {-32768, -32768, 32767, 32767, false, 0},
+      {320, 240, INT_MAX, INT_MAX, true, all}, {320, 240, INT_MAX, INT_MAX, false, 0},
+      {320, 240, INT_MIN, INT_MIN, true, all}, {INT_MIN, INT_MIN, 100, 100, true, 0},
+      {INT_MAX, 240, 32767, 32767, false, 0},  {-32768, -32768, 32767, 32767, false, 0},
       {0, 0, 32767, 10, true, 640 * 11},  // rows 0..10 across the screen
   };
   for (const Case& c : cases) {

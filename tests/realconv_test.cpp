@@ -49,46 +49,41 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ToStringCase{3.14159, 2, 6, 16, true, "  3.14"},
         ToStringCase{-10.2, 1, 5, 16, true, "-10.2"},  // a negative may fill the field
-        ToStringCase{10.0, 1, 5, 16, true, " 10.0"},
-        ToStringCase{2.5, 0, 4, 16, true, "   3"},
-        ToStringCase{-0.5, 0, 5, 16, true, "   -1"},
-        ToStringCase{0.125, 2, 6, 16, true, "  0.13"},
+        ToStringCase{10.0, 1, 5, 16, true, " 10.0"}, ToStringCase{2.5, 0, 4, 16, true, "   3"},
+        ToStringCase{-0.5, 0, 5, 16, true, "   -1"}, ToStringCase{0.125, 2, 6, 16, true, "  0.13"},
         ToStringCase{0.0, 2, 6, 16, true, "  0.00"},
         ToStringCase{-0.0, 2, 6, 16, true, "  0.00"},  // no sign for a negative zero
         ToStringCase{-0.004, 2, 6, 16, true, " -0.00"},
         ToStringCase{99.995, 2, 6, 16, false, ""},  // rounds up to 100.00
         ToStringCase{99.995, 2, 7, 16, true, " 100.00"},
-        ToStringCase{5.0, 2, 5, 4, false, ""},   // the capacity is too small
+        ToStringCase{5.0, 2, 5, 4, false, ""},  // the capacity is too small
         ToStringCase{1.0, 0, 9, 16, true, "        1"},
         ToStringCase{1.0, 0, 9, 4, true, "   1"},  // width cut to the capacity
-        ToStringCase{-1.0, 0, 2, 2, true, "-1"},  // fills the array, no NUL
-        ToStringCase{5.0, 0, 1, 16, false, ""},  // the sign position always counts
+        ToStringCase{-1.0, 0, 2, 2, true, "-1"},   // fills the array, no NUL
+        ToStringCase{5.0, 0, 1, 16, false, ""},    // the sign position always counts
         ToStringCase{12345.678, 1, 8, 16, true, " 12345.7"},
-        ToStringCase{12345.678, 1, 7, 16, false, ""},
-        ToStringCase{0.999, 2, 5, 16, true, " 1.00"},
+        ToStringCase{12345.678, 1, 7, 16, false, ""}, ToStringCase{0.999, 2, 5, 16, true, " 1.00"},
         ToStringCase{0.3, 4, 9, 16, true, "   0.3000"},
         ToStringCase{-16.6667, 3, 9, 16, true, "  -16.667"},
         ToStringCase{1e5, 0, 10, 16, true, "    100000"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Floating, RealToStringTest,
-    testing::Values(
-        ToStringCase{12345.678, -3, 12, 16, true, "  1.235E+004"},
-        ToStringCase{-0.00123, -2, 10, 16, true, "-1.23E-003"},
-        ToStringCase{0.0, -2, 10, 16, true, " 0.00E+000"},
-        ToStringCase{9.996, -2, 10, 16, true, " 1.00E+001"},  // rounding carries
-        ToStringCase{1e300, -1, 9, 16, true, " 1.0E+300"},
-        ToStringCase{-2.5e-300, -1, 9, 16, true, "-2.5E-300"},
-        ToStringCase{1.0, -2, 9, 16, false, ""},  // needs 10 positions
-        ToStringCase{1.0, -2, 12, 9, false, ""}));
+    testing::Values(ToStringCase{12345.678, -3, 12, 16, true, "  1.235E+004"},
+                    ToStringCase{-0.00123, -2, 10, 16, true, "-1.23E-003"},
+                    ToStringCase{0.0, -2, 10, 16, true, " 0.00E+000"},
+                    ToStringCase{9.996, -2, 10, 16, true, " 1.00E+001"},  // rounding carries
+                    ToStringCase{1e300, -1, 9, 16, true, " 1.0E+300"},
+                    ToStringCase{-2.5e-300, -1, 9, 16, true, "-2.5E-300"},
+                    ToStringCase{1.0, -2, 9, 16, false, ""},  // needs 10 positions
+                    ToStringCase{1.0, -2, 12, 9, false, ""}));
 
-INSTANTIATE_TEST_SUITE_P(
-    NotANumber, RealToStringTest,
-    testing::Values(ToStringCase{kInf, 2, 10, 16, false, ""},
-                    ToStringCase{-kInf, -2, 12, 16, false, ""},
-                    ToStringCase{kNaN, 0, 10, 16, false, ""},
-                    ToStringCase{kDenormal, -2, 12, 16, false, ""},
-                    ToStringCase{-kDenormal, 2, 10, 16, false, ""}));
+INSTANTIATE_TEST_SUITE_P(NotANumber, RealToStringTest,
+                         testing::Values(ToStringCase{kInf, 2, 10, 16, false, ""},
+                                         ToStringCase{-kInf, -2, 12, 16, false, ""},
+                                         ToStringCase{kNaN, 0, 10, 16, false, ""},
+                                         ToStringCase{kDenormal, -2, 12, 16, false, ""},
+                                         ToStringCase{-kDenormal, 2, 10, 16, false, ""}));
 
 TEST(RealToString, FailureClearsAnOldText) {
   std::array<char, 8> text;
@@ -134,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // What follows the byte that ends the scan is ignored.
                     ToRealCase{"12 34", true, 12.0}, ToRealCase{"5\t", true, 5.0},
                     ToRealCase{"1.5 E3", true, 1.5}, ToRealCase{"7e2 x", true, 700.0},
-                    ToRealCase{"3\x01" "9", true, 3.0},
+                    ToRealCase{"3\x01"
+                               "9",
+                               true, 3.0},
                     // Zeros and exponent digits inside the range test.
                     ToRealCase{"0e300", true, 0.0}, ToRealCase{"0001e2", true, 100.0},
                     ToRealCase{"0.01e10", true, 1e8}));
@@ -157,9 +154,8 @@ TEST(StringToReal, ExponentRangeCountsSignificantDigits) {
     const char* text;
     bool ok;
   } cases[] = {
-      {"1e307", true},     {"1E-307", true},    {"0001e307", true},  // leading zeros
-      {"9e307", true},     {"0.5e308", true},   {"1.0e307", true},
-      {"100e306", false},  {"0e999", false},
+      {"1e307", true}, {"1E-307", true},  {"0001e307", true},  // leading zeros
+      {"9e307", true}, {"0.5e308", true}, {"1.0e307", true},  {"100e306", false}, {"0e999", false},
   };
   for (const Case& c : cases) {
     double value = 0.0;
@@ -187,8 +183,11 @@ TEST(RealConversion, FormValuesSurviveTheRoundTrip) {
     const char* typed;
     int digits;
     const char* shown;
-  } cases[] = {{"0.1", 1, "  0.1"}, {"16.6667", 4, "  16.6667"}, {"20", 0, "   20"},
-               {"-3.3", 2, "-3.30"}, {"1e-3", 3, " 0.001"}};
+  } cases[] = {{"0.1", 1, "  0.1"},
+               {"16.6667", 4, "  16.6667"},
+               {"20", 0, "   20"},
+               {"-3.3", 2, "-3.30"},
+               {"1e-3", 3, " 0.001"}};
   for (const Case& c : cases) {
     double value = 0.0;
     bool ok = false;

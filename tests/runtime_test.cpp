@@ -34,8 +34,8 @@ TEST(ReadTextLine, EditsEchoesAndStoresTheLine) {
   const Case cases[] = {
       {"plain", "12.5<Enter>", 10, "12.5", "?12.5"},
       {"backspace", "1<Backspace>2<Enter>", 10, "2", "?2"},
-      {"backspace removes both bytes of a double-byte character",
-       "a亜<Backspace>x<Enter>", 10, "ax", "?ax"},
+      {"backspace removes both bytes of a double-byte character", "a亜<Backspace>x<Enter>", 10,
+       "ax", "?ax"},
       {"backspace on an empty line", "<Backspace>5<Enter>", 10, "5", "?5"},
       {"escape clears the line", "ab亜<Esc>cd<Enter>", 10, "cd", "?cd"},
       {"extended keys do not edit", "<Left>a<Del><F1>b<Enter>", 10, "ab", "?ab"},
@@ -44,8 +44,8 @@ TEST(ReadTextLine, EditsEchoesAndStoresTheLine) {
       {"a double-byte character that does not fit", "a亜b<Enter>", 2, "ab", "?ab"},
       {"empty line", "<Enter>", 5, "", "?"},
       // The echo stays on its row: after "?" in column 0, 78 bytes.
-      {"no more than the row holds", std::string(90, '7') + "<Enter>", 100,
-       std::string(78, '7'), "?" + std::string(78, '7')},
+      {"no more than the row holds", std::string(90, '7') + "<Enter>", 100, std::string(78, '7'),
+       "?" + std::string(78, '7')},
       {"a double-byte character at the row's end", std::string(77, '7') + "亜<Enter>", 100,
        std::string(77, '7'), "?" + std::string(77, '7')},
       // Bytes that draw nothing are not taken, so Backspace removes what shows.
@@ -76,8 +76,8 @@ TEST(ReadTextLine, AFirstByteWithoutItsSecondIsDropped) {
   // A first byte, then an extended key (Left): both go whole, nothing of
   // the scan code is typed; a first byte before Backspace: Backspace acts.
   TestMachine tm;
-  const platform::Key keys[] = {{'1', 0}, {0x88, 0}, {0, 0x4B}, {'2', 0},
-                                {0x88, 0}, {0x08, 0}, {'3', 0}, {0x0D, 0}};
+  const platform::Key keys[] = {{'1', 0},  {0x88, 0}, {0, 0x4B}, {'2', 0},
+                                {0x88, 0}, {0x08, 0}, {'3', 0},  {0x0D, 0}};
   for (const platform::Key& k : keys) tm.machine.PushKey(k);
   std::array<char, 10> buffer{};
   platform::ReadTextLine(buffer);
@@ -99,8 +99,18 @@ TEST(ReadTextLine, QuestionMarkUnlessConsoleOutputSinceTheLastLineEnd) {
       {"WriteLong", [] { platform::WriteLong(5, 0); }, false},
       {"WriteRealFixed", [] { platform::WriteRealFixed(1.5, 1, 0); }, false},
       {"WriteRealFloat", [] { platform::WriteRealFloat(1.5, 2, 0); }, false},
-      {"WriteText then WriteLineEnd", [] { Write("x"); platform::WriteLineEnd(); }, true},
-      {"WriteLineEnd then WriteText", [] { platform::WriteLineEnd(); Write("x"); }, false},
+      {"WriteText then WriteLineEnd",
+       [] {
+         Write("x");
+         platform::WriteLineEnd();
+       },
+       true},
+      {"WriteLineEnd then WriteText",
+       [] {
+         platform::WriteLineEnd();
+         Write("x");
+       },
+       false},
       {"DOS character output does not count", [] { platform::DosCharOut('x'); }, true},
       {"BIOS string does not count",
        [] { platform::BiosWriteString(0, 5, 14, platform::ConstText("x", 1), 1); }, true},
@@ -160,7 +170,7 @@ TEST(NumberOutput, LongFixedAndFloatFormats) {
       {[] { WriteRealFixed(9.9996, 3, 5); }, "10.000"},
       {[] { WriteRealFixed(0.0, 3, 5); }, "0.000"},
       {[] { WriteRealFixed(-0.0004, 3, 0); }, "-0.000"},
-      {[] { WriteRealFixed(0.25, 1, 0); }, "0.3"},   // halves round away from zero
+      {[] { WriteRealFixed(0.25, 1, 0); }, "0.3"},  // halves round away from zero
       {[] { WriteRealFixed(2.5, 0, 0); }, "3"},
       {[] { WriteRealFixed(-0.125, 2, 0); }, "-0.13"},
       {[] { WriteRealFixed(1e20, 0, 0); }, "100000000000000000000"},
@@ -215,8 +225,8 @@ TEST(TextServices, CutToTheDestinationAndNulTerminatedWhenShorter) {
        10, "wxyz"},
       {"slice", [&](Text d) { platform::TextSlice(abcdef, 2, 3, d); }, 10, "cde"},
       {"slice past the end", [&](Text d) { platform::TextSlice(abcdef, 6, 3, d); }, 10, ""},
-      {"slice longer than the rest", [&](Text d) { platform::TextSlice(abcdef, 4, 100, d); },
-       10, "ef"},
+      {"slice longer than the rest", [&](Text d) { platform::TextSlice(abcdef, 4, 100, d); }, 10,
+       "ef"},
       {"slice cut", [&](Text d) { platform::TextSlice(abcdef, 1, 4, d); }, 2, "bc"},
       {"concat", [&](Text d) { platform::TextConcat("ab", "cd", d); }, 10, "abcd"},
       {"concat cut", [&](Text d) { platform::TextConcat("ab", "cd", d); }, 3, "abc"},
@@ -233,17 +243,30 @@ TEST(TextServices, CutToTheDestinationAndNulTerminatedWhenShorter) {
          platform::TextConcat("xyz", d, d);
        },
        8, "xyzab"},
-      {"delete", [&](Text d) { platform::TextCopy(abcdef, d); platform::TextDelete(d, 1, 2); },
+      {"delete",
+       [&](Text d) {
+         platform::TextCopy(abcdef, d);
+         platform::TextDelete(d, 1, 2);
+       },
        10, "adef"},
       {"delete to the end",
-       [&](Text d) { platform::TextCopy(abcdef, d); platform::TextDelete(d, 1, 1000); }, 10,
-       "a"},
+       [&](Text d) {
+         platform::TextCopy(abcdef, d);
+         platform::TextDelete(d, 1, 1000);
+       },
+       10, "a"},
       {"delete past the end",
-       [&](Text d) { platform::TextCopy(abcdef, d); platform::TextDelete(d, 9, 1); }, 10,
-       "abcdef"},
+       [&](Text d) {
+         platform::TextCopy(abcdef, d);
+         platform::TextDelete(d, 9, 1);
+       },
+       10, "abcdef"},
       {"delete in a full array",
-       [&](Text d) { platform::TextCopy(abcdef, d); platform::TextDelete(d, 0, 1); }, 6,
-       "bcdef"},
+       [&](Text d) {
+         platform::TextCopy(abcdef, d);
+         platform::TextDelete(d, 0, 1);
+       },
+       6, "bcdef"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

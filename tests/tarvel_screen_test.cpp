@@ -3,7 +3,6 @@
 // --screenshot outputs.
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,8 +50,8 @@ class TarvelScreen : public testing::Test {
     }
     int width = 0, height = 0;
     std::string error;
-    EXPECT_TRUE(pngfile::ReadPalettePng((dir / "screen.png").string(), width, height,
-                                         s.pixels, error))
+    EXPECT_TRUE(
+        pngfile::ReadPalettePng((dir / "screen.png").string(), width, height, s.pixels, error))
         << error;
     s.rows.resize(30);
     s.pixels.resize(640 * 480);
@@ -175,7 +174,9 @@ TEST_F(TarvelScreen, TheEditMarkCoversTheWholeCharacter) {
   const Screen s = Run("<Enter>実験1<Left><Left>");
   ASSERT_EQ(s.status, 0) << s.err;
   EXPECT_EQ(s.rows[1], "memo 実験1");
-  auto cellHas = [&](int column, int colour) { return s.Count(colour, column * 8, 16, column * 8 + 7, 31) > 0; };
+  auto cellHas = [&](int column, int colour) {
+    return s.Count(colour, column * 8, 16, column * 8 + 7, 31) > 0;
+  };
   for (int column : {7, 8}) {
     EXPECT_TRUE(cellHas(column, 14)) << column;
     EXPECT_FALSE(cellHas(column, 7)) << column;

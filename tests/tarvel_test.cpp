@@ -147,7 +147,8 @@ TEST_P(AppDrawLimits, DrawsNothingAndNamesTheParameter) {
   EXPECT_EQ(CountColour(tm, 0, 0, 64, 639, 479), 640 * (480 - 64)) << "something was drawn";
   const std::string row = Utf8Row(tm, 3);
   ASSERT_GE(row.size(), 22u);
-  EXPECT_EQ(row.substr(22, std::string(c.messageStart).size() + 2), "  " + std::string(c.messageStart));
+  EXPECT_EQ(row.substr(22, std::string(c.messageStart).size() + 2),
+            "  " + std::string(c.messageStart));
   // A later Draw with sound parameters works as usual.
   tarveld::BuildFieldTable(false);
   tarveld::UpdateParameters();
@@ -222,16 +223,16 @@ TEST(AppHardCopy, TheEKeyBetweenBandsStopsTheJob) {
   TestMachine tm(std::string(kToHardCopy) + "<Wait 3>E");
   RunProgram(tm);
   ASSERT_EQ(tm.host.printJobs.size(), 1u);
-  const std::size_t bands =
-      (tm.host.printJobs[0].size() - 5) / (10 + 641 * 3 + 1);
+  const std::size_t bands = (tm.host.printJobs[0].size() - 5) / (10 + 641 * 3 + 1);
   EXPECT_GE(bands, 1u);
   EXPECT_LT(bands, 21u);
 }
 
 TEST(AppInit, RestoresTheNumbersAndKeepsTheMemo) {
   // Type a memo, change the period to 5, then Init (item 10).
-  TestMachine tm("<Enter>abc<Enter><Down><Enter>5<Enter>"
-                 "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
+  TestMachine tm(
+      "<Enter>abc<Enter><Down><Enter>5<Enter>"
+      "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
   RunProgram(tm);
   EXPECT_DOUBLE_EQ(tarveld::params.period.Double(), 2.0 / 1000);
   EXPECT_STREQ(tarveld::params.memo, "abc");
@@ -302,8 +303,9 @@ TEST(AppDraw, InformationLineFollowsTheTruncatingArithmetic) {
 // intermediates xOffset = 220 - xScale x 0.5 lies just below -160 and the
 // tick of 0.6 maps just below 296, so its grid line is drawn at column 295.
 TEST(AppDraw, GridLineOfATickJustBelowAColumn) {
-  TestMachine tm("<Down><Down><Down><Enter>1<Enter><Down><Enter>0.5<Enter><Down><Enter>0.1<Enter>"
-                 "<Down><Enter>");
+  TestMachine tm(
+      "<Down><Down><Down><Enter>1<Enter><Down><Enter>0.5<Enter><Down><Enter>0.1<Enter>"
+      "<Down><Enter>");
   RunProgram(tm);
   EXPECT_EQ(graphxy::state.window.xOffset, -159.99999999999997);
   int column295 = 0, column296 = 0;

@@ -17,7 +17,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 ScratchDir::ScratchDir() {
@@ -36,15 +37,14 @@ ScratchDir::~ScratchDir() {
   if (!base_.empty()) std::filesystem::remove_all(base_, ignored);
 }
 
-RunResult RunBinary(const std::string& program, const ScratchDir& scratch,
-                    const std::string& args, std::string_view input,
-                    const std::string& launcher) {
+RunResult RunBinary(const std::string& program, const ScratchDir& scratch, const std::string& args,
+                    std::string_view input, const std::string& launcher) {
   const std::filesystem::path in = scratch.Base() / "stdin", out = scratch.Base() / "stdout",
                               err = scratch.Base() / "stderr";
   WriteFile(in, input);
-  const std::string command = "cd '" + scratch.Dir().string() + "' && " + launcher + " '" + program + "' " + args +
-                              " <'" + in.string() + "' >'" + out.string() + "' 2>'" +
-                              err.string() + "'";
+  const std::string command = "cd '" + scratch.Dir().string() + "' && " + launcher + " '" +
+                              program + "' " + args + " <'" + in.string() + "' >'" + out.string() +
+                              "' 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

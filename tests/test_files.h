@@ -37,8 +37,7 @@ struct RunResult {
 // Runs program in the scratch folder with an argument text as a shell reads
 // it (quote what needs it) and input as its standard input; launcher, when
 // given, is a command that runs it (e.g. prlimit with its options).
-RunResult RunBinary(const std::string& program, const ScratchDir& scratch,
-                    const std::string& args, std::string_view input = "",
-                    const std::string& launcher = "");
+RunResult RunBinary(const std::string& program, const ScratchDir& scratch, const std::string& args,
+                    std::string_view input = "", const std::string& launcher = "");
 
 }  // namespace testing_support

@@ -51,9 +51,9 @@ struct RealInput {
 
 TEST(WinatEditItem, TypedRealIsTakenOnlyWhenItParsesWithinTheLimits) {
   const RealInput cases[] = {
-      {"5<Enter>", 5.0},    {"1500<Enter>", 2.0}, {"abc<Enter>", 2.0},   {"<Enter>", 2.0},
-      {"1e2<Enter>", 100.0}, {"-1<Enter>", 2.0},  {"1000<Enter>", 1000.0}, {"0<Enter>", 0.0},
-      {" 7.5<Enter>", 7.5}, {"12x<Enter>", 2.0},  {"9<Backspace>3<Enter>", 3.0},
+      {"5<Enter>", 5.0},     {"1500<Enter>", 2.0}, {"abc<Enter>", 2.0},           {"<Enter>", 2.0},
+      {"1e2<Enter>", 100.0}, {"-1<Enter>", 2.0},   {"1000<Enter>", 1000.0},       {"0<Enter>", 0.0},
+      {" 7.5<Enter>", 7.5},  {"12x<Enter>", 2.0},  {"9<Backspace>3<Enter>", 3.0},
   };
   for (const RealInput& c : cases) {
     TestMachine tm(c.keys);
@@ -82,8 +82,8 @@ TEST(WinatEditItem, InputLineWithHelpAboveIt) {
   // The help row is erased afterwards; the input line below it stays,
   // with the "?" of the DOS line input before what was typed.
   EXPECT_EQ(tm.RowTrimmed(1), "");
-  EXPECT_EQ(tm.RowTrimmed(2), Sjis("周期[ms]") + " ?42" + std::string(28, ' ') +
-                                  std::string(10, 'X'));
+  EXPECT_EQ(tm.RowTrimmed(2),
+            Sjis("周期[ms]") + " ?42" + std::string(28, ' ') + std::string(10, 'X'));
   EXPECT_EQ(tm.machine.console.row, 3);
 }
 
@@ -203,7 +203,7 @@ TEST(WinatEditItem, TaggedNumberStartsAtTheNumberAndBeepsOnABadLine) {
       {"R1", "", "<Del>2.5<Enter>", true, "R1", "2.5", 2.5},
       {"R1", "", "<Enter>", true, "R1", "0", 0.0},
       {"R1", "4.7", "<Left><Del><Enter>", false, "", "", 0.0},  // no separator
-      {"R1", "4.7", "x<Enter>", false, "", "", 0.0},           // no number
+      {"R1", "4.7", "x<Enter>", false, "", "", 0.0},            // no number
       {"C", "1", "<Left><Left>Q<Enter>", true, "QC", "1", 1.0},
   };
   for (const TaggedInput& c : cases) {
@@ -262,8 +262,7 @@ TEST(WinatEditLine, KeysOfTheEditor) {
       {"abc", "<Left><Left>Z<Enter>", "Zabc", false},
       {"abc", "<Right><Right><Left>Z<Enter>", "aZbc", false},
       {"abc", "<Ctrl-D>Z<Enter>", "aZbc", false},
-      {"abc", "<Backspace><Up><Down><Ctrl-A><Ctrl-E><Ctrl-X><Tab><Home><Enter>", "abc",
-       false},
+      {"abc", "<Backspace><Up><Down><Ctrl-A><Ctrl-E><Ctrl-X><Tab><Home><Enter>", "abc", false},
       {"abc", "I/<Enter>", "I/abc", false},
       {"", "hi <Enter>", "hi ", false},
   };
@@ -312,10 +311,10 @@ TEST(WinatEditLine, ShowsLabelTextAndYellowMark) {
     char mark;
   } cases[] = {
       {"ab c", "", 2, 5, 'a'},
-      {"ab c", "<Right><Right>", 2, 7, '_'},  // a blank
+      {"ab c", "<Right><Right>", 2, 7, '_'},                       // a blank
       {"ab c", "<Right><Right><Right><Right><Right>", 2, 9, '_'},  // the end
-      {"R1  4.7", "", 4, 9, '4'},   // at the number part
-      {"R14.7", "", 4, 10, '_'},    // no blank: at the end
+      {"R1  4.7", "", 4, 9, '4'},                                  // at the number part
+      {"R14.7", "", 4, 10, '_'},                                   // no blank: at the end
       {"", "", 2, 5, '_'},
   };
   for (const auto& c : cases) {
@@ -397,7 +396,7 @@ TEST(WinatEditLine, JapaneseCharactersAreNeverSplit) {
       {"実験1", "<Del><Enter>", "験1"},
       {"実験1", "<Right><Del><Enter>", "実1"},
       {"a実", "<Right><Right><Left>B<Enter>", "aB実"},
-      {"", "アイ<Left>ウ<Enter>", "アウイ"},  // イ's second byte is 'I'
+      {"", "アイ<Left>ウ<Enter>", "アウイ"},    // イ's second byte is 'I'
       {"", "ｱ実<Left><Left>x<Enter>", "xｱ実"},  // half-width katakana: one byte
   };
   for (const auto& c : cases) {
@@ -429,17 +428,14 @@ TEST(WinatEditKeys, ReadEditKeyMapsEveryKey) {
     std::uint8_t ch, scan;
     winat::EditKey key;
   } cases[] = {
-      {0x01, 0, winat::ctrlAKey},     {0x17, 0, winat::ctrlWKey},
-      {0, 0x4B, winat::leftKey},      {0, 0x4D, winat::rightKey},
-      {0x04, 0, winat::rightKey},     {0, 0x48, winat::upKey},
-      {0x05, 0, winat::upKey},        {'I', 0, winat::insertKey},
-      {0x14, 0, winat::insertKey},    {0, 0x50, winat::downKey},
-      {0x18, 0, winat::downKey},      {0x0A, 0, winat::downKey},
-      {0x0D, 0, winat::returnKey},    {'/', 0, winat::slashKey},
-      {0x1B, 0, winat::escapeKey},    {0x08, 0, winat::backspaceKey},
-      {0, 0x53, winat::deleteKey},    {'i', 0, winat::otherKey},
-      {'a', 0, winat::otherKey},      {0x82, 0, winat::otherKey},
-      {0, 0x47, winat::otherKey},     {0, 0x52, winat::otherKey},
+      {0x01, 0, winat::ctrlAKey},     {0x17, 0, winat::ctrlWKey},  {0, 0x4B, winat::leftKey},
+      {0, 0x4D, winat::rightKey},     {0x04, 0, winat::rightKey},  {0, 0x48, winat::upKey},
+      {0x05, 0, winat::upKey},        {'I', 0, winat::insertKey},  {0x14, 0, winat::insertKey},
+      {0, 0x50, winat::downKey},      {0x18, 0, winat::downKey},   {0x0A, 0, winat::downKey},
+      {0x0D, 0, winat::returnKey},    {'/', 0, winat::slashKey},   {0x1B, 0, winat::escapeKey},
+      {0x08, 0, winat::backspaceKey}, {0, 0x53, winat::deleteKey}, {'i', 0, winat::otherKey},
+      {'a', 0, winat::otherKey},      {0x82, 0, winat::otherKey},  {0, 0x47, winat::otherKey},
+      {0, 0x52, winat::otherKey},
   };
   TestMachine tm;
   for (const auto& c : cases) {
@@ -458,7 +454,7 @@ TEST(WinatEditKeys, CursorKeysFlushWhatWaits) {
     platform::Key key;
     bool flushes;
   } cases[] = {
-      {{0, 0x4B}, true}, {{0, 0x4D}, true}, {{0, 0x48}, true}, {{0, 0x50}, true},
+      {{0, 0x4B}, true}, {{0, 0x4D}, true},  {{0, 0x48}, true},  {{0, 0x50}, true},
       {{0, 0x53}, true}, {{0, 0x47}, false}, {{0x04, 0}, false}, {{'a', 0}, false},
   };
   for (const auto& c : cases) {

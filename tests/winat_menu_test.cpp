@@ -52,7 +52,7 @@ TEST(WinatSelectMenuItem, MovesAndChoices) {
   const SelectCase cases[] = {
       {"<Enter>", 3, 3},
       {"<Down><Down><Enter>", 3, 5},
-      {"<Down><Down><Down><Down><Enter>", 3, 5},  // no wrap-around at the end
+      {"<Down><Down><Down><Down><Enter>", 3, 5},            // no wrap-around at the end
       {"<Up><Up><Up><Up><Down><Down><Down><Enter>", 1, 3},  // nor at item 0
       {"<Ctrl-X><Ctrl-X><Ctrl-E><Enter>", 3, 4},
       {"<Left><Right><Ctrl-S><Ctrl-D><Enter>", 4, 4},  // one column only
@@ -120,11 +120,9 @@ TEST(WinatPollMenuKey, EnterLeavesEveryOtherWaitingKeyWhole) {
     bool waitingLeft;
   } cases[] = {
       {{0x0D, 0}, {0x0A, 0}, 0x0A, false},  // CR LF: one Enter
-      {{0x0D, 0}, {0x0D, 0}, 0x0D, true},
-      {{0x0D, 0}, {'r', 0}, 0x0D, true},
+      {{0x0D, 0}, {0x0D, 0}, 0x0D, true},  {{0x0D, 0}, {'r', 0}, 0x0D, true},
       {{0x0D, 0}, {0, 0x50}, 0x0D, true},  // Down: never split
-      {{0x0A, 0}, {0x0A, 0}, 0x0A, true},
-      {{0x1A, 0}, {0x0A, 0}, 0x1A, true},
+      {{0x0A, 0}, {0x0A, 0}, 0x0A, true},  {{0x1A, 0}, {0x0A, 0}, 0x1A, true},
   };
   for (const auto& c : cases) {
     TestMachine tm;
@@ -183,12 +181,12 @@ TEST(WinatPollMenuKey, CommandsAndCharacters) {
     winat::MenuCommand cmd;
     char ch;
   } cases[] = {
-      {{0, 0x48}, winat::moveUp, 0},     {{0, 0x50}, winat::moveDown, 0},
-      {{0, 0x4B}, winat::moveLeft, 0},   {{0, 0x4D}, winat::moveRight, 0},
-      {{0, 0x53}, winat::noKey, 0},      {{0x05, 0}, winat::moveUp, 0x05},
-      {{0x18, 0}, winat::moveDown, 0x18}, {{0x13, 0}, winat::moveLeft, 0x13},
+      {{0, 0x48}, winat::moveUp, 0},       {{0, 0x50}, winat::moveDown, 0},
+      {{0, 0x4B}, winat::moveLeft, 0},     {{0, 0x4D}, winat::moveRight, 0},
+      {{0, 0x53}, winat::noKey, 0},        {{0x05, 0}, winat::moveUp, 0x05},
+      {{0x18, 0}, winat::moveDown, 0x18},  {{0x13, 0}, winat::moveLeft, 0x13},
       {{0x04, 0}, winat::moveRight, 0x04}, {{0x0D, 0}, winat::choose, 0x0D},
-      {{'r', 0}, winat::letterKey, 'r'}, {{0x1B, 0}, winat::letterKey, 0x1B},
+      {{'r', 0}, winat::letterKey, 'r'},   {{0x1B, 0}, winat::letterKey, 0x1B},
   };
   TestMachine tm;
   for (const auto& c : cases) {
@@ -217,16 +215,25 @@ struct MoveCase {
 TEST(WinatMoveSelection, NoWrapAroundAndAtMostThreeColumns) {
   const MoveCase cases[] = {
       // The application's table: all items in the first column.
-      {15, 11, 0, winat::moveUp, 0},     {15, 11, 11, winat::moveDown, 11},
-      {15, 11, 5, winat::moveLeft, 5},   {15, 11, 5, winat::moveRight, 5},
-      {15, 11, 3, winat::moveUp, 2},     {15, 11, 3, winat::moveDown, 4},
+      {15, 11, 0, winat::moveUp, 0},
+      {15, 11, 11, winat::moveDown, 11},
+      {15, 11, 5, winat::moveLeft, 5},
+      {15, 11, 5, winat::moveRight, 5},
+      {15, 11, 3, winat::moveUp, 2},
+      {15, 11, 3, winat::moveDown, 4},
       // Three columns of four.
-      {4, 20, 0, winat::moveRight, 4},   {4, 20, 4, winat::moveRight, 8},
-      {4, 20, 8, winat::moveRight, 8},   {4, 20, 9, winat::moveLeft, 5},
-      {4, 20, 2, winat::moveLeft, 2},    {4, 20, 3, winat::moveDown, 4},
-      {4, 20, 16, winat::moveLeft, 12},  {4, 20, 20, winat::moveDown, 20},
-      {4, 9, 6, winat::moveRight, 6},    {4, 9, 5, winat::moveRight, 9},
-      {10, 15, 5, winat::moveRight, 15}, {10, 15, 6, winat::moveRight, 6},
+      {4, 20, 0, winat::moveRight, 4},
+      {4, 20, 4, winat::moveRight, 8},
+      {4, 20, 8, winat::moveRight, 8},
+      {4, 20, 9, winat::moveLeft, 5},
+      {4, 20, 2, winat::moveLeft, 2},
+      {4, 20, 3, winat::moveDown, 4},
+      {4, 20, 16, winat::moveLeft, 12},
+      {4, 20, 20, winat::moveDown, 20},
+      {4, 9, 6, winat::moveRight, 6},
+      {4, 9, 5, winat::moveRight, 9},
+      {10, 15, 5, winat::moveRight, 15},
+      {10, 15, 6, winat::moveRight, 6},
       {10, 15, 5, winat::choose, 5},
   };
   TestMachine tm;

@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
     }
   }
   if (ankCount < 150 || kanjiCount < 6000) {
-    std::fprintf(stderr, "fontgen: too few glyphs (%d single-byte, %d double-byte)\n",
-                 ankCount, kanjiCount);
+    std::fprintf(stderr, "fontgen: too few glyphs (%d single-byte, %d double-byte)\n", ankCount,
+                 kanjiCount);
     return 1;
   }
 

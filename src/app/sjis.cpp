@@ -1,8 +1,8 @@
 // The application's UTF-8 texts converted to Shift-JIS into fixed-size arrays.
 #include "app/sjis.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/encoding.h"

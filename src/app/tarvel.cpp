@@ -122,8 +122,8 @@ void InformationLine() {
   // so that the cursor stays on it). A number too wide for its place comes
   // in the exponent form, and then the constant fc gives way to keep the
   // line on the row.
-  const bool fixed = FixedColumns(fShown, fDecimals) <= kNumberPlace &&
-                     FixedColumns(r, rDecimals) <= kNumberPlace;
+  const bool fixed =
+      FixedColumns(fShown, fDecimals) <= kNumberPlace && FixedColumns(r, rDecimals) <= kNumberPlace;
   ibmscree::CursorTo(22, 3);
   platform::WriteText(texts.tauLabel);
   platform::WriteRealFixed(kTauShown, 1, 4);
@@ -293,8 +293,7 @@ void SolveDC() {
   }
 }
 
-void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
-               std::int16_t responseColour) {
+void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t responseColour) {
   const tarveld::ParameterSet& p = tarveld::params;
   const std::uint32_t n = state.stepCount;
   const Real dt = state.timeStep;
@@ -387,9 +386,7 @@ void BlankThreeLines() {
 
 namespace {
 
-void HeadLine() {
-  winat::ShowHeadLine(state.titleText, tarveld::params.memo, state.headLineBuf);
-}
+void HeadLine() { winat::ShowHeadLine(state.titleText, tarveld::params.memo, state.headLineBuf); }
 
 }  // namespace
 
@@ -439,10 +436,8 @@ void MainProgram() {
         tarveld::UpdateParameters();
         winat::ShowForm(true);
         break;
-      case tarveld::menuQuit:
-        return;
-      default:
-        break;
+      case tarveld::menuQuit: return;
+      default: break;
     }
   }
 }

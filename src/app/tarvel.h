@@ -11,7 +11,7 @@ namespace tarvel {
 using platform::Real;
 
 struct State {
-  char titleText[31];   // "C-R 回路に正弦波のかけら印加  " in Shift-JIS
+  char titleText[31];  // "C-R 回路に正弦波のかけら印加  " in Shift-JIS
   char headLineBuf[86];
   // Values of the running Draw, read by the two solvers.
   Real omega;
@@ -33,8 +33,7 @@ void MainProgram();
 // The Draw action.
 void DrawGraph();
 void SolveDC();
-void SolveSine(Real angle, bool isCut, std::int16_t sourceColour,
-               std::int16_t responseColour);
+void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t responseColour);
 
 // The Guide action; the blanking before a hard copy.
 void ShowGuide();

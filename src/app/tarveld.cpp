@@ -34,8 +34,8 @@ struct MenuRow {
 
 // In the order the table is filled.
 constexpr MenuRow kMenuRows[] = {
-    {8, "Guide", "概要"},    {6, "Draw", "図を描く"},          {7, "Erase", "図を消す"},
-    {9, "HardCopy", ""},     {10, "Init", "データを初期化"}, {11, "Quit", "終了"},
+    {8, "Guide", "概要"}, {6, "Draw", "図を描く"},        {7, "Erase", "図を消す"},
+    {9, "HardCopy", ""},  {10, "Init", "データを初期化"}, {11, "Quit", "終了"},
 };
 
 }  // namespace

@@ -10,11 +10,11 @@ namespace tarveld {
 using platform::Real;
 
 struct ParameterSet {
-  Real period = 0.0;      // seconds
-  Real calcStart = 0.0;   // seconds
-  Real calcEnd = 0.0;     // seconds
-  Real timeScale = 0.0;   // seconds, tick step of the time axis
-  Real conductionAngle = 0.0;  // degrees
+  Real period = 0.0;                 // seconds
+  Real calcStart = 0.0;              // seconds
+  Real calcEnd = 0.0;                // seconds
+  Real timeScale = 0.0;              // seconds, tick step of the time axis
+  Real conductionAngle = 0.0;        // degrees
   std::uint16_t hardCopyMargin = 0;  // character columns
   char memo[101] = {};
 };

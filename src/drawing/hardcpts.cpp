@@ -112,9 +112,8 @@ bool AbortRequested() {
 
 }  // namespace
 
-void VGAHardCopy(char type, std::uint16_t xL, std::uint16_t xR, std::uint16_t yH,
-                 std::uint16_t yL, std::int16_t mode, std::uint16_t nn,
-                 std::int16_t pixelScale) {
+void VGAHardCopy(char type, std::uint16_t xL, std::uint16_t xR, std::uint16_t yH, std::uint16_t yL,
+                 std::int16_t mode, std::uint16_t nn, std::int16_t pixelScale) {
   if (type == 'E' && mode != 33 && mode != 38 && mode != 39) {
     stderr_::WriteErrorLine(kUsage);
     return;

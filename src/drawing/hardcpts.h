@@ -25,8 +25,7 @@ void Init();
 // nn the left margin in character columns (1..131, otherwise none).
 // 'E' or 'e' typed between bands abandons the job. xR < xL prints nothing
 // after the printer set-up.
-void VGAHardCopy(char type, std::uint16_t xL, std::uint16_t xR, std::uint16_t yH,
-                 std::uint16_t yL, std::int16_t mode, std::uint16_t nn,
-                 std::int16_t pixelScale);
+void VGAHardCopy(char type, std::uint16_t xL, std::uint16_t xR, std::uint16_t yH, std::uint16_t yL,
+                 std::int16_t mode, std::uint16_t nn, std::int16_t pixelScale);
 
 }  // namespace hardcpts

@@ -13,7 +13,7 @@ namespace {
 constexpr std::int64_t kUnitsPerInch = 360;
 constexpr std::int64_t kBlankUnits = kUnitsPerInch / 10;
 constexpr std::int64_t kPageRows = 11 * 180;  // continuous paper, 11 inches
-constexpr int kDefaultSpacing = 30;            // 1/6 inch
+constexpr int kDefaultSpacing = 30;           // 1/6 inch
 constexpr std::uint8_t kEsc = 0x1B;
 
 // An image column with at least one dot. mask bit 23 is the top dot.
@@ -55,8 +55,7 @@ class Renderer {
   Rendering Run() {
     while (pos_ < in_.size() && !stopped_) Step();
     if (!in_.empty() && !sawEscp_) {
-      problems_.insert(problems_.begin(),
-                       "not an ESC/P printout: no ESC @, ESC 3 or ESC * found");
+      problems_.insert(problems_.begin(), "not an ESC/P printout: no ESC @, ESC 3 or ESC * found");
     }
     if (in_.empty()) problems_.push_back("the printout is empty");
     Rendering r;
@@ -171,8 +170,8 @@ class Renderer {
     if (units == 0) {
       const int size = BytesPerColumn(m);
       if (size == 0) {
-        problems_.push_back("unknown bit-image density " + std::to_string(m) + " " +
-                            Offset(start) + "; the rest is not rendered");
+        problems_.push_back("unknown bit-image density " + std::to_string(m) + " " + Offset(start) +
+                            "; the rest is not rendered");
         stopped_ = true;
         return;
       }
@@ -192,9 +191,8 @@ class Renderer {
       const std::size_t left = in_.size() - pos_;
       if (left > 0) AddColumn(units, Byte(pos_), left > 1 ? Byte(pos_ + 1) : 0, 0);
       pos_ = in_.size();
-      problems_.push_back("truncated bit image " + Offset(start) + ": " +
-                          std::to_string(whole) + " of " + std::to_string(columns) +
-                          " columns present");
+      problems_.push_back("truncated bit image " + Offset(start) + ": " + std::to_string(whole) +
+                          " of " + std::to_string(columns) + " columns present");
       stopped_ = true;
     }
   }

@@ -2,8 +2,8 @@
 // sends) as a PNG page image.
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 

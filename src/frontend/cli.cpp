@@ -61,15 +61,30 @@ std::optional<platform::DateTime> ParseClock(const std::string& text) {
   }
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (mo == 2 && d == 29 && !leap) return std::nullopt;
-  return platform::DateTime{static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(mo),
-                            static_cast<std::uint8_t>(d), static_cast<std::uint8_t>(h),
-                            static_cast<std::uint8_t>(mi), static_cast<std::uint8_t>(s), 0};
+  return platform::DateTime{static_cast<std::uint16_t>(y),
+                            static_cast<std::uint8_t>(mo),
+                            static_cast<std::uint8_t>(d),
+                            static_cast<std::uint8_t>(h),
+                            static_cast<std::uint8_t>(mi),
+                            static_cast<std::uint8_t>(s),
+                            0};
 }
 
 ParseOutcome ParseCommandLine(int argc, char** argv) {
   ParseOutcome out;
-  enum { kHeadless = 256, kKeys, kKeysFile, kScreenshot, kText, kCsv, kPrinter, kClock, kScale,
-         kHelp, kVersionOpt };
+  enum {
+    kHeadless = 256,
+    kKeys,
+    kKeysFile,
+    kScreenshot,
+    kText,
+    kCsv,
+    kPrinter,
+    kClock,
+    kScale,
+    kHelp,
+    kVersionOpt
+  };
   static const option kOptions[] = {
       {"headless", no_argument, nullptr, kHeadless},
       {"keys", required_argument, nullptr, kKeys},
@@ -156,6 +171,5 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
   }
   return out;
 }
-
 
 }  // namespace frontend

@@ -13,8 +13,8 @@
 
 namespace frontend {
 
-bool ReadWholeFile(const std::string& path, std::size_t limit, const char* what,
-                   std::string& text, std::string& reason) {
+bool ReadWholeFile(const std::string& path, std::size_t limit, const char* what, std::string& text,
+                   std::string& reason) {
   std::FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
   if (!file) {
     reason = std::strerror(errno);
@@ -69,7 +69,7 @@ bool WriteScreenshot(const std::string& path, std::span<const std::uint8_t> fram
 namespace {
 
 bool Exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -78,8 +78,8 @@ bool Exists(const std::string& path) {
 std::string FreshDatedName(const std::string& prefix, const platform::DateTime& t,
                            std::initializer_list<const char*> extensions) {
   char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04u%02u%02u-%02u%02u%02u", t.year, t.month, t.day,
-                t.hour, t.minute, t.second);
+  std::snprintf(stamp, sizeof stamp, "%04u%02u%02u-%02u%02u%02u", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   const std::string base = prefix + "-" + stamp;
   std::string name = base;
   auto taken = [&] {

@@ -13,8 +13,8 @@ namespace frontend {
 
 // Reads a file ('-' standard input) of at most limit bytes into text. FALSE
 // with the reason, which names what the file holds when it is too large.
-bool ReadWholeFile(const std::string& path, std::size_t limit, const char* what,
-                   std::string& text, std::string& reason);
+bool ReadWholeFile(const std::string& path, std::size_t limit, const char* what, std::string& text,
+                   std::string& reason);
 
 // Writes text as the whole file; a regular file that could not be written
 // whole is removed. FALSE with the reason.

@@ -50,8 +50,9 @@ int RunHeadless(const Options& options) {
   const ProgramOutcome outcome = RunMainProgram(machine);
   int status = outcome.status;
   if (outcome.programEnded && host.UnreadKeys() + machine.keys.size() > 0) {
-    ReportError("the program ended with " + std::to_string(host.UnreadKeys() + machine.keys.size()) +
-          " scripted key(s) unread");
+    ReportError("the program ended with " +
+                std::to_string(host.UnreadKeys() + machine.keys.size()) +
+                " scripted key(s) unread");
   }
   if (options.screenshot) {
     std::string error;

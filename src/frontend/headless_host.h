@@ -42,8 +42,8 @@ class HeadlessHost : public platform::Host {
   std::function<void(const char*, std::size_t)> stdErrSink;
   std::function<void(const std::string& job)> printJobSink;
 
-  std::string stdErrText;      // collected when no sink is set
-  std::string printerBytes;    // the job being sent
+  std::string stdErrText;              // collected when no sink is set
+  std::string printerBytes;            // the job being sent
   std::vector<std::string> printJobs;  // finished jobs when no sink is set
 
  private:

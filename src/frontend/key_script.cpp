@@ -24,11 +24,10 @@ struct Named {
 };
 
 constexpr Named kNamed[] = {
-    {"enter", 0x0D, 0},      {"esc", 0x1B, 0},        {"backspace", 0x08, 0},
-    {"tab", 0x09, 0},        {"lt", '<', 0},          {"up", 0, 0x48},
-    {"down", 0, 0x50},       {"left", 0, 0x4B},       {"right", 0, 0x4D},
-    {"del", 0, 0x53},        {"ins", 0, 0x52},        {"home", 0, 0x47},
-    {"end", 0, 0x4F},        {"pgup", 0, 0x49},       {"pgdn", 0, 0x51},
+    {"enter", 0x0D, 0}, {"esc", 0x1B, 0},  {"backspace", 0x08, 0}, {"tab", 0x09, 0},
+    {"lt", '<', 0},     {"up", 0, 0x48},   {"down", 0, 0x50},      {"left", 0, 0x4B},
+    {"right", 0, 0x4D}, {"del", 0, 0x53},  {"ins", 0, 0x52},       {"home", 0, 0x47},
+    {"end", 0, 0x4F},   {"pgup", 0, 0x49}, {"pgdn", 0, 0x51},
 };
 
 // Position as a 1-based count of UTF-8 characters.
@@ -59,8 +58,7 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
   bool waited = false;  // a <Wait N> came since the last key
   auto fail = [&](std::size_t at, const std::string& what) {
     result.keys.clear();
-    result.error = "key script, character " + std::to_string(CharPosition(text, at)) +
-                   ": " + what;
+    result.error = "key script, character " + std::to_string(CharPosition(text, at)) + ": " + what;
     return result;
   };
   auto add = [&](std::uint8_t ch, std::uint8_t scan) {
@@ -78,7 +76,8 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
     if (c == '<') {
       const std::size_t close = text.find('>', i + 1);
       const std::size_t nextOpen = text.find('<', i + 1);
-      if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
+      if (close == std::string_view::npos ||
+          (nextOpen != std::string_view::npos && nextOpen < close)) {
         return fail(i, "'<' without a closing '>'");
       }
       const std::string name = Lower(text.substr(i + 1, close - i - 1));
@@ -102,7 +101,8 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
         const auto* found = std::find_if(std::begin(kNamed), std::end(kNamed),
                                          [&](const Named& n) { return name == n.name; });
         if (found == std::end(kNamed)) {
-          return fail(i, "unknown key name <" + std::string(text.substr(i + 1, close - i - 1)) + ">");
+          return fail(i,
+                      "unknown key name <" + std::string(text.substr(i + 1, close - i - 1)) + ">");
         }
         add(found->ch, found->scan);
       }

@@ -29,8 +29,10 @@ PictureLayout LayOutPicture(int windowWidth, int windowHeight) {
   p.y = (h - p.height) / 2;
   p.column.resize(static_cast<std::size_t>(p.width));
   p.row.resize(static_cast<std::size_t>(p.height));
-  for (int x = 0; x < p.width; ++x) p.column[x] = static_cast<int>(static_cast<long>(x) * kW / p.width);
-  for (int y = 0; y < p.height; ++y) p.row[y] = static_cast<int>(static_cast<long>(y) * kH / p.height);
+  for (int x = 0; x < p.width; ++x)
+    p.column[x] = static_cast<int>(static_cast<long>(x) * kW / p.width);
+  for (int y = 0; y < p.height; ++y)
+    p.row[y] = static_cast<int>(static_cast<long>(y) * kH / p.height);
   return p;
 }
 

@@ -57,9 +57,7 @@ bool AppendWhole(const std::string& path, const std::string& bytes) {
   return saved == 0;
 }
 
-bool Blank(const std::string& text) {
-  return text.find_first_not_of(" \t") == std::string::npos;
-}
+bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 }  // namespace
 

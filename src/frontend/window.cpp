@@ -168,8 +168,7 @@ class WindowHost : public platform::Host {
   void Handle(platform::Machine& m, const SDL_Event& e) {
     lastEvent_ = Clock::now();
     switch (e.type) {
-      case SDL_QUIT:
-        throw platform::ProgramStop{0};
+      case SDL_QUIT: throw platform::ProgramStop{0};
       case SDL_KEYDOWN:
         // The window's own keys, which the program never reads.
         if (e.key.keysym.sym == SDLK_F12) {
@@ -184,9 +183,7 @@ class WindowHost : public platform::Host {
           m.PushKey(*key);
         }
         break;
-      case SDL_TEXTINPUT:
-        TypeText(m, e.text.text);
-        break;
+      case SDL_TEXTINPUT: TypeText(m, e.text.text); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -194,8 +191,7 @@ class WindowHost : public platform::Host {
           repaint_ = true;
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -244,14 +240,14 @@ class WindowHost : public platform::Host {
     // its blanks on every pass), and a moved marker is a few rows.
     constexpr std::size_t kRow = platform::kScreenWidth;
     int first = 0, last = platform::kScreenHeight;
-    while (first < last && std::equal(m.frame.begin() + first * kRow,
-                                      m.frame.begin() + (first + 1) * kRow,
-                                      shown_.begin() + first * kRow)) {
+    while (first < last &&
+           std::equal(m.frame.begin() + first * kRow, m.frame.begin() + (first + 1) * kRow,
+                      shown_.begin() + first * kRow)) {
       ++first;
     }
-    while (last > first && std::equal(m.frame.begin() + (last - 1) * kRow,
-                                      m.frame.begin() + last * kRow,
-                                      shown_.begin() + (last - 1) * kRow)) {
+    while (last > first &&
+           std::equal(m.frame.begin() + (last - 1) * kRow, m.frame.begin() + last * kRow,
+                      shown_.begin() + (last - 1) * kRow)) {
       --last;
     }
     if (first == last) return;
@@ -302,8 +298,9 @@ class WindowHost : public platform::Host {
                              : staging_.data() + static_cast<std::size_t>(y) * width;
         if (y > 0 && p.row[top + y - 1] == sy) {
           // A repeated row: the one above it again.
-          std::memcpy(out, direct ? reinterpret_cast<Uint8*>(out) - surface->pitch
-                                  : reinterpret_cast<Uint8*>(out - width),
+          std::memcpy(out,
+                      direct ? reinterpret_cast<Uint8*>(out) - surface->pitch
+                             : reinterpret_cast<Uint8*>(out - width),
                       static_cast<std::size_t>(width) * 4);
           continue;
         }
@@ -430,8 +427,8 @@ bool UseUtf8CharacterType() {
 std::optional<int> ScaleThatFits() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::nullopt;
-  return std::max(1, std::min(usable.w / platform::kScreenWidth,
-                              usable.h / platform::kScreenHeight));
+  return std::max(1,
+                  std::min(usable.w / platform::kScreenWidth, usable.h / platform::kScreenHeight));
 }
 
 // The window's scale: --scale N, capped (and said so) where it would not fit
@@ -522,7 +519,7 @@ int RunWindow(const Options& options) {
                                 SDL_WINDOW_RESIZABLE);
   if (!sdl.window || !SDL_GetWindowSurface(sdl.window)) {
     ReportError(std::string("cannot open a window (") + SDL_GetError() +
-          "); use --headless to run without one");
+                "); use --headless to run without one");
     return 1;
   }
   SDL_StartTextInput();

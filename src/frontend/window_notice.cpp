@@ -22,8 +22,8 @@ std::vector<std::string> SjisCharacters(std::string_view utf8) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     if (lead >= 0x20 && lead < 0x7F) {
       out.emplace_back(1, static_cast<char>(lead));
-    } else if (const auto sjis = lead >= 0x80 ? platform::Utf8ToSjis(utf8.substr(i, n))
-                                              : std::nullopt) {
+    } else if (const auto sjis =
+                   lead >= 0x80 ? platform::Utf8ToSjis(utf8.substr(i, n)) : std::nullopt) {
       out.push_back(*sjis);
     } else {
       out.emplace_back("?");

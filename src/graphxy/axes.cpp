@@ -9,8 +9,7 @@ namespace graphxy {
 using detail::kAxisColour;
 using detail::TruncToInt16;
 
-void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
-              AxisKind yKind) {
+void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind, AxisKind yKind) {
   GraphWindow& w = state.window;
   w.xKind = xKind;
   w.yKind = yKind;

@@ -83,8 +83,7 @@ void Init();
 
 // The two x edges, then the two y edges, in either order.
 void SetScreenArea(std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2);
-void SetWorldRange(Real xMin, Real xMax, Real xStep, Real yMin, Real yMax,
-                   Real yStep);
+void SetWorldRange(Real xMin, Real xMax, Real xStep, Real yMin, Real yMax, Real yStep);
 // Each caption is cut to 50 bytes.
 void SetAxisCaptions(platform::ConstText xText, platform::ConstText yText);
 
@@ -105,8 +104,7 @@ struct AxisDrawState {
 // Records the kinds, draws the frame, then computes each axis's mapping and
 // draws it. An axis whose range cannot be mapped keeps a finite mapping
 // (scale 0 at the edge) and gets its caption but no ticks.
-void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
-              AxisKind yKind);
+void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind, AxisKind yKind);
 
 void DrawLinearXAxis(AxisDrawState& s);
 void DrawLinearYAxis(AxisDrawState& s);

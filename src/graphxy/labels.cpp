@@ -83,8 +83,8 @@ void ExponentText(Real value, platform::Text text) {
     ++e;
     platform::LongToText(e, 10, exponent);
     realconv::RealToString(a, static_cast<std::int16_t>(decimals),
-                           static_cast<std::uint16_t>(decimals + (decimals > 0 ? 3 : 2)),
-                           mantissa, ok);
+                           static_cast<std::uint16_t>(decimals + (decimals > 0 ? 3 : 2)), mantissa,
+                           ok);
   }
   TrimLeadingBlanks(mantissa);
   if (decimals > 0) {
@@ -122,8 +122,7 @@ void IntegerLabelText(Real value, platform::Text text) {
     // the exponent form of the value.
     const bool fits = Abs(scaled) < 1.0e15;
     if (fits) Digits(static_cast<std::uint64_t>(TruncInt64(Abs(scaled))), work);
-    const std::size_t need =
-        platform::TextLength(work) + (v < 0.0 ? 1 : 0) + (kilo ? 1 : 0);
+    const std::size_t need = platform::TextLength(work) + (v < 0.0 ? 1 : 0) + (kilo ? 1 : 0);
     if (!fits || need > text.size()) {
       ExponentText(value, text);
       return;
@@ -146,8 +145,7 @@ namespace {
 
 // The fixed-point label of v with d decimals in a field of width w, blanks
 // and surplus zeros removed; FALSE when it does not fit with its suffix.
-bool FixedLabel(Real v, std::int16_t d, std::uint16_t w, std::size_t suffix,
-                platform::Text text) {
+bool FixedLabel(Real v, std::int16_t d, std::uint16_t w, std::size_t suffix, platform::Text text) {
   bool ok = false;
   realconv::RealToString(v, d, w, text, ok);
   if (!ok) return false;

@@ -66,11 +66,8 @@ void PlotMarkAnywhere(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
       platform::DrawLine(c - h, r + h, c + h, r + h, colourUsed);
       break;
     }
-    case 4:
-      platform::PlotPixel(c, r, colourUsed);
-      break;
-    default:
-      break;
+    case 4: platform::PlotPixel(c, r, colourUsed); break;
+    default: break;
   }
 }
 

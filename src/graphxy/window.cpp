@@ -64,8 +64,8 @@ bool RangeUsable(AxisKind kind, Real min, Real max) {
 
 // Scale = length / span, and the offset that puts min on the edge; the y
 // direction (direction -1) grows upwards from the bottom edge.
-bool Mapping(AxisKind kind, Real min, Real max, Real length, Real edge, Real direction,
-             Real& scale, Real& offset) {
+bool Mapping(AxisKind kind, Real min, Real max, Real length, Real edge, Real direction, Real& scale,
+             Real& offset) {
   if (!RangeUsable(kind, min, max)) return false;
   const Extended span = kind == logAxis ? platform::Log10(max / min) : max - min;
   if (!IsFinite(span) || span == 0.0) return false;
@@ -84,8 +84,7 @@ bool XMapping(const GraphWindow& w, AxisKind kind, Real& scale, Real& offset) {
 }
 
 bool YMapping(const GraphWindow& w, AxisKind kind, Real& scale, Real& offset) {
-  return Mapping(kind, w.yMin, w.yMax, w.scrBottom - w.scrTop, w.scrBottom, -1.0, scale,
-                 offset);
+  return Mapping(kind, w.yMin, w.yMax, w.scrBottom - w.scrTop, w.scrBottom, -1.0, scale, offset);
 }
 
 }  // namespace detail

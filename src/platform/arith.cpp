@@ -36,7 +36,8 @@ inline U128 MulHiFast(U128 a, U128 b) {
   const auto ah = static_cast<std::uint64_t>(a >> 64), al = static_cast<std::uint64_t>(a);
   const auto bh = static_cast<std::uint64_t>(b >> 64), bl = static_cast<std::uint64_t>(b);
   const U128 hl = static_cast<U128>(ah) * bl, lh = static_cast<U128>(al) * bh;
-  const U128 mid = static_cast<U128>(static_cast<std::uint64_t>(hl)) + static_cast<std::uint64_t>(lh);
+  const U128 mid =
+      static_cast<U128>(static_cast<std::uint64_t>(hl)) + static_cast<std::uint64_t>(lh);
   return static_cast<U128>(ah) * bh + (hl >> 64) + (lh >> 64) + (mid >> 64);
 }
 
@@ -54,7 +55,7 @@ void Normalise(X80 x, std::uint64_t& m, int& e) {
 }
 
 constexpr X80 kDefaultNaN{0xC000000000000000ull, 0xFFFF};
-constexpr U128 kLog10Of2 = Wide(0x4d104d427de7fbccull, 0x47c4acd605be48bcull);      // x 2^128
+constexpr U128 kLog10Of2 = Wide(0x4d104d427de7fbccull, 0x47c4acd605be48bcull);     // x 2^128
 constexpr U128 kTwoLog10OfE = Wide(0xde5bd8a937287195ull, 0x355baaafad33dc32ull);  // x 2^128
 constexpr std::uint64_t kSqrt2 = 0xB504F333F9DE6484ull;                            // x 2^63
 
@@ -153,7 +154,7 @@ constexpr U128 kSines[128] = {
 };
 constexpr U128 kPiOver256 = Wide(0x03243f6a8885a308ull, 0xd313198a2e037073ull);      // x 2^128
 constexpr U128 kPiOver256Wide = Wide(0x6487ed5110b4611aull, 0x62633145c06e0e68ull);  // x 2^133
-constexpr std::uint64_t kPiOver512 = 0xC90FDAA22168C234ull;                           // x 2^72
+constexpr std::uint64_t kPiOver512 = 0xC90FDAA22168C234ull;                          // x 2^72
 
 // 2^64 / n!.
 constexpr std::uint64_t InverseFactorial(int n) {
@@ -193,9 +194,9 @@ inline std::uint64_t OneMinusSinc(std::uint64_t z78) { return Series(z78, 3); }
 // short form, for |x| below 2^24, takes the first 128 bits (an error below
 // 2^(e - 57)).
 struct Reduction {
-  int n = 0;           // modulo 512
-  bool dNeg = false;   // f < 0
-  U128 f = 0;          // |f| x 2^128
+  int n = 0;             // modulo 512
+  bool dNeg = false;     // f < 0
+  U128 f = 0;            // |f| x 2^128
   std::uint64_t f0 = 0;  // the next 64 bits of |f|
   int lossExponent = -183;
 };
@@ -264,7 +265,7 @@ Extended Sin(Extended value) {
   Normalise(x, m, e);
 
   Reduction red;
-  U128 d = 0;      // |d| = d x 2^de, top bit set (used when n % 128 = 0)
+  U128 d = 0;  // |d| = d x 2^de, top bit set (used when n % 128 = 0)
   int de = 0;
   U128 slack = 0;  // what the reduction may have lost, in units of d
   if (e < -72 || (e == -72 && m <= kPiOver512)) {
@@ -322,7 +323,8 @@ Extended Sin(Extended value) {
     // s cos d = s - s (1 - cos d) and s sin d = s d - s d (1 - sin(d)/d), with
     // s in units of 2^-128 (s d is formed while the series run).
     auto timesCosD = [oneMinusCos](U128 s) {
-      return (s >> 1) - ((static_cast<U128>(static_cast<std::uint64_t>(s >> 64)) * oneMinusCos) >> 15);
+      return (s >> 1) -
+             ((static_cast<U128>(static_cast<std::uint64_t>(s >> 64)) * oneMinusCos) >> 15);
     };
     auto timesSinD = [oneMinusSinc](U128 sd) {
       const auto sd71 = static_cast<std::uint64_t>(sd >> 57);
@@ -355,8 +357,7 @@ Extended Sin(Extended value) {
   const int biased = exponent + top - 63 + 16446;
   if (top >= 63 && biased > 0) {
     const auto mant = static_cast<std::uint64_t>(mantissa >> (top - 63));
-    return Extended::FromBits(
-        {mant, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased)});
+    return Extended::FromBits({mant, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased)});
   }
   return Extended::FromBits(soft::Truncate(negative, mantissa, exponent));
 }

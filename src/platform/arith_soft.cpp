@@ -60,7 +60,7 @@ bool Unsupported(X80 x) { return (x.signExp & kExpAll) != 0 && (x.mant & kTop) =
 X80 Pack(bool neg, U128 m, int e) {
   const std::uint16_t sign = neg ? kSign : 0;
   const int top = (m >> 64) != 0 ? 127 - std::countl_zero(static_cast<std::uint64_t>(m >> 64))
-                                  : 63 - std::countl_zero(static_cast<std::uint64_t>(m));
+                                 : 63 - std::countl_zero(static_cast<std::uint64_t>(m));
   std::uint64_t mant;
   if (top > 63) {
     mant = static_cast<std::uint64_t>(m >> (top - 63));
@@ -228,11 +228,8 @@ double ToDouble(X80 a) {
   const Parts p = Unpack(a);
   std::uint64_t bits = p.neg ? std::uint64_t{1} << 63 : 0;
   switch (p.cls) {
-    case kZero:
-      break;
-    case kInf:
-      bits |= std::uint64_t{0x7FF} << 52;
-      break;
+    case kZero: break;
+    case kInf: bits |= std::uint64_t{0x7FF} << 52; break;
     case kNaN:
       bits |= (std::uint64_t{0x7FF} << 52) | ((a.mant >> 11) & ((std::uint64_t{1} << 52) - 1));
       break;

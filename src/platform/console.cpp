@@ -20,8 +20,7 @@ void ClearCells(Machine& m, int row, int fromColumn, int toColumn) {
     std::uint8_t* line = &m.frame[y * kScreenWidth];
     std::fill(line + fromColumn * kCellWidth, line + toColumn * kCellWidth, 0);
   }
-  std::fill(m.console.grid[row].begin() + fromColumn,
-            m.console.grid[row].begin() + toColumn, ' ');
+  std::fill(m.console.grid[row].begin() + fromColumn, m.console.grid[row].begin() + toColumn, ' ');
   std::fill(m.console.cellKind[row].begin() + fromColumn,
             m.console.cellKind[row].begin() + toColumn, kCellSingle);
   ++m.frameVersion;
@@ -29,13 +28,11 @@ void ClearCells(Machine& m, int row, int fromColumn, int toColumn) {
 
 void ScrollUp(Machine& m) {
   const int rowPixels = kCellHeight * kScreenWidth;
-  std::memmove(m.frame.data(), m.frame.data() + rowPixels,
-               m.frame.size() - rowPixels);
+  std::memmove(m.frame.data(), m.frame.data() + rowPixels, m.frame.size() - rowPixels);
   std::fill(m.frame.end() - rowPixels, m.frame.end(), 0);
   std::move(m.console.grid.begin() + 1, m.console.grid.end(), m.console.grid.begin());
   m.console.grid.back().fill(' ');
-  std::move(m.console.cellKind.begin() + 1, m.console.cellKind.end(),
-            m.console.cellKind.begin());
+  std::move(m.console.cellKind.begin() + 1, m.console.cellKind.end(), m.console.cellKind.begin());
   m.console.cellKind.back().fill(kCellSingle);
   ++m.frameVersion;
 }
@@ -112,8 +109,7 @@ void FinishEscape(Machine& m, std::uint8_t final) {
         c.column = 0;
       }
       break;
-    default:
-      break;  // any other sequence is ignored
+    default: break;  // any other sequence is ignored
   }
 }
 
@@ -148,8 +144,8 @@ void ClearWholeScreen(Machine& m) {
   ++m.frameVersion;
 }
 
-void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first,
-                   std::uint8_t second, std::uint8_t colour) {
+void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first, std::uint8_t second,
+                   std::uint8_t colour) {
   static_assert(std::endian::native == std::endian::little);
   if (column < 0 || row < 0 || column >= kTextColumns || row >= kTextRows) return;
   const bool wide = IsLeadByte(first) && column + 1 < kTextColumns;
@@ -197,15 +193,9 @@ void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
     PutDouble(m, lead, 0);  // a broken pair draws a blank double cell
   }
   switch (byte) {
-    case kEsc:
-      c.escState = EscapeState::kAfterEsc;
-      return;
-    case '\r':
-      c.column = 0;
-      return;
-    case '\n':
-      LineFeed(m);
-      return;
+    case kEsc: c.escState = EscapeState::kAfterEsc; return;
+    case '\r': c.column = 0; return;
+    case '\n': LineFeed(m); return;
     case '\b':
       if (c.column > 0) --c.column;
       return;
@@ -216,8 +206,7 @@ void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
         m.host->ToneStop();
       }
       return;
-    default:
-      break;
+    default: break;
   }
   if (byte < 0x20 || byte == 0x7F) return;  // other control bytes draw nothing
   if (IsLeadByte(byte)) {

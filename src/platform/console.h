@@ -20,12 +20,12 @@ void ClearWholeScreen(Machine& machine);
 // Draws one glyph cell (8 wide, or 16 for a double-byte character) at a
 // text position in the given colour on black, without moving the cursor
 // and without touching the text grid.
-void DrawCellGlyph(Machine& machine, int column, int row, std::uint8_t first,
-                   std::uint8_t second, std::uint8_t colour);
+void DrawCellGlyph(Machine& machine, int column, int row, std::uint8_t first, std::uint8_t second,
+                   std::uint8_t colour);
 
 // Records in the text grid what a cell (or, when wide, two cells) received.
-void RecordCell(Machine& machine, int column, int row, std::uint8_t first,
-                std::uint8_t second, bool wide);
+void RecordCell(Machine& machine, int column, int row, std::uint8_t first, std::uint8_t second,
+                bool wide);
 
 // The text grid as UTF-8, 30 lines, trailing blanks removed.
 std::string TextGridUtf8(const Machine& machine);

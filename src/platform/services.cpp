@@ -16,8 +16,8 @@ void BiosSetCursorShape(std::uint16_t shape) {
   Current().console.cursorVisible = (shape & 0x2000) == 0;
 }
 
-void BiosWriteString(std::uint8_t column, std::uint8_t row, std::uint8_t colour,
-                     ConstText text, std::size_t length) {
+void BiosWriteString(std::uint8_t column, std::uint8_t row, std::uint8_t colour, ConstText text,
+                     std::size_t length) {
   Machine& m = Current();
   length = std::min(length, text.size());
   int c = column, r = row;
@@ -50,8 +50,7 @@ std::uint8_t BiosReadPixel(std::uint16_t column, std::uint16_t row) {
 
 const std::uint8_t* BiosFont8x16() { return kAnkFont; }
 
-bool BiosKanjiPattern(std::uint8_t first, std::uint8_t second,
-                      std::uint8_t pattern[32]) {
+bool BiosKanjiPattern(std::uint8_t first, std::uint8_t second, std::uint8_t pattern[32]) {
   const std::uint8_t* glyph = KanjiGlyph(first, second);
   if (!glyph) return false;
   std::memcpy(pattern, glyph, 32);

@@ -14,8 +14,8 @@ namespace platform {
 // AH=01h set cursor shape; CX=2000h switches the cursor off.
 void BiosSetCursorShape(std::uint16_t shape);
 // AH=13h AL=0 write string: one colour for all, the cursor does not move.
-void BiosWriteString(std::uint8_t column, std::uint8_t row, std::uint8_t colour,
-                     ConstText text, std::size_t length);
+void BiosWriteString(std::uint8_t column, std::uint8_t row, std::uint8_t colour, ConstText text,
+                     std::size_t length);
 // AH=0Dh read pixel.
 std::uint8_t BiosReadPixel(std::uint16_t column, std::uint16_t row);
 // AX=1130h BH=06h: the 8 x 16 font, 16 bytes a character, bit 7 leftmost.
@@ -23,8 +23,7 @@ const std::uint8_t* BiosFont8x16();
 // AX=1800h: the 16 x 16 pattern of a Shift-JIS code, 16 rows of 2 bytes.
 // FALSE (AL nonzero) for a code outside JIS X 0208 or without a glyph; the
 // pattern is then left as it was.
-bool BiosKanjiPattern(std::uint8_t first, std::uint8_t second,
-                      std::uint8_t pattern[32]);
+bool BiosKanjiPattern(std::uint8_t first, std::uint8_t second, std::uint8_t pattern[32]);
 
 // ---- BIOS data area ----
 

@@ -27,9 +27,7 @@ void Terminate(Text dst, std::size_t len) {
 }
 }  // namespace
 
-void TextCopy(ConstText src, Text dst) {
-  Terminate(dst, Put(dst, 0, src.data(), TextLength(src)));
-}
+void TextCopy(ConstText src, Text dst) { Terminate(dst, Put(dst, 0, src.data(), TextLength(src))); }
 
 void TextSlice(ConstText src, std::size_t pos, std::size_t count, Text dst) {
   const std::size_t len = TextLength(src);

@@ -51,8 +51,7 @@ bool ParseLong(platform::ConstText text, std::uint16_t base, std::int32_t& resul
 
 }  // namespace
 
-void StringToCard(platform::ConstText text, std::uint16_t base, std::uint16_t& value,
-                  bool& ok) {
+void StringToCard(platform::ConstText text, std::uint16_t base, std::uint16_t& value, bool& ok) {
   ok = false;
   if (base < 2 || base > 16) return;
   std::int32_t r = 0;

@@ -8,7 +8,6 @@
 namespace numberco {
 
 // base 2..16; only 0..65535 is accepted. value is written only on success.
-void StringToCard(platform::ConstText text, std::uint16_t base, std::uint16_t& value,
-                  bool& ok);
+void StringToCard(platform::ConstText text, std::uint16_t base, std::uint16_t& value, bool& ok);
 
 }  // namespace numberco

@@ -42,8 +42,8 @@ char TakeDigit(Extended& a) {
 
 }  // namespace
 
-void RealToString(Real value, std::int16_t digits, std::uint16_t width,
-                  platform::Text text, bool& ok) {
+void RealToString(Real value, std::int16_t digits, std::uint16_t width, platform::Text text,
+                  bool& ok) {
   ok = false;
   std::fill(text.begin(), text.end(), '\0');
 
@@ -52,8 +52,8 @@ void RealToString(Real value, std::int16_t digits, std::uint16_t width,
   std::memcpy(&bits, &stored, 8);
   const auto exponentBits = static_cast<unsigned>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (exponentBits == 0x7FF) return;                   // infinity or NaN
-  if (exponentBits == 0 && fraction != 0) return;     // denormal
+  if (exponentBits == 0x7FF) return;               // infinity or NaN
+  if (exponentBits == 0 && fraction != 0) return;  // denormal
 
   const bool fixed = digits >= 0;
   const int decimals = std::abs(static_cast<int>(digits));
@@ -144,14 +144,14 @@ constexpr int kStay = -3;
 // Next state for each state (rows) and byte class (columns).
 constexpr int kNext[8][7] = {
     //  sign   point  exp    digit  blank  low    other
-    {1, 3, 5, 2, kStay, kFail, kFail},             // 0 nothing yet
-    {kFail, 3, 5, 2, kFail, kFail, kFail},         // 1 mantissa sign read
-    {kFail, 3, 5, kStay, kEnd, kEnd, kFail},       // 2 integer digits
-    {kFail, kFail, 5, 4, kEnd, kEnd, kFail},       // 3 point read
-    {kFail, kFail, 5, kStay, kEnd, kEnd, kFail},   // 4 fraction digits
-    {6, kFail, kFail, 7, kFail, kFail, kFail},     // 5 exponent mark read
-    {kFail, kFail, kFail, 7, kFail, kFail, kFail}, // 6 exponent sign read
-    {kFail, kFail, kFail, kStay, kEnd, kEnd, kFail}, // 7 exponent digits
+    {1, 3, 5, 2, kStay, kFail, kFail},                // 0 nothing yet
+    {kFail, 3, 5, 2, kFail, kFail, kFail},            // 1 mantissa sign read
+    {kFail, 3, 5, kStay, kEnd, kEnd, kFail},          // 2 integer digits
+    {kFail, kFail, 5, 4, kEnd, kEnd, kFail},          // 3 point read
+    {kFail, kFail, 5, kStay, kEnd, kEnd, kFail},      // 4 fraction digits
+    {6, kFail, kFail, 7, kFail, kFail, kFail},        // 5 exponent mark read
+    {kFail, kFail, kFail, 7, kFail, kFail, kFail},    // 6 exponent sign read
+    {kFail, kFail, kFail, kStay, kEnd, kEnd, kFail},  // 7 exponent digits
 };
 
 }  // namespace

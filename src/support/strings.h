@@ -8,9 +8,7 @@
 
 namespace strings {
 
-inline void TextCopy(platform::ConstText src, platform::Text dst) {
-  platform::TextCopy(src, dst);
-}
+inline void TextCopy(platform::ConstText src, platform::Text dst) { platform::TextCopy(src, dst); }
 inline void TextSlice(platform::ConstText src, std::size_t pos, std::size_t count,
                       platform::Text dst) {
   platform::TextSlice(src, pos, count, dst);

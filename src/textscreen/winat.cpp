@@ -100,9 +100,7 @@ void ShowValue(const FormItem& r, std::uint16_t x, std::uint16_t y) {
   const long e = static_cast<long>(x) + r.valueColumn;
   const long afterLabel = static_cast<long>(x) + platform::TextLength(r.label) + 1;
   switch (r.kind) {
-    case realItem:
-      ShowReal(r.realValue, e, y);
-      break;
+    case realItem: ShowReal(r.realValue, e, y); break;
     case integerItem: {
       char text[8];
       platform::LongToText(r.intValue, 10, text);
@@ -129,8 +127,7 @@ void ShowValue(const FormItem& r, std::uint16_t x, std::uint16_t y) {
       PutText(" ");
       PutText(r.numberText);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -232,8 +229,7 @@ void LocateCursor(std::uint16_t column, std::uint16_t row) {
   PutText("f");
 }
 
-void ShowHeadLine(platform::ConstText title, platform::ConstText memo,
-                  platform::Text headLineBuf) {
+void ShowHeadLine(platform::ConstText title, platform::ConstText memo, platform::Text headLineBuf) {
   timedate::DateTimeStamp stamp;
   timedate::GetDateTime(stamp);
   char stampText[18];

@@ -30,13 +30,13 @@ struct FormItem {
   double realMin, realMax;  // accepted range when a realItem is typed
   std::int16_t intValue;
   std::int16_t intMin, intMax;
-  char text[101];        // textItem (a menu item's caption); last tagged line
-  char tag[21];          // taggedNumberItem: leading word
-  char numberText[21];   // taggedNumberItem: number part
-  bool yes;              // yesNoItem
-  char help[101];        // shown above the input line when showHelp is set
+  char text[101];       // textItem (a menu item's caption); last tagged line
+  char tag[21];         // taggedNumberItem: leading word
+  char numberText[21];  // taggedNumberItem: number part
+  bool yes;             // yesNoItem
+  char help[101];       // shown above the input line when showHelp is set
   bool showHelp;
-  bool editable;         // Enter, R or E edits the item
+  bool editable;              // Enter, R or E edits the item
   std::uint16_t valueColumn;  // last column of the value, from the marker column
   bool menuItem;              // Enter ends the selection with this index
 };
@@ -50,8 +50,8 @@ struct State {
   std::uint16_t formLeft;  // marker column of the first item column
   std::uint16_t formTop;   // row of item 0
   std::uint16_t itemsPerColumn;
-  std::uint16_t columnSpacing;  // distance between item columns
-  std::uint16_t messageRow;     // message and input line
+  std::uint16_t columnSpacing;            // distance between item columns
+  std::uint16_t messageRow;               // message and input line
   std::uint16_t markerColumn, markerRow;  // where the marker was last drawn
 };
 
@@ -77,8 +77,7 @@ void ItemPosition(std::uint16_t i, std::uint16_t& column, std::uint16_t& row);
 // otherwise only the marker moves to currentItem.
 void ShowForm(bool full);
 // Row 0: title, "'", YY-MM-DD HH:MM (kept in headLineBuf), two blanks, memo.
-void ShowHeadLine(platform::ConstText title, platform::ConstText memo,
-                  platform::Text headLineBuf);
+void ShowHeadLine(platform::ConstText title, platform::ConstText memo, platform::Text headLineBuf);
 // A position off the screen is reported in place and replaced by 0.
 void LocateCursor(std::uint16_t column, std::uint16_t row);
 void PutText(platform::ConstText text);
@@ -113,16 +112,16 @@ void ReadItemLine(const FormItem& item, platform::Text buffer);
 // mode 4 starts at the number part (after the first word and its blanks).
 // ESC sets cancelled, Enter ends; Del, Left, Right; bytes from 20h up are
 // inserted. The text stays below the buffer's size; the row is left blank.
-void EditLine(std::uint16_t mode, platform::ConstText label, bool& cancelled,
-              std::uint16_t row, std::uint16_t column, platform::Text buffer);
+void EditLine(std::uint16_t mode, platform::ConstText label, bool& cancelled, std::uint16_t row,
+              std::uint16_t column, platform::Text buffer);
 // BIOS keyboard, waits. ch is the byte read (0 for an extended key).
 EditKey ReadEditKey(char& ch);
 // Drops the keys waiting on the BIOS keyboard.
 void FlushKeys();
 // "tag number": the tag ends at ':', ';', ',' or a blank; the rest after
 // blanks is the number text. FALSE without a separator or a valid number.
-bool SplitTaggedNumber(platform::ConstText line, platform::Text tag,
-                       platform::Text numberText, double& value);
+bool SplitTaggedNumber(platform::ConstText line, platform::Text tag, platform::Text numberText,
+                       double& value);
 
 // ---- Menu selection ----
 

@@ -100,23 +100,12 @@ void EditItem(std::uint16_t i) {
   if (i >= kFormItemCount) return;
   FormItem& r = state.formItems[i];
   switch (r.kind) {
-    case realItem:
-      EditReal(r);
-      break;
-    case integerItem:
-      EditInteger(r);
-      break;
-    case textItem:
-      EditText(r);
-      break;
-    case yesNoItem:
-      r.yes = !r.yes;
-      break;
-    case taggedNumberItem:
-      EditTaggedNumber(r);
-      break;
-    default:
-      break;
+    case realItem: EditReal(r); break;
+    case integerItem: EditInteger(r); break;
+    case textItem: EditText(r); break;
+    case yesNoItem: r.yes = !r.yes; break;
+    case taggedNumberItem: EditTaggedNumber(r); break;
+    default: break;
   }
   LocateCursor(state.markerColumn, state.markerRow);
 }
@@ -169,8 +158,8 @@ std::size_t PreviousChar(platform::ConstText text, std::size_t pos, std::size_t 
 
 }  // namespace
 
-void EditLine(std::uint16_t mode, platform::ConstText label, bool& cancelled,
-              std::uint16_t row, std::uint16_t column, platform::Text buffer) {
+void EditLine(std::uint16_t mode, platform::ConstText label, bool& cancelled, std::uint16_t row,
+              std::uint16_t column, platform::Text buffer) {
   cancelled = false;
   LocateCursor(column, row);
   if (buffer.empty()) return;
@@ -283,8 +272,8 @@ void FlushKeys() {
   while (platform::KeyWaiting()) platform::ReadKeyCode();
 }
 
-bool SplitTaggedNumber(platform::ConstText line, platform::Text tag,
-                       platform::Text numberText, double& value) {
+bool SplitTaggedNumber(platform::ConstText line, platform::Text tag, platform::Text numberText,
+                       double& value) {
   const std::size_t length = platform::TextLength(line);
   if (length == 0) return false;
   std::size_t k = 0;

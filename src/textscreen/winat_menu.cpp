@@ -76,8 +76,7 @@ void MoveSelection(MenuCommand direction) {
     case moveRight:
       if (c + n <= last && c + n < 3 * n) state.currentItem = static_cast<std::uint16_t>(c + n);
       break;
-    default:
-      break;
+    default: break;
   }
   ShowForm(false);
 }
@@ -95,9 +94,7 @@ std::uint16_t SelectMenuItem() {
       case moveUp:
       case moveDown:
       case moveLeft:
-      case moveRight:
-        MoveSelection(cmd);
-        break;
+      case moveRight: MoveSelection(cmd); break;
       case choose:
         if (CurrentEditable()) {
           EditItem(state.currentItem);

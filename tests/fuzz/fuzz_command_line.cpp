@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const frontend::Options& o = first.options;
   if (o.clock) {
     char back[32];
-    std::snprintf(back, sizeof back, "%04u-%02u-%02uT%02u:%02u:%02u", o.clock->year,
-                  o.clock->month, o.clock->day, o.clock->hour, o.clock->minute, o.clock->second);
+    std::snprintf(back, sizeof back, "%04u-%02u-%02uT%02u:%02u:%02u", o.clock->year, o.clock->month,
+                  o.clock->day, o.clock->hour, o.clock->minute, o.clock->second);
     CheckClock(back);
   }
   FUZZ_CHECK(!o.printer || (!o.printer->empty() && *o.printer != "|"), shown);

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(m.console.column >= 0 && m.console.column < platform::kTextColumns &&
                  m.console.row >= 0 && m.console.row < platform::kTextRows,
              shown);
-  for (std::uint8_t pixel : m.frame) FUZZ_CHECK(pixel == 0 || pixel == platform::kTextColour, shown);
+  for (std::uint8_t pixel : m.frame)
+    FUZZ_CHECK(pixel == 0 || pixel == platform::kTextColour, shown);
   FUZZ_CHECK(m.frame == parts->machine.frame, shown);
   FUZZ_CHECK(m.console.grid == parts->machine.console.grid, shown);
   FUZZ_CHECK(m.console.column == parts->machine.console.column &&

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t cut = data[0] % size;
   fuzz::ExactBytes stream(data + 1, size - 1);
   const std::string_view bytes(stream.data(), stream.size());
-  const std::string shown = fuzz::Shown(std::span<const char>(bytes.data(), std::min<std::size_t>(bytes.size(), 200)));
+  const std::string shown =
+      fuzz::Shown(std::span<const char>(bytes.data(), std::min<std::size_t>(bytes.size(), 200)));
 
   const escp::Rendering whole = escp::Render(bytes);
   CheckPage(whole, shown);
@@ -54,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int y = 0; y < part.page.height; ++y) {
     for (int x = 0; x < part.page.width; ++x) {
       if (part.page.Black(x, y)) {
-        FUZZ_CHECK(whole.page.Black(x, y), shown + " cut at " + std::to_string(cut) +
-                                               ": dot " + std::to_string(x) + "," +
-                                               std::to_string(y) + " lost");
+        FUZZ_CHECK(whole.page.Black(x, y), shown + " cut at " + std::to_string(cut) + ": dot " +
+                                               std::to_string(x) + "," + std::to_string(y) +
+                                               " lost");
       }
     }
   }

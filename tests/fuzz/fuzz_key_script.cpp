@@ -14,10 +14,10 @@ std::string Canonical(const std::vector<frontend::ScriptKey>& keys, bool& writab
     std::uint8_t ch, scan;
     const char* name;
   } kNames[] = {
-      {0x0D, 0, "<Enter>"}, {0x1B, 0, "<Esc>"},   {0x08, 0, "<Backspace>"}, {0x09, 0, "<Tab>"},
-      {'<', 0, "<lt>"},     {0, 0x48, "<Up>"},    {0, 0x50, "<Down>"},      {0, 0x4B, "<Left>"},
-      {0, 0x4D, "<Right>"}, {0, 0x53, "<Del>"},   {0, 0x52, "<Ins>"},       {0, 0x47, "<Home>"},
-      {0, 0x4F, "<End>"},   {0, 0x49, "<PgUp>"},  {0, 0x51, "<PgDn>"},
+      {0x0D, 0, "<Enter>"}, {0x1B, 0, "<Esc>"},  {0x08, 0, "<Backspace>"}, {0x09, 0, "<Tab>"},
+      {'<', 0, "<lt>"},     {0, 0x48, "<Up>"},   {0, 0x50, "<Down>"},      {0, 0x4B, "<Left>"},
+      {0, 0x4D, "<Right>"}, {0, 0x53, "<Del>"},  {0, 0x52, "<Ins>"},       {0, 0x47, "<Home>"},
+      {0, 0x4F, "<End>"},   {0, 0x49, "<PgUp>"}, {0, 0x51, "<PgDn>"},
   };
   writable = true;
   std::string out;
@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result.error.rfind(prefix, 0) == 0, shown + ": " + result.error);
     const unsigned long at = std::stoul(result.error.substr(prefix.size()));
     FUZZ_CHECK(at >= 1 && at <= script.size(), shown + ": " + result.error);
-    FUZZ_CHECK(result.error.find('\n') == std::string::npos || script.find('\n') != std::string::npos,
+    FUZZ_CHECK(result.error.find('\n') == std::string::npos ||
+                   script.find('\n') != std::string::npos,
                shown + ": " + result.error);
     return 0;
   }
@@ -80,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string canonical = Canonical(result.keys, writable);
   if (!writable) return 0;
   const frontend::ScriptResult again = frontend::ParseKeyScript(canonical, false);
-  FUZZ_CHECK(again.error.empty(), shown + " written back as " + fuzz::Shown(canonical) + ": " +
-                                      again.error);
+  FUZZ_CHECK(again.error.empty(),
+             shown + " written back as " + fuzz::Shown(canonical) + ": " + again.error);
   FUZZ_CHECK(again.keys.size() == result.keys.size(), shown + " written back as " + canonical);
   for (std::size_t i = 0; i < again.keys.size(); ++i) {
     const auto& a = again.keys[i];

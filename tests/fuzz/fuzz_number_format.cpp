@@ -21,9 +21,9 @@ namespace {
 
 std::string Describe(double value, int digits, unsigned width, std::size_t capacity) {
   char text[160];
-  std::snprintf(text, sizeof text, "value %.17g (%016llx) digits %d width %u capacity %zu",
-                value, static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)),
-                digits, width, capacity);
+  std::snprintf(text, sizeof text, "value %.17g (%016llx) digits %d width %u capacity %zu", value,
+                static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)), digits, width,
+                capacity);
   return text;
 }
 

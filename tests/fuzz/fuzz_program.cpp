@@ -30,13 +30,13 @@ namespace scan = platform::scan;
 
 // Down and Enter come more than once: they reach the menu items.
 constexpr Key kControlKeys[32] = {
-    {0x0D, 0},  {0, scan::kDown}, {0, scan::kUp},    {0x1B, 0},         {0, scan::kLeft},
-    {0, scan::kRight}, {0, scan::kDel}, {0x08, 0},   {0x05, 0},         {0x18, 0},
-    {0x13, 0},  {0x04, 0},       {0, scan::kHome},   {0, scan::kEnd},   {0, scan::kPgUp},
-    {0, scan::kPgDn}, {0, scan::kIns}, {0, scan::kF1}, {0x09, 0},       {0x0D, 0},
-    {0, scan::kDown}, {0x0D, 0}, {0, scan::kDown},   {'E', 0},          {'R', 0},
-    {'e', 0},   {0, scan::kDown}, {0x0D, 0},         {0, scan::kUp},    {0x0A, 0},
-    {0, 0x44},  {0x00, 0x01},
+    {0x0D, 0},         {0, scan::kDown}, {0, scan::kUp},   {0x1B, 0},       {0, scan::kLeft},
+    {0, scan::kRight}, {0, scan::kDel},  {0x08, 0},        {0x05, 0},       {0x18, 0},
+    {0x13, 0},         {0x04, 0},        {0, scan::kHome}, {0, scan::kEnd}, {0, scan::kPgUp},
+    {0, scan::kPgDn},  {0, scan::kIns},  {0, scan::kF1},   {0x09, 0},       {0x0D, 0},
+    {0, scan::kDown},  {0x0D, 0},        {0, scan::kDown}, {'E', 0},        {'R', 0},
+    {'e', 0},          {0, scan::kDown}, {0x0D, 0},        {0, scan::kUp},  {0x0A, 0},
+    {0, 0x44},         {0x00, 0x01},
 };
 
 constexpr std::size_t kMaxKeys = 400;
@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (item.kind == winat::realItem && !item.menuItem) {
       FUZZ_CHECK(std::isfinite(item.realValue) && item.realValue >= item.realMin &&
                      item.realValue <= item.realMax,
-                 shown + ": item " + std::to_string(i) + " holds " + std::to_string(item.realValue));
+                 shown + ": item " + std::to_string(i) + " holds " +
+                     std::to_string(item.realValue));
     }
   }
   FUZZ_CHECK(platform::TextLength(form.formItems[0].text) <= 89, shown);

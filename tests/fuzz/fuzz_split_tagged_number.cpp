@@ -25,9 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::ExactBytes number(nullptr, numberSize);
   std::memset(tag.data(), '#', tagSize);
   std::memset(number.data(), '#', numberSize);
-  const std::string shown = fuzz::Shown(line.View()) + " tag field " +
-                            std::to_string(tagSize) + ", number field " +
-                            std::to_string(numberSize);
+  const std::string shown = fuzz::Shown(line.View()) + " tag field " + std::to_string(tagSize) +
+                            ", number field " + std::to_string(numberSize);
 
   double value = -1.0;
   const bool ok = winat::SplitTaggedNumber(line.View(), tag.Writable(), number.Writable(), value);

@@ -76,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The array's end reads as a NUL: the same bytes followed by a NUL and
   // more digits give the same result.
   std::string padded(text.View().data(), size);
-  padded += std::string("\0" "987", 4);
+  padded += std::string(
+      "\0"
+      "987",
+      4);
   double again = 0.0;
   bool okAgain = false;
   realconv::StringToReal(padded, again, okAgain);
@@ -89,11 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // More mantissa digits than a REAL can hold as a whole number are outside
   // what the conversion promises; the form's lines are far shorter.
   if (reading.significant > 308 || !(std::fabs(exact) <= DBL_MAX)) return 0;
-  const long double tolerance =
-      std::fabs(exact) * reading.operations * LDBL_EPSILON * 4096.0L +
-      reading.operations * static_cast<long double>(DBL_TRUE_MIN);
+  const long double tolerance = std::fabs(exact) * reading.operations * LDBL_EPSILON * 4096.0L +
+                                reading.operations * static_cast<long double>(DBL_TRUE_MIN);
   FUZZ_CHECK(std::fabs(static_cast<long double>(value) - exact) <= tolerance,
-             shown + " read as " + std::to_string(value) + ", the C library reads " +
-                 reading.text);
+             shown + " read as " + std::to_string(value) + ", the C library reads " + reading.text);
   return 0;
 }

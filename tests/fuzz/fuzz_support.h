@@ -23,8 +23,7 @@ inline void StartAsTheProgram() { platform::InitArithmetic(); }
 // A heap array of exactly size bytes, without a terminating NUL.
 class ExactBytes {
  public:
-  ExactBytes(const std::uint8_t* data, std::size_t size)
-      : bytes_(new char[size]), size_(size) {
+  ExactBytes(const std::uint8_t* data, std::size_t size) : bytes_(new char[size]), size_(size) {
     if (data && size) std::memcpy(bytes_.get(), data, size);
   }
   std::span<const char> View() const { return {bytes_.get(), size_}; }
@@ -39,8 +38,7 @@ class ExactBytes {
 
 [[noreturn]] inline void Fail(const char* condition, const char* file, int line,
                               const std::string& detail) {
-  std::fprintf(stderr, "%s:%d: property failed: %s\n%s\n", file, line, condition,
-               detail.c_str());
+  std::fprintf(stderr, "%s:%d: property failed: %s\n%s\n", file, line, condition, detail.c_str());
   std::abort();
 }
 
@@ -62,7 +60,7 @@ inline std::string Shown(std::span<const char> bytes) {
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition, detail)                                        \
-  do {                                                                       \
+#define FUZZ_CHECK(condition, detail)                                         \
+  do {                                                                        \
     if (!(condition)) ::fuzz::Fail(#condition, __FILE__, __LINE__, (detail)); \
   } while (0)

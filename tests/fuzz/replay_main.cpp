@@ -18,7 +18,7 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 namespace {
 
 void Collect(const std::string& path, std::vector<std::string>& files) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     std::fprintf(stderr, "replay: cannot read %s\n", path.c_str());
     std::exit(2);

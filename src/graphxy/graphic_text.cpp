@@ -28,8 +28,8 @@ void DrawGlyphRow(int x, int y, std::uint16_t row, int bits, int colour, bool do
   }
 }
 
-void DrawGlyph(int x, int y, const std::uint8_t* rows, bool wide, int colour,
-               bool doubleWidth, bool doubleHeight) {
+void DrawGlyph(int x, int y, const std::uint8_t* rows, bool wide, int colour, bool doubleWidth,
+               bool doubleHeight) {
   for (int r = 0; r < 16; ++r) {
     const std::uint16_t bits =
         wide ? static_cast<std::uint16_t>(rows[2 * r] << 8 | rows[2 * r + 1]) : rows[r];
