@@ -79,16 +79,6 @@ TEST_F(HeadlessHardCopy, HardCopyIsPipedToACommand) {
   EXPECT_EQ(fs::file_size(dir / "piped.prn"), kJobSize);
 }
 
-TEST_F(HeadlessHardCopy, AFailingPrinterCommandKeepsTheJobInTheDefaultFile) {
-  const RunResult r = Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") +
-                                          kHardCopyKeys + " --printer '|exit 3'");
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("failed"), std::string::npos) << r.err;
-  const fs::path prn = FindFile(dir, "hardcopy-20261220-0908", ".prn");
-  ASSERT_FALSE(prn.empty());
-  EXPECT_EQ(fs::file_size(prn), kJobSize);
-}
-
 TEST_F(HeadlessHardCopy, QuitWithKeysLeftOverIsReported) {
   const RunResult r = Tarvel(scratch,
                              "--headless --keys '<Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up>"
@@ -138,14 +128,24 @@ TEST_F(HeadlessHardCopy, AJobThatDoesNotFitGoesWholeToTheDefaultFile) {
   EXPECT_EQ(testing_support::ReadFile(prn), testing_support::ReadFile(dir / "out.prn"));
 }
 
-TEST_F(HeadlessHardCopy, AFullDeviceKeepsTheJobInTheDefaultFile) {
-  const RunResult r = Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") +
-                                          kHardCopyKeys + " --printer /dev/full");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("cannot write /dev/full"), std::string::npos) << r.err;
-  const fs::path prn = FindFile(dir, "hardcopy-20261220-0908", ".prn");
-  ASSERT_FALSE(prn.empty());
-  EXPECT_EQ(fs::file_size(prn), kJobSize);
+// A destination that takes no job (a command that fails, a full device):
+// the job goes whole to the default file and the run goes on.
+TEST(HeadlessHardCopyFailedDestination, KeepsTheJobInTheDefaultFile) {
+  const struct {
+    const char* printer;
+    const char* said;
+  } cases[] = {{"'|exit 3'", "failed"}, {"/dev/full", "cannot write /dev/full"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printer);
+    const ScratchDir scratch;
+    const RunResult r = Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") +
+                                            kHardCopyKeys + " --printer " + c.printer);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    const fs::path prn = FindFile(scratch.Dir(), "hardcopy-20261220-0908", ".prn");
+    ASSERT_FALSE(prn.empty());
+    EXPECT_EQ(fs::file_size(prn), kJobSize);
+  }
 }
 
 TEST_F(HeadlessHardCopy, AnImageThatCannotBeWrittenWholeIsRemoved) {
