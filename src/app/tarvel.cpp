@@ -173,7 +173,8 @@ inline Real EulerStep(Real q, Real e, Real dt) {
 
 }  // namespace
 
-void Init() {
+void Init(const app::RunConfig& config) {
+  state.config = config;
   app::SetSjis("C-R 回路に正弦波のかけら印加  ", state.titleText);
   state.headLineBuf[0] = '\0';
   state.omega = 0.0;
@@ -190,14 +191,14 @@ void Init() {
   app::SetSjis("時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください", texts.limitTicks);
 }
 
-void InitModules() {
+void InitModules(const app::RunConfig& config) {
   winat::Init();
   tarveld::Init();
   graphxy::Init();
   mygrapha::Init();
   hardcpts::Init();
   curvelog::Init();
-  Init();
+  Init(config);
 }
 
 std::uint32_t ChooseStepCount(Real period, Real calcEnd) {
@@ -394,7 +395,9 @@ void MainProgram() {
   if (!platform::SetGraphicsMode(platform::kModeGraphics)) platform::StopProgram();
   tarveld::UpdateParameters();
   winat::ShowHeadLine(state.titleText, "", state.headLineBuf);
-  winat::SetFormLayout(0, 2, 15, 24, 1);
+  const tarveld::FormLayout& layout = tarveld::kFormLayout;
+  winat::SetFormLayout(layout.left, layout.top, layout.perColumn, layout.spacing,
+                       layout.messageRow);
   tarveld::BuildFieldTable(true);
   tarveld::UpdateParameters();
   HeadLine();

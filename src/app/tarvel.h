@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/config.h"
 #include "platform/arith.h"
 
 namespace tarvel {
@@ -11,7 +12,8 @@ namespace tarvel {
 using platform::Real;
 
 struct State {
-  char titleText[31];  // "C-R 回路に正弦波のかけら印加  " in Shift-JIS
+  app::RunConfig config;  // as the front end chose it for this run
+  char titleText[31];     // "C-R 回路に正弦波のかけら印加  " in Shift-JIS
   char headLineBuf[86];
   // Values of the running Draw, read by the two solvers.
   Real omega;
@@ -23,9 +25,9 @@ extern State state;
 // The one reset of every module's state, in the order program start needs:
 // winat, tarveld (fills winat's table), graphxy, mygrapha, hardcpts,
 // curvelog, tarvel. The machine is not a module's: the front end resets it.
-void InitModules();
-// This module's own state (the texts).
-void Init();
+void InitModules(const app::RunConfig& config = {});
+// This module's own state (the texts) for a run configuration.
+void Init(const app::RunConfig& config = {});
 
 // The main program: mode 12h, the form, the menu loop until Quit.
 void MainProgram();

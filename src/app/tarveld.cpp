@@ -42,7 +42,7 @@ constexpr MenuRow kMenuRows[] = {
 
 void Init() {
   params = ParameterSet{};
-  winat::state.lastItem = 11;
+  winat::state.lastItem = kLastItem;
   BuildFieldTable(true);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "app/items.h"
 #include "platform/arith.h"
 
 namespace tarveld {
@@ -20,12 +21,12 @@ struct ParameterSet {
 };
 
 // Menu item indices of the field table.
-constexpr std::uint16_t menuDraw = 6;
-constexpr std::uint16_t menuErase = 7;
-constexpr std::uint16_t menuGuide = 8;
-constexpr std::uint16_t menuHardCopy = 9;
-constexpr std::uint16_t menuInit = 10;
-constexpr std::uint16_t menuQuit = 11;
+constexpr std::uint16_t menuDraw = Index(Item::draw);
+constexpr std::uint16_t menuErase = Index(Item::erase);
+constexpr std::uint16_t menuGuide = Index(Item::guide);
+constexpr std::uint16_t menuHardCopy = Index(Item::hardCopy);
+constexpr std::uint16_t menuInit = Index(Item::init);
+constexpr std::uint16_t menuQuit = Index(Item::quit);
 
 // The module's state: the parameter set that the rest of the application reads.
 extern ParameterSet params;

@@ -10,11 +10,11 @@ namespace frontend {
 
 const char kNoCurves[] = "no curves drawn yet (choose Draw first)";
 
-ProgramOutcome RunMainProgram(platform::Machine& machine) {
+ProgramOutcome RunMainProgram(platform::Machine& machine, const app::RunConfig& config) {
   ProgramOutcome outcome;
   platform::Install(&machine);
   try {
-    tarvel::InitModules();
+    tarvel::InitModules(config);
     tarvel::MainProgram();
   } catch (const EndOfRun&) {
     outcome.programEnded = false;

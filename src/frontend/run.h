@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/config.h"
 #include "platform/machine.h"
 
 namespace frontend {
@@ -18,10 +19,10 @@ struct ProgramOutcome {
 };
 
 // Installs the machine (already reset, with its host), initialises the
-// modules and runs the main program until it returns, stops or the script
+// modules for the run configuration and runs the main program until it returns, stops or the script
 // runs out; then the start-up video mode is back and no machine is
 // installed.
-ProgramOutcome RunMainProgram(platform::Machine& machine);
+ProgramOutcome RunMainProgram(platform::Machine& machine, const app::RunConfig& config = {});
 
 // Why there is no CSV of the curves: no Draw has drawn any (yet, or since
 // one whose parameters were refused).

@@ -1,0 +1,61 @@
+// The form's items by name, where they stand on the screen, and the keys that
+// reach them. Front ends turn pointer actions into these keys; tests and
+// scripts reach an item through KeysTo instead of counted arrows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tarveld {
+
+// In form order: the index is the item's index in the form's table.
+enum class Item : std::uint16_t {
+  memo = 0,
+  period,
+  angle,
+  end,
+  start,
+  tick,
+  draw,
+  erase,
+  guide,
+  hardCopy,
+  init,
+  quit,
+};
+
+constexpr std::uint16_t kItemCount = 12;
+constexpr std::uint16_t kLastItem = kItemCount - 1;
+
+constexpr std::uint16_t Index(Item item) { return static_cast<std::uint16_t>(item); }
+
+// The form's layout on the console (text columns and rows from 0).
+struct FormLayout {
+  std::uint16_t left;          // marker column of the first item column
+  std::uint16_t top;           // row of the memo
+  std::uint16_t perColumn;     // items in one column
+  std::uint16_t spacing;       // columns between item columns
+  std::uint16_t messageRow;    // the input and message line
+  std::uint16_t labelColumns;  // marker and label, up to the value
+};
+inline constexpr FormLayout kFormLayout = {0, 2, 15, 24, 1, 22};
+
+// The text row an item is shown on.
+constexpr std::uint16_t ScreenRow(Item item) { return kFormLayout.top + Index(item); }
+
+// The item shown on a text row, if any.
+std::optional<Item> ItemAtRow(int row);
+
+// The item of a name as scripts write it ("memo", "period", "angle", "end",
+// "start", "tick", "draw", "erase", "guide", "hardcopy", "init", "quit").
+std::optional<Item> ItemNamed(const std::string& name);
+const char* ItemName(Item item);
+
+// The key-script text that moves the marker from one item to another
+// ("<Down>" or "<Up>" repeated; empty when they are the same).
+std::string KeysTo(Item from, Item to);
+// From the marker's place at program start (the memo).
+inline std::string KeysTo(Item to) { return KeysTo(Item::memo, to); }
+
+}  // namespace tarveld
