@@ -4,6 +4,8 @@
 //   - a key press (a marker move) to the changed frame;
 //   - Enter to the drawn frame for the defaults' Draw and for the heaviest
 //     Draw inside the limits (period 0.0306 ms, computation end 1000 ms);
+//   - the page's slowest answer to an event during those Draws, and the
+//     time to close the page in the middle of the heaviest;
 //   - the CPU the page takes while the program waits for a key: the page's
 //     main thread, and all of Chromium's processes.
 //
@@ -84,19 +86,56 @@ try {
     await page.close();
   }
   for (const [what, keys] of [["the defaults' Draw", DOWN(6) + "<Enter>"], ["the heaviest Draw", heaviest]]) {
-    const times = [];
+    const times = [], answers = [];
     for (let i = 0; i < 3; ++i) {
       const { page, cdp } = await openPage(browser, base);
       await type(page, cdp, keys.slice(0, keys.lastIndexOf("<Enter>")));
+      // The slowest answer during the Draw: Enter, then Shift (a key the
+      // program does not take) again and again while it runs: each key event
+      // and each question to the page's script timed from sending to the
+      // answer.
+      let slowest = 0;
+      const enterSent = performance.now();
       await page.keyboard.press("Enter");
+      slowest = performance.now() - enterSent;
+      for (;;) {
+        const timed = async (call) => {
+          const sent = performance.now();
+          const answer = await call();
+          slowest = Math.max(slowest, performance.now() - sent);
+          return answer;
+        };
+        await timed(() => page.keyboard.down("Shift"));
+        await timed(() => page.keyboard.up("Shift"));
+        if (await timed(() => page.evaluate(() => window.tarvelStats.idle))) break;
+      }
       await idle(page);
       const s = await stats(page);
       times.push(s.lastFrameMs - s.keysMs);
+      answers.push(slowest);
       await page.close();
     }
     times.sort((a, b) => a - b);
+    answers.sort((a, b) => a - b);
     console.log(`${what}: Enter to the drawn frame, median ${times[1].toFixed(0)} ms ` +
-                `(${times.map((x) => x.toFixed(0)).join(", ")})`);
+                `(${times.map((x) => x.toFixed(0)).join(", ")}); the page's slowest answer meanwhile, ` +
+                `median ${answers[1].toFixed(0)} ms (${answers.map((x) => x.toFixed(0)).join(", ")})`);
+  }
+  {
+    // Closing the tab in the middle of the heaviest Draw.
+    const closes = [];
+    for (let i = 0; i < 3; ++i) {
+      const { page, cdp } = await openPage(browser, base);
+      await type(page, cdp, heaviest.slice(0, heaviest.lastIndexOf("<Enter>")));
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => !document.getElementById("progress").hidden);
+      const started = performance.now();
+      await page.close({ runBeforeUnload: true });
+      closes.push(performance.now() - started);
+    }
+    closes.sort((a, b) => a - b);
+    console.log(`closing the page during the heaviest Draw: median ${closes[1].toFixed(0)} ms ` +
+                `(${closes.map((x) => x.toFixed(0)).join(", ")})`);
   }
   {
     const { page, cdp } = await openPage(browser, base);

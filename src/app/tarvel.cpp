@@ -36,6 +36,9 @@ constexpr std::uint32_t kInitialSteps = 20000;
 constexpr Real kStepGrowth = 1.2;
 constexpr Real kMinStepsPerPeriod = 50.0;
 constexpr Real kPointsPerSpan = 1000.0;
+// The Draw's three runs tell the host how far they have got every this
+// many steps (a power of two: the check is a mask).
+constexpr std::uint32_t kProgressEvery = 8192;
 
 // Shown values of the information line: CR in ms, 1 / (2 pi CR) in Hz and
 // 2 pi CR in seconds.
@@ -165,6 +168,13 @@ SourceMemo sourceMemo;
 
 Real SourceSine(Extended omegaT) { return kSourceLevel * platform::Sin(omegaT); }
 
+// Progress of run (0 DC, 1 sine, 2 cut sine) at step i of n, over the
+// Draw's three runs.
+inline void RunProgress(std::uint32_t run, std::uint32_t i, std::uint32_t n) {
+  if ((i & (kProgressEvery - 1)) == 0)
+    platform::ReportProgress(std::uint64_t{run} * n + i, 3ull * n);
+}
+
 // One Euler step of the charge under the source voltage e.
 inline Real EulerStep(Real q, Real e, Real dt) {
   const Real dq = (e - q * kInverseCapacitance) / kResistance * dt;
@@ -281,6 +291,7 @@ void SolveDC() {
   std::uint32_t untilVertex = 0;
   bool first = true;
   for (std::uint32_t i = 0; i < n; ++i) {
+    RunProgress(0, i, n);
     q = EulerStep(q, kSourceLevel, dt);
     const Real vc = q / kCapacitance;
     const Real t = i * dt;
@@ -311,6 +322,7 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
   std::uint32_t untilPlot = 0;
 
   for (std::uint32_t i = 0; i < n; ++i) {
+    RunProgress(isCut ? 2 : 1, i, n);
     const Real t = i * dt;
     const auto periodIndex = static_cast<std::int16_t>(TruncInt64(t / p.period));
     const Real tau = t - periodIndex * p.period;

@@ -34,6 +34,11 @@ class Host {
   // The printer port: one byte at a time, then the end of a print job.
   virtual void PrinterByte(std::uint8_t byte) = 0;
   virtual void PrinterJobEnd() = 0;
+  // A long computation has done `done` of `total` units of its work. A host
+  // whose outside world must stay answering (the page) lets it catch up and
+  // shows how far the work has got; keys it queues meanwhile wait in the
+  // keyboard buffer as typed keys do. The others ignore it.
+  virtual void Progress(Machine& /*machine*/, std::uint64_t /*done*/, std::uint64_t /*total*/) {}
 };
 
 }  // namespace platform

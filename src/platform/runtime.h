@@ -43,5 +43,7 @@ std::uint8_t ConsolePeekChar();
 void ToneStart(std::uint32_t hz);
 void ToneStop();
 void WaitMilliseconds(std::uint32_t ms);
+// How far a long computation has got, for the host (no time passes).
+void ReportProgress(std::uint64_t done, std::uint64_t total);
 
 }  // namespace platform

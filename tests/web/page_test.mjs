@@ -10,7 +10,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { DOWN, canvasRgb, clock, launch, openPage as open, readPalettePng, rgbOf, serve, type,
+import { DOWN, canvasRgb, clock, idle, launch, openPage as open, readPalettePng, rgbOf, serve, type,
          writeRgbPng } from "./page_lib.mjs";
 
 const [pageDir, nativeDir, ...flags] = process.argv.slice(2);
@@ -102,6 +102,29 @@ try {
           `${c.name}: ${d.count} pixels differ` +
           (d.count ? ` (first at ${d.first % 640},${Math.floor(d.first / 640)})` : "") +
           (errors.length ? `; page errors: ${errors.join("; ")}` : ""));
+    await page.close();
+  }
+
+  // The heaviest Draw keeps the page answering: its progress is shown while
+  // it computes (the page runs its scripts meanwhile), keys typed during it
+  // are kept for the program, and the bar is gone when it is done.
+  {
+    const keys = cases.find((c) => c.name.startsWith("the heaviest Draw")).keys;
+    const { page, cdp, errors } = await openPage();
+    await type(page, cdp, keys.slice(0, keys.lastIndexOf("<Enter>")));
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.getElementById("progress").hidden);
+    const shownMidway = await page.$eval("#progress", (e) => e.value);
+    await page.keyboard.press("ArrowUp");
+    await page.keyboard.press("ArrowUp");
+    await idle(page);
+    const hidden = await page.$eval("#progress", (e) => e.hidden);
+    check(shownMidway > 0 && shownMidway < 1 && hidden,
+          `the heaviest Draw shows its progress (${(100 * shownMidway).toFixed(0)} % seen midway), ` +
+          `then hides it`);
+    const d = differences(await canvasRgb(page), native(keys + "<Up><Up>"));
+    check(d.count === 0 && errors.length === 0,
+          `keys typed during the heaviest Draw are kept for the program: ${d.count} pixels differ`);
     await page.close();
   }
 

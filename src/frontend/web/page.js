@@ -10,12 +10,14 @@ var TarvelPage = (function () {
   const context = canvas.getContext("2d", { alpha: false });
   const input = document.getElementById("keys");
   const noticeLine = document.getElementById("notice");
+  const progressBar = document.getElementById("progress");
   let scale = 1;  // CSS pixels per framebuffer pixel
   let caretColumn = 0, caretRow = 0;
   let waker = null;
   let audio = null, oscillator = null;
   // Measurements for the tests and benchmarks.
-  const stats = { firstFrameMs: -1, lastFrameMs: -1, frames: 0, keysMs: -1, idle: false, tones: 0 };
+  const stats = { firstFrameMs: -1, lastFrameMs: -1, frames: 0, keysMs: -1, idle: false, tones: 0,
+                  progressReports: 0 };
   window.tarvelStats = stats;
 
   // ---- Display ----
@@ -249,6 +251,19 @@ var TarvelPage = (function () {
     }, (error) => notice(name + " not saved: " + error));
   }
 
+  // ---- Progress of a Draw ----
+
+  function progress(fraction) {
+    if (fraction < 0) {
+      progressBar.hidden = true;
+      return;
+    }
+    progressBar.hidden = false;
+    progressBar.value = fraction;
+    progressBar.textContent = Math.floor(100 * fraction) + " %";
+    ++stats.progressReports;
+  }
+
   function ended() {
     stats.ended = true;
     notice("The program has ended. Reload the page to start it again.");
@@ -260,5 +275,5 @@ var TarvelPage = (function () {
   layout();
   focusInput();
 
-  return { wait, present, tone, notice, download, downloadPng, caret, ended };
+  return { wait, present, tone, notice, download, downloadPng, caret, ended, progress };
 })();

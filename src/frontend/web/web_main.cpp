@@ -54,6 +54,8 @@ EM_JS(int, tarvel_page_clock_param, (char* out, int capacity), {
   return lengthBytesUTF8(value);
 });
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
+// How far a Draw has got (0 to 1), or below 0 when it is over.
+EM_JS(void, tarvel_page_progress, (double fraction), { TarvelPage.progress(fraction); });
 
 namespace {
 
@@ -87,15 +89,30 @@ class PageHost : public platform::Host {
     busy_ = false;
     ++idleChecks_;
     if (idleChecks_ >= 2) PlaceCaret(m);
-    tarvel_page_wait(idleChecks_ < 2 ? 0 : -1, 1);
+    EndProgress();
+    Wait(idleChecks_ < 2 ? 0 : -1, true);
   }
 
   void WaitForKey(platform::Machine& m) override {
     PlaceCaret(m);
+    EndProgress();
     while (m.keys.empty()) {
       Present(m);
-      tarvel_page_wait(-1, 1);
+      Wait(-1, true);
     }
+  }
+
+  // The Draw computes for seconds at the longest: every kYieldEveryMs the
+  // page gets the picture so far and its turn, so that it keeps answering
+  // (keys typed meanwhile are queued as the keyboard keeps them) and can be
+  // closed or reloaded at once.
+  void Progress(platform::Machine& m, std::uint64_t done, std::uint64_t total) override {
+    busy_ = true;
+    if (tarvel_page_now_ms() - lastTurnMs_ < kYieldEveryMs || total == 0) return;
+    Present(m);
+    tarvel_page_progress(static_cast<double>(done) / static_cast<double>(total));
+    progressShown_ = true;
+    Wait(0, false);
   }
 
   void Sleep(platform::Machine& m, std::uint32_t ms) override {
@@ -105,7 +122,7 @@ class PageHost : public platform::Host {
       Present(m);
       const double left = end - tarvel_page_now_ms();
       if (left <= 0) break;
-      tarvel_page_wait(static_cast<int>(left + 0.999), 0);
+      Wait(static_cast<int>(left + 0.999), false);
     }
   }
 
@@ -176,6 +193,19 @@ class PageHost : public platform::Host {
   }
 
  private:
+  static constexpr double kYieldEveryMs = 40;
+
+  void Wait(int timeoutMs, bool wakeOnKey) {
+    tarvel_page_wait(timeoutMs, wakeOnKey ? 1 : 0);
+    lastTurnMs_ = tarvel_page_now_ms();
+  }
+
+  void EndProgress() {
+    if (!progressShown_) return;
+    progressShown_ = false;
+    tarvel_page_progress(-1);
+  }
+
   // The input method shows what is being composed at the console cursor.
   void PlaceCaret(const platform::Machine& m) {
     if (m.console.column == caretColumn_ && m.console.row == caretRow_) return;
@@ -206,6 +236,8 @@ class PageHost : public platform::Host {
   std::size_t pushed_ = 0, keysRead_ = 0;
   bool busy_ = false;
   int idleChecks_ = 0;
+  double lastTurnMs_ = 0;
+  bool progressShown_ = false;
   int caretColumn_ = -1, caretRow_ = -1;
   std::string job_;
   std::set<std::string> given_;
