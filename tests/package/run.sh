@@ -54,8 +54,8 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
 done
 echo "ok: the copyright file, the changelog and the manual pages"
 
-# hardening-check misses stack-clash probes that are not loops: the probes
-# the compiler writes (or of 0 to the stack top) count too. Control-flow
+# hardening-check misses stack-clash probes that are not loops: a page-sized
+# step of the stack pointer followed by a write to the new top counts too. Control-flow
 # protection reaches the program only when the C library's start files
 # carry it as well (Debian 12's do not): then the program's own code must.
 startfiles=$("${CXX:-c++}" -print-file-name=Scrt1.o 2>/dev/null || true)
@@ -67,10 +67,10 @@ for program in tarvel escp2png; do
   bin=$root/usr/bin/$program
   result=$(hardening-check "${skip[@]}" "$bin") || fail "hardening-check: $result"
   echo "$result" | sed 1d | sed "s/^ */hardening-check: $program: /"
-  if grep -q 'Stack clash protection: unknown' <<<"$result"; then
-    code=$(objdump -d --no-show-raw-insn "$bin")
-    grep -qE 'or[q]? +\$0x0,\(%rsp\)' <<<"$code" ||
-      fail "$program has no stack-clash probes"
+  if [ "$(uname -m)" = x86_64 ] && grep -q 'Stack clash protection: unknown' <<<"$result"; then
+    probes=$(objdump -d --no-show-raw-insn "$bin" |
+      awk '/sub +\$0x1000,%rsp/ { page = 1; next } page && /\$0x0,\(%rsp\)/ { n++ } { page = 0 } END { print n + 0 }')
+    [ "$probes" -gt 0 ] || fail "$program has no stack-clash probes"
     echo "hardening-check: $program: stack-clash probes found in the code"
   fi
   if [ ${#skip[@]} -gt 0 ]; then
