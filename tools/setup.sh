@@ -13,8 +13,7 @@
 set -euo pipefail
 
 usage() {
-  sed -n 's/^#   //p' "$0" >&2
-  exit 2
+  sed -n 's/^#   //p' "$0"
 }
 
 # One line per group: the purpose, what for, the packages.
@@ -38,17 +37,18 @@ if [ "${1:-}" = --list ]; then
   list=1
   shift
 fi
-[ $# -ge 1 ] || usage
+[ $# -ge 1 ] || { usage >&2; exit 2; }
 # Every purpose builds the program first.
 wanted=" run "
 for purpose in "$@"; do
   case $purpose in
     run | test | web | fuzz) [[ $wanted == *" $purpose "* ]] || wanted+="$purpose " ;;
     all) wanted=" run test web fuzz " ;;
-    -h | --help) usage ;;
+    -h | --help) usage; exit 0 ;;
     *)
       echo "setup: unknown purpose '$purpose'" >&2
-      usage
+      usage >&2
+      exit 2
       ;;
   esac
 done
