@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser page into build-web/: index.html, tarvel.js and
 # tarvel.wasm, to be served by any static web server. Needs Debian's
-# emscripten (tools/setup.sh installs it).
+# emscripten (tools/setup.sh web installs it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +9,10 @@ cd "$(dirname "$0")/.."
 # Node modules in a folder that Debian's Node does not search by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(nproc)
+if ! command -v emcmake >/dev/null; then
+  echo "build-web: emscripten is not installed (tools/setup.sh web installs it)" >&2
+  exit 1
+fi
 
 # The build-time tools (fonts, code page) run on this machine.
 cmake -S . -B build-wasm/host -DTARVEL_WINDOW=OFF -DTARVEL_TESTS=OFF >/dev/null

@@ -22,7 +22,7 @@ for candidate in clang-format-14 clang-format; do
   fi
 done
 if [ -z "$formatter" ]; then
-  echo "format: clang-format is not installed (tools/setup.sh installs it)" >&2
+  echo "format: clang-format is not installed (tools/setup.sh test installs it)" >&2
   exit 1
 fi
 version=$("$formatter" --version | sed -n 's/.*version \([0-9]*\)\..*/\1/p')

@@ -22,6 +22,10 @@ seconds=$1
 shift
 
 build=${FUZZ_BUILD:-build-fuzz}
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang is not installed (tools/setup.sh fuzz installs it)" >&2
+  exit 1
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -DTARVEL_FUZZ=ON -DTARVEL_WINDOW=OFF -DTARVEL_TESTS=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch prefix: exactly the programs, the desktop
-# entry, the icons and the manual pages; the installed programs run, the
-# desktop entry is valid and the pages render without warnings.
+# entry, the icons, the manual pages and the copyright and changelog; the
+# installed programs run, the desktop entry is valid and the pages render
+# without warnings.
 #
 # usage: tests/install/run.sh BUILD-FOLDER
 set -euo pipefail
@@ -14,11 +15,13 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expected="bin/escp2png
 bin/tarvel
 share/applications/tarvel.desktop
+share/doc/tarvel/changelog.gz
+share/doc/tarvel/copyright
 share/icons/hicolor/128x128/apps/tarvel.png
 share/icons/hicolor/256x256/apps/tarvel.png
 share/icons/hicolor/48x48/apps/tarvel.png
-share/man/man1/escp2png.1
-share/man/man1/tarvel.1"
+share/man/man1/escp2png.1.gz
+share/man/man1/tarvel.1.gz"
 actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || fail "installed files:
 $actual"
@@ -43,7 +46,7 @@ if command -v desktop-file-validate >/dev/null; then
   echo "ok: the desktop entry is valid"
 fi
 for page in tarvel escp2png; do
-  warnings=$(groff -man -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
+  warnings=$(zcat "$prefix/share/man/man1/$page.1.gz" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
 echo "ok: the manual pages render without warnings"

@@ -11,7 +11,7 @@
 # --headless and fails.
 #
 # usage: tests/window/run.sh PATH-TO-TARVEL
-# Skips (status 77) when Xvfb is not installed; tools/setup.sh installs it.
+# Skips (status 77) when Xvfb is not installed; tools/setup.sh test installs it.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -x "$1" ]; then
@@ -107,12 +107,12 @@ if [ -n "$unused" ]; then
 fi
 
 if ! command -v Xvfb >/dev/null; then
-  echo "SKIPPED: Xvfb is not installed (tools/setup.sh installs it)"
+  echo "SKIPPED: Xvfb is not installed (tools/setup.sh test installs it)"
   passed=1
   exit 77
 fi
 for tool in xdotool python3; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (tools/setup.sh installs it)"
+  command -v "$tool" >/dev/null || fail "$tool is not installed (tools/setup.sh test installs it)"
 done
 
 # ---- An X server of our own, on a free display ----
