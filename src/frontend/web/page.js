@@ -160,7 +160,7 @@ var TarvelPage = (function () {
   }
 
   // The browser lets a page sound only after a user's key or click, so the
-  // sound is set up at the first key; it stays suspended (no audio thread at
+  // sound is set up at the first key or click; it stays suspended (no audio thread at
   // work) except while a tone sounds and a little after.
   function startAudio() {
     if (audio) return;
@@ -184,7 +184,10 @@ var TarvelPage = (function () {
   });
   // Printable keys and committed text arrive as text, as in the window.
   input.addEventListener("input", (e) => {
-    if (e.isComposing || e.inputType === "insertCompositionText") return;
+    if (e.isComposing || e.inputType === "insertCompositionText" ||
+        e.inputType === "insertFromComposition") {
+      return;  // compositionend brings the text
+    }
     // The field holds what came since the last input event (it is emptied
     // each time), line breaks too, which the event's data may leave out.
     const text = input.value || e.data || "";
@@ -211,7 +214,8 @@ var TarvelPage = (function () {
   });
   const focusInput = () => input.focus({ preventScroll: true });
   document.addEventListener("pointerup", focusInput);
-  document.addEventListener("pointerdown", startAudio);
+  // A tap grants the page its sound only as it ends.
+  document.addEventListener("pointerup", startAudio);
   window.addEventListener("focus", focusInput);
   window.addEventListener("resize", layout);
   // A page zoom changes the pixel ratio, which fires no resize everywhere.

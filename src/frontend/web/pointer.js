@@ -67,13 +67,13 @@ var TarvelPointer = (function () {
 
   canvas.addEventListener("pointerdown", (e) => {
     keepFocus(e);
-    TarvelPage.startAudio();
     press = e.isPrimary && e.button === 0 ? framePoint(e) : null;
   });
   canvas.addEventListener("mousedown", keepFocus);
   canvas.addEventListener("pointercancel", () => { press = null; });
   canvas.addEventListener("pointerup", (e) => {
     if (!press || !e.isPrimary || !ready()) return;
+    TarvelPage.startAudio();  // before the program runs, and perhaps beeps
     const from = press, to = framePoint(e);
     press = null;
     const done = _tarvel_click(from[0], from[1], to[0], to[1]);
@@ -106,14 +106,12 @@ var TarvelPointer = (function () {
 
   // ---- The strip of touch keys ----
 
-  strip.addEventListener("pointerdown", (e) => {
-    keepFocus(e);
-    TarvelPage.startAudio();
-  });
+  strip.addEventListener("pointerdown", keepFocus);
   strip.addEventListener("mousedown", keepFocus);
   strip.addEventListener("click", (e) => {
     const button = e.target.closest("button");
     if (!button || !ready()) return;
+    TarvelPage.startAudio();
     // Enter, and E in the menu, open the marked value or memo for editing.
     const opens = button.dataset.key === "Enter" || button.dataset.text === "E" ? _tarvel_enter_opens() : 0;
     if (button.dataset.text) {
