@@ -47,6 +47,41 @@ TEST(BrowserKeys, PressesMapAsInTheWindow) {
   }
 }
 
+// The page takes only the keys the program reads; the browser keeps the
+// rest (reload, print, find, the address bar, paste, zoom, Tab, help).
+TEST(BrowserKeys, ThePageTakesOnlyTheProgramsKeys) {
+  struct Case {
+    const char* key;
+    bool ctrl;
+    bool taken;
+  };
+  constexpr Case kCases[] = {
+      {"ArrowUp", false, true},    {"ArrowDown", false, true}, {"ArrowLeft", false, true},
+      {"ArrowRight", false, true}, {"Delete", false, true},    {"Enter", false, true},
+      {"Escape", false, true},     {"Backspace", false, true}, {"d", true, true},
+      {"E", true, true},           {"h", true, true},          {"j", true, true},
+      {"m", true, true},           {"s", true, true},          {"x", true, true},
+      {"z", true, true},           {"F5", false, false},       {"r", true, false},
+      {"p", true, false},          {"f", true, false},         {"l", true, false},
+      {"v", true, false},          {"a", true, false},         {"w", true, false},
+      {"Tab", false, false},       {"F1", false, false},       {"F10", false, false},
+      {"Home", false, false},      {"End", false, false},      {"PageUp", false, false},
+      {"PageDown", false, false},  {"Insert", false, false},   {"=", true, false},
+      {"-", true, false},          {"0", true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.ctrl ? "Ctrl+" : "") + c.key);
+    const auto taken = frontend::ProgramKeyOfPress(c.key, c.ctrl, false);
+    EXPECT_EQ(taken.has_value(), c.taken);
+    if (taken) {
+      const auto mapped = frontend::BrowserKeyOfPress(c.key, c.ctrl, false);
+      ASSERT_TRUE(mapped.has_value());
+      EXPECT_EQ(taken->ch, mapped->ch);
+      EXPECT_EQ(taken->scan, mapped->scan);
+    }
+  }
+}
+
 std::string Bytes(const std::vector<platform::Key>& keys) {
   std::string s;
   for (const auto& k : keys) s += static_cast<char>(k.ch);

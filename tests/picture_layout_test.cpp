@@ -76,4 +76,32 @@ TEST(PictureLayout, FourToThreeCentredWithoutBlur) {
   }
 }
 
+// A window point back to the framebuffer pixel shown there (a click's):
+// the picture's corners, and nothing on the black around it.
+TEST(PictureLayout, WindowPointsToFramebufferPixels) {
+  struct Case {
+    int w, h, x, y;
+    bool on;
+    int frameX, frameY;
+  };
+  const Case cases[] = {
+      {1280, 960, 0, 0, true, 0, 0},      {1280, 960, 1279, 959, true, 639, 479},
+      {1280, 960, 17, 33, true, 8, 16},   {1000, 700, 33, 10, false, 0, 0},
+      {1000, 700, 34, 0, true, 0, 0},     {1000, 700, 965, 698, true, 639, 479},
+      {1000, 700, 966, 100, false, 0, 0}, {1000, 700, 34 + 466, 349, true, 320, 239},
+      {1920, 1080, 320, 60, true, 0, 0},  {1920, 1080, 319, 60, false, 0, 0},
+      {1920, 1080, 320, 59, false, 0, 0}, {3, 2, 0, 0, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h) + " at " + std::to_string(c.x) +
+                 "," + std::to_string(c.y));
+    const frontend::PictureLayout p = frontend::LayOutPicture(c.w, c.h);
+    int fx = -1, fy = -1;
+    EXPECT_EQ(p.FramePixelAt(c.x, c.y, fx, fy), c.on);
+    if (!c.on) continue;
+    EXPECT_EQ(fx, c.frameX);
+    EXPECT_EQ(fy, c.frameY);
+  }
+}
+
 }  // namespace

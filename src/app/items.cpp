@@ -1,6 +1,8 @@
 // The form's items by name and the keys that reach them.
 #include "app/items.h"
 
+#include "textscreen/winat.h"
+
 namespace tarveld {
 
 namespace {
@@ -18,6 +20,35 @@ std::optional<Item> ItemAtRow(int row) {
   return static_cast<Item>(index);
 }
 
+ColumnSpan ItemColumns(Item item) {
+  const std::uint16_t left = kFormLayout.left;
+  if (item == Item::memo) return {left, platform::kTextColumns - 1};
+  // The values end two columns before the next item column would start.
+  return {left, static_cast<std::uint16_t>(left + kFormLayout.spacing - 2)};
+}
+
+std::optional<Item> ItemAt(int column, int row) {
+  const std::optional<Item> item = ItemAtRow(row);
+  if (!item) return std::nullopt;
+  const ColumnSpan span = ItemColumns(*item);
+  if (column < span.first || column > span.last) return std::nullopt;
+  return item;
+}
+
+std::optional<Item> ChoosingAt() {
+  if (!winat::state.awaitingChoice || winat::state.currentItem > kLastItem) return std::nullopt;
+  return static_cast<Item>(winat::state.currentItem);
+}
+
+std::optional<Item> EditedItem() {
+  // An editable item leaves the selection loop only to be edited.
+  const std::uint16_t i = winat::state.currentItem;
+  if (winat::state.awaitingChoice || i > kLastItem || !winat::state.formItems[i].editable) {
+    return std::nullopt;
+  }
+  return static_cast<Item>(i);
+}
+
 std::optional<Item> ItemNamed(const std::string& name) {
   for (std::uint16_t i = 0; i < kItemCount; ++i)
     if (name == kNames[i]) return static_cast<Item>(i);
@@ -30,6 +61,14 @@ std::string KeysTo(Item from, Item to) {
   std::string keys;
   for (int i = Index(from); i < Index(to); ++i) keys += "<Down>";
   for (int i = Index(from); i > Index(to); --i) keys += "<Up>";
+  return keys;
+}
+
+std::vector<platform::Key> KeysToChoose(Item from, Item to) {
+  std::vector<platform::Key> keys;
+  for (int i = Index(from); i < Index(to); ++i) keys.push_back({0, platform::scan::kDown});
+  for (int i = Index(from); i > Index(to); --i) keys.push_back({0, platform::scan::kUp});
+  keys.push_back({0x0D, 0});
   return keys;
 }
 

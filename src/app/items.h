@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/machine.h"
 
 namespace tarveld {
 
@@ -47,6 +50,27 @@ constexpr std::uint16_t ScreenRow(Item item) { return kFormLayout.top + Index(it
 // The item shown on a text row, if any.
 std::optional<Item> ItemAtRow(int row);
 
+// The text columns of an item's row that show the item: the marker, the
+// label and the value. The memo's row is erased to its end and holds the
+// memo alone, so all of it is the memo's.
+struct ColumnSpan {
+  std::uint16_t first, last;
+};
+ColumnSpan ItemColumns(Item item);
+
+// The item shown at a text cell, if any (a cell right of a parameter's
+// value, where the reports stand, is none).
+std::optional<Item> ItemAt(int column, int row);
+
+constexpr bool IsMenuItem(Item item) { return Index(item) >= Index(Item::draw); }
+constexpr bool IsNumberItem(Item item) { return item != Item::memo && !IsMenuItem(item); }
+
+// The marker's item while the form's selection loop checks for its next
+// key; nullopt at any other time (an item edited, an action running).
+std::optional<Item> ChoosingAt();
+// The item being edited; nullopt when none is.
+std::optional<Item> EditedItem();
+
 // The item of a name as scripts write it ("memo", "period", "angle", "end",
 // "start", "tick", "draw", "erase", "guide", "hardcopy", "init", "quit").
 std::optional<Item> ItemNamed(const std::string& name);
@@ -57,5 +81,9 @@ const char* ItemName(Item item);
 std::string KeysTo(Item from, Item to);
 // From the marker's place at program start (the memo).
 inline std::string KeysTo(Item to) { return KeysTo(Item::memo, to); }
+
+// The same moves as DOS keys, then Enter: what a keyboard sends to choose
+// an item (run a menu item, open a parameter or the memo for editing).
+std::vector<platform::Key> KeysToChoose(Item from, Item to);
 
 }  // namespace tarveld

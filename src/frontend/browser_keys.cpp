@@ -50,4 +50,31 @@ std::optional<platform::Key> BrowserKeyOfPress(std::string_view key, bool ctrl, 
   return std::nullopt;
 }
 
+std::optional<platform::Key> ProgramKeyOfPress(std::string_view key, bool ctrl, bool alt) {
+  const std::optional<platform::Key> k = BrowserKeyOfPress(key, ctrl, alt);
+  if (!k) return std::nullopt;
+  if (k->ch == 0) {
+    switch (k->scan) {
+      case platform::scan::kUp:
+      case platform::scan::kDown:
+      case platform::scan::kLeft:
+      case platform::scan::kRight:
+      case platform::scan::kDel: return k;
+      default: return std::nullopt;
+    }
+  }
+  switch (k->ch) {
+    case 0x04:            // Ctrl+D: right
+    case 0x05:            // Ctrl+E: up
+    case 0x08:            // Backspace, Ctrl+H
+    case 0x0A:            // Ctrl+J: choose
+    case 0x0D:            // Enter, Ctrl+M
+    case 0x13:            // Ctrl+S: left
+    case 0x18:            // Ctrl+X: down
+    case 0x1A:            // Ctrl+Z: choose
+    case 0x1B: return k;  // Esc
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace frontend

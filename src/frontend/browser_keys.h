@@ -17,4 +17,11 @@ namespace frontend {
 // is off, so they need no table of their own.
 std::optional<platform::Key> BrowserKeyOfPress(std::string_view key, bool ctrl, bool alt);
 
+// As BrowserKeyOfPress, but only the keys the program reads: the arrows,
+// Del, Enter, Esc, Backspace and the Ctrl letters of the form and its line
+// inputs (D, E, H, J, M, S, X, Z). The page leaves every other key to the
+// browser (F5, Ctrl+R, Ctrl+P, Ctrl+F, Ctrl+L, Ctrl+V, the zoom keys, Tab,
+// F1-F10, Home, End, ...): the program would do nothing with them.
+std::optional<platform::Key> ProgramKeyOfPress(std::string_view key, bool ctrl, bool alt);
+
 }  // namespace frontend

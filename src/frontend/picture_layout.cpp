@@ -42,4 +42,12 @@ int PictureLayout::FirstRowOf(int r) const {
                           platform::kScreenHeight);
 }
 
+bool PictureLayout::FramePixelAt(int px, int py, int& frameX, int& frameY) const {
+  const int cx = px - x, cy = py - y;
+  if (cx < 0 || cy < 0 || cx >= width || cy >= height) return false;
+  frameX = column[static_cast<std::size_t>(cx)];
+  frameY = row[static_cast<std::size_t>(cy)];
+  return true;
+}
+
 }  // namespace frontend

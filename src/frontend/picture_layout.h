@@ -19,6 +19,9 @@ struct PictureLayout {
   // The first picture row that shows framebuffer row r (0 to 480; 480 gives
   // the height).
   int FirstRowOf(int r) const;
+  // The framebuffer pixel shown at window point (x, y); FALSE off the
+  // picture.
+  bool FramePixelAt(int x, int y, int& frameX, int& frameY) const;
 };
 
 PictureLayout LayOutPicture(int windowWidth, int windowHeight);

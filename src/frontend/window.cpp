@@ -23,6 +23,7 @@
 #include "frontend/clock.h"
 #include "frontend/files.h"
 #include "frontend/picture_layout.h"
+#include "frontend/pointer.h"
 #include "frontend/printer.h"
 #include "frontend/quiet_stderr.h"
 #include "frontend/run.h"
@@ -184,6 +185,18 @@ class WindowHost : public platform::Host {
         }
         break;
       case SDL_TEXTINPUT: TypeText(m, e.text.text); break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) pressedOn_ = ItemUnder(e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) Click(m, e.button.x, e.button.y);
+        break;
+      case SDL_MOUSEWHEEL: {
+        // Turned away from the user (y > 0, unless flipped) is up the form.
+        const int away = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        for (const platform::Key& k : KeysOfWheel(m, -away)) m.PushKey(k);
+        break;
+      }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -193,6 +206,23 @@ class WindowHost : public platform::Host {
         break;
       default: break;
     }
+  }
+
+  // The form's item under a window point, if the picture shows one there.
+  std::optional<tarveld::Item> ItemUnder(int x, int y) const {
+    int fx, fy;
+    if (!picture_.FramePixelAt(x, y, fx, fy)) return std::nullopt;
+    return ItemAtPixel(fx, fy);
+  }
+
+  // A click: pressed and released on the same item, it chooses the item
+  // as the keyboard would.
+  void Click(platform::Machine& m, int x, int y) {
+    const std::optional<tarveld::Item> pressed = pressedOn_;
+    pressedOn_.reset();
+    int fx, fy;
+    if (!pressed || !picture_.FramePixelAt(x, y, fx, fy) || ItemAtPixel(fx, fy) != pressed) return;
+    for (const platform::Key& k : KeysOfClick(m, fx, fy)) m.PushKey(k);
   }
 
   void Drain(platform::Machine& m) {
@@ -403,6 +433,7 @@ class WindowHost : public platform::Host {
   Clock::time_point lastPresent_{};
   Clock::time_point lastEvent_ = Clock::now();
   int imeColumn_ = -1, imeRow_ = -1;
+  std::optional<tarveld::Item> pressedOn_;  // where the left button went down
   std::optional<platform::DateTime> clockStart_;
   Clock::time_point started_;
   bool utf8Titles_;

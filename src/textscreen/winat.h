@@ -53,6 +53,9 @@ struct State {
   std::uint16_t columnSpacing;            // distance between item columns
   std::uint16_t messageRow;               // message and input line
   std::uint16_t markerColumn, markerRow;  // where the marker was last drawn
+  // The selection loop is checking for its next key: a front end may then
+  // send the keys of a pointer action.
+  bool awaitingChoice;
 };
 
 extern State state;

@@ -24,7 +24,10 @@ bool CurrentIsMenuItem() {
 void PollMenuKey(char& ch, MenuCommand& cmd) {
   ch = 0;
   cmd = noKey;
-  if (!platform::ConsoleCharWaiting()) return;
+  state.awaitingChoice = true;
+  const bool waiting = platform::ConsoleCharWaiting();
+  state.awaitingChoice = false;
+  if (!waiting) return;
   const std::uint8_t code = platform::ConsoleReadChar();
   ch = static_cast<char>(code);
   if (code == 0) {

@@ -109,9 +109,11 @@ export async function canvasRgb(page) {
   return Buffer.from(b64, "base64");
 }
 
-// Opens the page and waits for the program's first wait for a key.
-export async function openPage(browser, base, query = `?clock=${clock}`) {
+// Opens the page (in a viewport of a device's, if given) and waits for the
+// program's first wait for a key.
+export async function openPage(browser, base, query = `?clock=${clock}`, viewport = null) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -199,3 +201,47 @@ export function writeRgbPng(file, width, height, rgb) {
                                         chunk("IEND", Buffer.alloc(0))]));
 }
 
+
+// A truecolour PNG (8 bits a channel, RGB or RGBA: a browser's screenshot)
+// as RGB.
+export function readTruecolourPng(png) {
+  let width = 0, height = 0, channels = 0;
+  const idat = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString("latin1", at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (data[8] !== 8 || !channels || data[12] !== 0) throw new Error("not an 8-bit RGB(A) PNG");
+    } else if (type === "IDAT") {
+      idat.push(data);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const bytes = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? bytes[y * stride + i - channels] : 0;
+      const b = y > 0 ? bytes[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? bytes[(y - 1) * stride + i - channels] : 0;
+      let v = raw[y * (stride + 1) + 1 + i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      bytes[y * stride + i] = v & 0xFF;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let p = 0; p < width * height; ++p) bytes.copy(rgb, 3 * p, channels * p, channels * p + 3);
+  return { width, height, rgb };
+}

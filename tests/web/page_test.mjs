@@ -12,6 +12,7 @@ import os from "node:os";
 import path from "node:path";
 import { DOWN, canvasRgb, clock, idle, launch, openPage as open, readPalettePng, rgbOf, serve, type,
          writeRgbPng } from "./page_lib.mjs";
+import { pointerChecks } from "./pointer_test.mjs";
 
 const [pageDir, nativeDir, ...flags] = process.argv.slice(2);
 if (!pageDir || !nativeDir) {
@@ -33,8 +34,9 @@ const cases = [
     keys: "<Down><Enter>-1<Enter>" + DOWN(5) + "<Enter>" },
   { name: "a Japanese memo through the input method, moved and edited",
     keys: "<Enter>日本語のメモ<Left><Left><Del><Enter>" + DOWN(6) + "<Enter>" },
-  { name: "keys of the form: Ctrl-X, Ctrl-E, Home, PgDn, F1, Ins, Esc, Tab, Backspace",
-    keys: "<Ctrl-X><Ctrl-X><Ctrl-E><Home><PgDn><F1><Ins><Tab><Enter>12<Backspace>3<Esc>4<Enter>" +
+  // Home, PgDn, F1 and Ins are the browser's: the program would do nothing with them.
+  { name: "keys of the form: Ctrl-X, Ctrl-E, Esc, Backspace; Home, PgDn, F1, Ins change nothing",
+    keys: "<Ctrl-X><Ctrl-X><Ctrl-E><Home><PgDn><F1><Ins><Enter>12<Backspace>3<Esc>4<Enter>" +
           DOWN(5) + "<Enter>" },
   { name: "the heaviest Draw inside the limits (period 0.0306 ms, 1000 ms)",
     keys: "<Down><Enter>0.0306<Enter><Down><Down><Enter>1000<Enter>" + DOWN(3) + "<Enter>" },
@@ -169,7 +171,8 @@ try {
   }
 
   // The canvas keeps its 640 x 480 pixels, shown at the largest whole scale
-  // that fits, and again when the page is resized.
+  // that fits when that is 2 or more, otherwise at the largest size that
+  // fits, and again when the page is resized.
   {
     const { page } = await openPage();
     const size = () => page.$eval("#screen", (e) => [e.width, e.height, e.clientWidth, e.clientHeight]);
@@ -177,10 +180,13 @@ try {
     await page.setViewport({ width: 700, height: 600 });
     await new Promise((r) => setTimeout(r, 100));
     const small = await size();
-    check(big.join() === "640,480,1280,960" && small.join() === "640,480,640,480",
-          `the canvas scales by whole numbers (${big} at 1400 x 1100, ${small} at 700 x 600)`);
+    check(big.join() === "640,480,1280,960" && small.join() === "640,480,700,525",
+          `the canvas keeps its pixels at a whole scale of 2 or more, or fills the window ` +
+          `(${big} at 1400 x 1100, ${small} at 700 x 600)`);
     await page.close();
   }
+
+  await pointerChecks({ browser, base, native, check, differences, clock, work });
 
   // A bad ?clock= is said under the canvas; the program runs on.
   {

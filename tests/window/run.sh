@@ -6,7 +6,8 @@
 # never gets; a resized or full-screen window (F11, Alt+Enter) lays the
 # picture out anew; an X error about a window that is gone leaves the program
 # running; closing the window ends the program with status 0; the default
-# scale fits the display and a larger --scale is capped, saying so; without a
+# scale fits the display and a larger --scale is capped, saying so; clicks
+# and the wheel on the form act as the keys they stand for; without a
 # display (none named, or one that never answers) the program says to use
 # --headless and fails.
 #
@@ -298,6 +299,63 @@ echo "ok: F11 and Alt+Enter toggle full screen, the picture laid out anew each t
 wait_end 60
 [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
 echo "ok: closing the window ends the program with status 0"
+
+# ---- Clicks and the wheel on the form ----
+# A click on an item is the arrows from the marker to it and Enter; a click
+# off the items, or while a value is open, does nothing; the wheel moves the
+# marker. Each step is compared with the headless run of those keys.
+down5='<Down><Down><Down><Down><Down>'
+up5='<Up><Up><Up><Up><Up>'
+clicked1='<Down><Enter>'                  # the period open
+clicked2="${clicked1}5<Enter>"
+clicked3="${clicked2}${down5}<Enter>"     # Draw
+clicked4a="${clicked3}${up5}<Enter>"
+clicked4="${clicked4a}7<Enter>"
+clicked5="${clicked4}<Down><Down><Down><Up>"
+clicked6="${clicked5}${down5}<Enter>"     # Guide
+for n in 1 2 3 4a 4 5 6; do
+  script=clicked$n
+  headless "${!script}" "$work/clicked$n.png" || fail "the headless run of '${!script}' failed"
+done
+
+# Clicks text cell COLUMN, ROW of a picture at PX, PY of PW x PH in the window.
+click_cell() {  # COLUMN ROW PX PY PW PH [BUTTON]
+  xdotool mousemove --window "$win" $(($3 + ($1 * 8 + 4) * $5 / 640)) $(($4 + ($2 * 16 + 8) * $6 / 480))
+  xdotool click "${7:-1}"
+}
+start_window clicks --scale 2
+find_window
+shows "$work/start.png" "the start screen at scale 2"
+picture=(0 0 1280 960)
+click_cell 3 3 "${picture[@]}"    # the period
+shows "$work/clicked1.png" "the screen after a click on the period"
+xdotool key --delay 150 5 Return
+shows "$work/clicked2.png" "the screen after 5 typed into the period"
+click_cell 20 8 "${picture[@]}"   # Draw's caption
+shows "$work/clicked3.png" "the screen after a click on Draw"
+# Off the items: the head line, above the memo, the reports right of the
+# period, the graph, right of a caption, under the form.
+for cell in "3 0" "3 1" "30 3" "50 15" "23 8" "3 14" "79 29"; do
+  click_cell $cell "${picture[@]}"
+done
+click_cell 3 3 "${picture[@]}"
+shows "$work/clicked4a.png" "the screen after the clicks off the items and one on the period"
+click_cell 3 13 "${picture[@]}"   # Quit, while the period is open
+xdotool key --delay 150 7 Return
+shows "$work/clicked4.png" "the screen after a click on Quit while the period was open, and 7"
+for button in 5 5 5 4; do click_cell 40 10 "${picture[@]}" "$button"; done
+shows "$work/clicked5.png" "the screen after the wheel: three steps down, one up"
+echo "ok: clicks choose items as their keys do; clicks off the items or while a value is open and the wheel act as keys would"
+
+# In a window without a whole scale: 932 x 699 at 34, 0 of 1000 x 700.
+xdotool windowsize "$win" 1000 700
+poll 50 geometry_is 1000 700 || fail "the window did not become 1000 x 700 (it is $WIDTH x $HEIGHT)"
+shows "$work/clicked5.png" "the screen in a 1000 x 700 window"
+click_cell 3 10 34 0 932 699      # Guide
+shows "$work/clicked6.png" "the screen after a click on Guide in a 1000 x 700 window"
+echo "ok: a click in a window without a whole scale chooses the item under it"
+"${xwindow[@]}" close "$win"
+wait_end 60
 
 # ---- A scale too large for the display is capped, saying so ----
 start_window capped --scale 8

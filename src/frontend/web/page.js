@@ -22,17 +22,44 @@ var TarvelPage = (function () {
 
   // ---- Display ----
 
-  // The largest whole number of device pixels per framebuffer pixel that
-  // fits, so that every pixel stays a crisp square.
+  // The picture's size in device pixels in a free area of w x h device
+  // pixels, as the window lays it out: the largest whole scale when that is
+  // 2 or more, otherwise the largest 4:3 size that fits (nearest-neighbour:
+  // every pixel's size within one device pixel of the others').
+  function pictureSize(w, h) {
+    const whole = Math.floor(Math.min(w / WIDTH, h / HEIGHT));
+    if (whole >= 2) return { width: WIDTH * whole, height: HEIGHT * whole };
+    const units = Math.max(1, Math.floor(Math.min(w / 4, h / 3)));
+    return { width: 4 * units, height: 3 * units };
+  }
+
+  // The canvas fills the free part of the window (what the notice line and
+  // the touch keys leave), at whole device pixels, centred across it.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const width = document.documentElement.clientWidth;
-    const height = window.innerHeight - noticeLine.offsetHeight - 8;
-    const devicePixels = Math.max(1, Math.floor(Math.min(width * ratio / WIDTH,
-                                                         height * ratio / HEIGHT)));
-    scale = devicePixels / ratio;
-    canvas.style.width = WIDTH * scale + "px";
-    canvas.style.height = HEIGHT * scale + "px";
+    const height = window.innerHeight;
+    const under = noticeLine.offsetHeight + 8;
+    const keys = typeof TarvelPointer !== "undefined" ? TarvelPointer : null;
+    const place = (w, h) => pictureSize(Math.floor(w * ratio), Math.floor(h * ratio));
+    let free = { width, height: height - under };
+    let picture = place(free.width, free.height);
+    if (keys && keys.stripShown()) {
+      // The strip goes beside the picture where that leaves it larger.
+      const strip = keys.stripSize();
+      const below = place(width, height - under - strip.below);
+      const beside = place(width - strip.beside, height - under);
+      const side = beside.width > below.width;
+      keys.placeStrip(side);
+      free = side ? { width: width - strip.beside, height: height - under }
+                  : { width, height: height - under - strip.below };
+      picture = side ? beside : below;
+    }
+    if (keys) keys.turnHint(picture.width, width, height);
+    scale = picture.width / WIDTH / ratio;
+    canvas.style.width = picture.width / ratio + "px";
+    canvas.style.height = picture.height / ratio + "px";
+    canvas.style.marginLeft = Math.floor((free.width * ratio - picture.width) / 2) / ratio + "px";
     placeInput();
   }
 
@@ -116,8 +143,26 @@ var TarvelPage = (function () {
     wake();
   }
 
+  // A key of the program by its KeyboardEvent key value (the touch keys).
+  function pressKey(key) {
+    if (!runtimeInitialized) return;
+    if (withString(key, (k) => _tarvel_key(k, 0, 0))) wake();
+  }
+
+  // Pasted text goes into the item open for editing, as typed text does;
+  // elsewhere it would be taken as commands, and the notice says so.
+  const PASTE_LIMIT = 1000;
+  function paste(text) {
+    if (!text || !runtimeInitialized) return;
+    if (withString(text.slice(0, PASTE_LIMIT), _tarvel_paste)) {
+      wake();
+    } else {
+      notice("Paste goes into the memo or a value while it is open for editing (Enter opens it).");
+    }
+  }
+
   // The browser lets a page sound only after a user's key or click, so the
-  // sound is set up at the first key; it stays suspended (no audio thread at
+  // sound is set up at the first key or click; it stays suspended (no audio thread at
   // work) except while a tone sounds and a little after.
   function startAudio() {
     if (audio) return;
@@ -141,9 +186,29 @@ var TarvelPage = (function () {
   });
   // Printable keys and committed text arrive as text, as in the window.
   input.addEventListener("input", (e) => {
-    if (e.isComposing || e.inputType === "insertCompositionText") return;
-    if (e.inputType.startsWith("insert")) typeText(e.data !== null ? e.data : input.value);
+    if (e.isComposing || e.inputType === "insertCompositionText" ||
+        e.inputType === "insertFromComposition") {
+      return;  // compositionend brings the text
+    }
+    // The field holds what came since the last input event (it is emptied
+    // each time), line breaks too, which the event's data may leave out.
+    const text = input.value || e.data || "";
+    if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph") {
+      pressKey("Enter");  // a device keyboard's Enter or Done
+    } else if (e.inputType.startsWith("insertFrom")) {
+      paste(text);  // dropped in, or pasted where no paste event came first
+    } else if (e.inputType.startsWith("insert")) {
+      // A line break typed (a device keyboard's Enter) is Enter.
+      text.split(/\r\n|\r|\n/).forEach((line, n) => {
+        if (n > 0) pressKey("Enter");
+        typeText(line);
+      });
+    }
     input.value = "";
+  });
+  input.addEventListener("paste", (e) => {
+    e.preventDefault();
+    paste(e.clipboardData ? e.clipboardData.getData("text/plain") : "");
   });
   input.addEventListener("compositionend", (e) => {
     typeText(e.data);
@@ -151,6 +216,8 @@ var TarvelPage = (function () {
   });
   const focusInput = () => input.focus({ preventScroll: true });
   document.addEventListener("pointerup", focusInput);
+  // A tap grants the page its sound only as it ends.
+  document.addEventListener("pointerup", startAudio);
   window.addEventListener("focus", focusInput);
   window.addEventListener("resize", layout);
   // A page zoom changes the pixel ratio, which fires no resize everywhere.
@@ -275,5 +342,6 @@ var TarvelPage = (function () {
   layout();
   focusInput();
 
-  return { wait, present, tone, notice, download, downloadPng, caret, ended, progress };
+  return { wait, present, tone, notice, download, downloadPng, caret, ended, progress, layout,
+           wake, typeText, pressKey, focusInput, startAudio };
 })();

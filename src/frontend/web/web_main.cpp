@@ -18,6 +18,7 @@
 #include "frontend/browser_keys.h"
 #include "frontend/cli.h"
 #include "frontend/clock.h"
+#include "frontend/pointer.h"
 #include "frontend/run.h"
 #include "frontend/text_keys.h"
 #include "platform/machine.h"
@@ -56,8 +57,19 @@ EM_JS(int, tarvel_page_clock_param, (char* out, int capacity), {
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
 // How far a Draw has got (0 to 1), or below 0 when it is over.
 EM_JS(void, tarvel_page_progress, (double fraction), { TarvelPage.progress(fraction); });
+// What the form is doing while the program waits: 0 nothing for the device
+// keyboard, 2 a number open for editing, 3 the memo.
+EM_JS(void, tarvel_page_form, (int editing), { TarvelPointer.form(editing); });
 
 namespace {
+
+// How the page tells what an item's editing needs: 1 nothing (a menu item
+// runs), 2 a number, 3 text (the memo); 0 when nothing is edited.
+int EditingKind(std::optional<tarveld::Item> item) {
+  if (!item) return 0;
+  if (*item == tarveld::Item::memo) return 3;
+  return tarveld::IsNumberItem(*item) ? 2 : 1;
+}
 
 // The palette as the page's PNG files have it: red, green, blue a colour.
 constexpr std::array<std::uint8_t, 48> kVgaColours = [] {
@@ -88,7 +100,10 @@ class PageHost : public platform::Host {
     keysRead_ = read;
     busy_ = false;
     ++idleChecks_;
-    if (idleChecks_ >= 2) PlaceCaret(m);
+    if (idleChecks_ >= 2) {
+      PlaceCaret(m);
+      TellForm();
+    }
     EndProgress();
     Wait(idleChecks_ < 2 ? 0 : -1, true);
   }
@@ -96,6 +111,7 @@ class PageHost : public platform::Host {
   void WaitForKey(platform::Machine& m) override {
     PlaceCaret(m);
     EndProgress();
+    TellForm();
     while (m.keys.empty()) {
       Present(m);
       Wait(-1, true);
@@ -206,6 +222,14 @@ class PageHost : public platform::Host {
     tarvel_page_progress(-1);
   }
 
+  // The page asks the device for the keyboard that fits the item edited.
+  void TellForm() {
+    const int editing = EditingKind(tarveld::EditedItem());
+    if (editing == editingTold_) return;
+    editingTold_ = editing;
+    tarvel_page_form(editing);
+  }
+
   // The input method shows what is being composed at the console cursor.
   void PlaceCaret(const platform::Machine& m) {
     if (m.console.column == caretColumn_ && m.console.row == caretRow_) return;
@@ -239,12 +263,16 @@ class PageHost : public platform::Host {
   double lastTurnMs_ = 0;
   bool progressShown_ = false;
   int caretColumn_ = -1, caretRow_ = -1;
+  int editingTold_ = 0;
   std::string job_;
   std::set<std::string> given_;
 };
 
 platform::Machine* gMachine = nullptr;
 PageHost* gHost = nullptr;
+
+// Pasted text beyond this is dropped: no item holds more than 100 bytes.
+constexpr std::size_t kPasteLimit = 400;
 
 }  // namespace
 
@@ -258,7 +286,7 @@ EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
     gHost->SaveScreenshot(*gMachine);
     return 1;
   }
-  const auto dos = frontend::BrowserKeyOfPress(key, ctrl != 0, alt != 0);
+  const auto dos = frontend::ProgramKeyOfPress(key, ctrl != 0, alt != 0);
   if (!dos) return 0;
   gHost->Key(*gMachine, *dos);
   return 1;
@@ -268,6 +296,45 @@ EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
 EMSCRIPTEN_KEEPALIVE void tarvel_text(const char* utf8) {
   if (!gHost) return;
   for (const platform::Key& k : frontend::KeysOfText(utf8)) gHost->Key(*gMachine, k);
+}
+
+// A click or tap on the canvas, pressed at framebuffer pixel (x0, y0) and
+// released at (x1, y1): on one form item it chooses the item as the
+// keyboard does. What the choice does (EditingKind), or 0 when the click
+// did nothing.
+EMSCRIPTEN_KEEPALIVE int tarvel_click(int x0, int y0, int x1, int y1) {
+  if (!gHost) return 0;
+  const std::optional<tarveld::Item> item = frontend::ItemAtPixel(x1, y1);
+  if (!item || frontend::ItemAtPixel(x0, y0) != item) return 0;
+  const std::vector<platform::Key> keys = frontend::KeysOfClick(*gMachine, x1, y1);
+  if (keys.empty()) return 0;
+  for (const platform::Key& k : keys) gHost->Key(*gMachine, k);
+  return EditingKind(item);
+}
+
+// The wheel: steps down the form (up when negative). TRUE when it moved.
+EMSCRIPTEN_KEEPALIVE int tarvel_wheel(int steps) {
+  if (!gHost) return 0;
+  const std::vector<platform::Key> keys = frontend::KeysOfWheel(*gMachine, steps);
+  for (const platform::Key& k : keys) gHost->Key(*gMachine, k);
+  return keys.empty() ? 0 : 1;
+}
+
+// What an Enter now would open for editing (EditingKind, 0 for nothing).
+EMSCRIPTEN_KEEPALIVE int tarvel_enter_opens() {
+  if (!gHost) return 0;
+  return EditingKind(frontend::EditOpenedByEnter(*gMachine));
+}
+
+// Pasted text, typed into the item open for editing as typed text is;
+// FALSE (and nothing typed) when no item is open: in the menu its letters
+// would be taken as commands.
+EMSCRIPTEN_KEEPALIVE int tarvel_paste(const char* utf8) {
+  if (!gHost || !tarveld::EditedItem()) return 0;
+  std::vector<platform::Key> keys = frontend::KeysOfText(utf8);
+  if (keys.size() > kPasteLimit) keys.resize(kPasteLimit);
+  for (const platform::Key& k : keys) gHost->Key(*gMachine, k);
+  return 1;
 }
 
 }  // extern "C"
