@@ -206,7 +206,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     out.error = "--keys and --keys-file cannot be used together";
   } else if (!o.headless &&
              (o.keys || o.keysFile || o.screenshot || o.text || o.csv || o.csvReports)) {
-    out.error = "--keys, --keys-file, --screenshot, --text, --csv and --csv-reports need --headless";
+    out.error =
+        "--keys, --keys-file, --screenshot, --text, --csv and --csv-reports need --headless";
   } else if (o.headless && o.scale != 0) {
     out.error = "--scale needs the window (not --headless)";
   }

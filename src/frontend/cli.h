@@ -21,7 +21,7 @@ struct Options {
   std::optional<std::string> csvReports;  // the last Draw's switch-off reports
   std::optional<std::string> printer;
   std::optional<platform::DateTime> clock;
-  int scale = 0;  // 0: the largest that fits
+  int scale = 0;          // 0: the largest that fits
   NamedParameters named;  // --period ... --memo, --draw: typed before the key script
 };
 

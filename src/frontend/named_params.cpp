@@ -74,8 +74,8 @@ std::string SetNamedValue(NamedParameters& p, Item item, const std::string& text
     const std::optional<std::string> sjis = platform::Utf8ToSjis(text);
     if (!sjis) return "it holds a character that Shift-JIS cannot type";
     if (sjis->size() > kMemoBytes) {
-      return "the memo holds at most " + std::to_string(kMemoBytes) + " bytes in Shift-JIS (this takes " +
-             std::to_string(sjis->size()) + ")";
+      return "the memo holds at most " + std::to_string(kMemoBytes) +
+             " bytes in Shift-JIS (this takes " + std::to_string(sjis->size()) + ")";
     }
   } else {
     const std::optional<tarveld::NumberLimits> limits = tarveld::LimitsOf(item);
@@ -93,8 +93,8 @@ std::string SetNamedValue(NamedParameters& p, Item item, const std::string& text
       bool ok;
       realconv::StringToReal(platform::ConstText(text.c_str(), text.size() + 1), value, ok);
       if (!ok) return "not a number";
-      return "outside " + shortest::Text(limits->min) + " to " +
-             shortest::Text(limits->max) + " " + limits->unit;
+      return "outside " + shortest::Text(limits->min) + " to " + shortest::Text(limits->max) + " " +
+             limits->unit;
     }
   }
   p.values[tarveld::Index(item)] = text;
@@ -129,8 +129,8 @@ std::string CurrentParameterQuery() {
     query += '=';
     AppendEncoded(query, shortest::TextFor(value, ReadsBackInForm));
   }
-  const std::string memo =
-      platform::SjisToUtf8(std::string_view(items[0].text, strnlen(items[0].text, sizeof items[0].text)));
+  const std::string memo = platform::SjisToUtf8(
+      std::string_view(items[0].text, strnlen(items[0].text, sizeof items[0].text)));
   if (!memo.empty()) {
     query += "&memo=";
     AppendEncoded(query, memo);

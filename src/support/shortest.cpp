@@ -2,6 +2,7 @@
 // the C++ library (the WebAssembly one has no std::to_chars for doubles).
 #include "support/shortest.h"
 
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,8 +18,8 @@ namespace {
 std::string Scientific(double value, int digits) {
   char buffer[64];
 #ifdef __cpp_lib_to_chars
-  const auto r =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                               digits - 1);
   return std::string(buffer, r.ptr);
 #else
   const int n = std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
@@ -86,6 +87,14 @@ std::string TextFor(double value, bool (*readsBack)(const std::string& text, dou
   return Layout(Scientific(value, 17));
 }
 
-std::string Text(double value) { return TextFor(value, ReadsBack); }
+std::string Text(double value) {
+  // Reading a number back rounds by the current mode (the machine's is
+  // toward zero); the shortest text is the one that reads back to nearest.
+  const int mode = std::fegetround();
+  if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+  std::string text = TextFor(value, ReadsBack);
+  if (mode != FE_TONEAREST) std::fesetround(mode);
+  return text;
+}
 
 }  // namespace shortest
