@@ -10,6 +10,7 @@ var TarvelPage = (function () {
   const context = canvas.getContext("2d", { alpha: false });
   const input = document.getElementById("keys");
   const noticeLine = document.getElementById("notice");
+  const bar = document.getElementById("bar") || noticeLine;  // the notice and the buttons
   let scale = 1;  // CSS pixels per framebuffer pixel
   let caretColumn = 0, caretRow = 0;
   let waker = null;
@@ -25,7 +26,7 @@ var TarvelPage = (function () {
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const width = document.documentElement.clientWidth;
-    const height = window.innerHeight - noticeLine.offsetHeight - 8;
+    const height = window.innerHeight - bar.offsetHeight - 8;
     const devicePixels = Math.max(1, Math.floor(Math.min(width * ratio / WIDTH,
                                                          height * ratio / HEIGHT)));
     scale = devicePixels / ratio;
@@ -260,5 +261,5 @@ var TarvelPage = (function () {
   layout();
   focusInput();
 
-  return { wait, present, tone, notice, download, downloadPng, caret, ended };
+  return { wait, wake, present, tone, notice, download, downloadPng, caret, ended };
 })();
