@@ -67,7 +67,7 @@ EM_JS(char*, tarvel_page_param, (const char* name), {
 });
 // The console's text grid as UTF-8 lines, for the page's text mirror.
 EM_JS(void, tarvel_page_text, (const char* utf8), {
-  if (typeof TarvelExports !== "undefined") TarvelExports.screenText(UTF8ToString(utf8));
+  if (typeof TarvelExports != = "undefined") TarvelExports.screenText(UTF8ToString(utf8));
 });
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
 
@@ -92,14 +92,20 @@ class PageHost : public platform::Host {
       : clockStart_(clockStart), startedMs_(tarvel_page_now_ms()) {}
 
   // Keys to type for the program as its user would, one at a time.
-  void Type(std::vector<frontend::ScriptKey> keys) { feeder_ = frontend::KeyFeeder(std::move(keys)); }
+  void Type(std::vector<frontend::ScriptKey> keys) {
+    feeder_ = frontend::KeyFeeder(std::move(keys));
+  }
   bool Typing() const { return !feeder_.Done(); }
+  // The menu polls for keys with nothing else to do; editing an item reads
+  // them blocking instead.
+  bool WaitsInMenu() const { return polling_ && idleChecks_ >= 2; }
 
   // A check for a key that finds none. The first one after the program did
   // something only lets the page catch up; a second in a row means the
   // program is polling with nothing else to do, and the page then sleeps
   // until a key arrives, instead of waking the program again and again.
   void IdleCheck(platform::Machine& m) override {
+    polling_ = true;
     Present(m);
     if (Feed(m)) return;
     const std::size_t read = pushed_ - m.keys.size();
@@ -112,6 +118,7 @@ class PageHost : public platform::Host {
   }
 
   void WaitForKey(platform::Machine& m) override {
+    polling_ = false;
     PlaceCaret(m);
     while (m.keys.empty()) {
       if (Feed(m)) break;
@@ -122,6 +129,7 @@ class PageHost : public platform::Host {
 
   void Sleep(platform::Machine& m, std::uint32_t ms) override {
     busy_ = true;
+    polling_ = false;
     const double end = tarvel_page_now_ms() + ms;
     for (;;) {
       Present(m);
@@ -268,6 +276,7 @@ class PageHost : public platform::Host {
   std::set<std::string> given_;
   std::string shownText_;
   frontend::KeyFeeder feeder_;
+  bool polling_ = false;
 };
 
 platform::Machine* gMachine = nullptr;
@@ -310,15 +319,12 @@ EMSCRIPTEN_KEEPALIVE void tarvel_save_csv() {
 }
 
 // HardCopy as a user chooses it: the marker to HardCopy and Enter, when the
-// program waits in its menu (the cursor stands at the marker; not while an
-// item is being edited). FALSE when it cannot now.
+// program waits in its menu (not while an item is being edited, where the
+// keys would go into the line). FALSE when it cannot now.
 EMSCRIPTEN_KEEPALIVE int tarvel_hardcopy() {
-  if (!gHost || gHost->Typing()) return 0;
+  if (!gHost || gHost->Typing() || !gHost->WaitsInMenu() || !gMachine->keys.empty()) return 0;
   const winat::State& form = winat::state;
-  if (gMachine->console.row != form.markerRow || gMachine->console.column != form.markerColumn ||
-      !gMachine->keys.empty() || form.currentItem > tarveld::kLastItem) {
-    return 0;
-  }
+  if (form.currentItem > tarveld::kLastItem) return 0;
   const auto from = static_cast<tarveld::Item>(form.currentItem);
   gHost->Type(
       frontend::ParseKeyScript(tarveld::KeysTo(from, tarveld::Item::hardCopy) + "<Enter>", false)
@@ -358,7 +364,8 @@ std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
   for (const char* name : {"memo", "period", "angle", "end", "start", "tick"}) {
     const std::optional<std::string> value = Param(name);
     if (!value) continue;
-    const std::string reason = frontend::SetNamedValue(named, *frontend::NamedValueItem(name), *value);
+    const std::string reason =
+        frontend::SetNamedValue(named, *frontend::NamedValueItem(name), *value);
     if (!reason.empty()) {
       problem("bad ?" + std::string(name) + "=" + *value + " in the address: " + reason +
               ", left out");
