@@ -1,5 +1,6 @@
-// The last Draw's curves as CSV from the real program run headless: read
-// back against the reports on the screen and against Euler steps done here.
+// The last Draw's curves and reports as two CSV tables from the real program
+// run headless: read back against the reports on the screen and against
+// Euler steps done here.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,14 +44,16 @@ std::vector<std::string> Fields(const std::string& line) {
   return out;
 }
 
-Csv Parse(const std::string& text) {
+// Two tables, one a file: a header, then lines of fields, no blank line.
+Csv Parse(const std::string& curves, const std::string& reports) {
   Csv csv;
-  std::stringstream in(text);
   std::string line;
+  std::stringstream in(curves);
   std::getline(in, csv.header);
-  while (std::getline(in, line) && !line.empty()) csv.rows.push_back(Fields(line));
-  std::getline(in, csv.reportHeader);
-  while (std::getline(in, line)) csv.reports.push_back(Fields(line));
+  while (std::getline(in, line)) csv.rows.push_back(Fields(line));
+  std::stringstream inReports(reports);
+  std::getline(inReports, csv.reportHeader);
+  while (std::getline(inReports, line)) csv.reports.push_back(Fields(line));
   return csv;
 }
 
@@ -64,18 +67,22 @@ double Number(const std::string& s) {
 TEST(HeadlessCsv, TheDefaultDrawAgainstItsReportsAndEulerSteps) {
   ScratchDir scratch;
   const RunResult r = Tarvel(scratch, std::string("--headless --keys '") + kDraw +
-                                          "' --csv curves.csv --text screen.txt");
+                                          "' --csv curves.csv --csv-reports reports.csv"
+                                          " --text screen.txt");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  const Csv csv = Parse(ReadFile(scratch.Path("curves.csv")));
+  const Csv csv =
+      Parse(ReadFile(scratch.Path("curves.csv")), ReadFile(scratch.Path("reports.csv")));
   EXPECT_EQ(csv.header, "t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V");
   EXPECT_EQ(csv.reportHeader, "count,switch_off_vc_V,period_end_vc_V");
   // About 1000 vertices over the shown span 0 to 13 ms, in the order computed.
   ASSERT_GT(csv.rows.size(), 990u);
   ASSERT_LT(csv.rows.size(), 1100u);
   double last = -1;
+  // Numbers only: every field reads whole as one.
   for (const auto& row : csv.rows) {
     ASSERT_EQ(row.size(), 7u);
+    for (const std::string& field : row) Number(field);
     const double t = Number(row[0]);
     ASSERT_GT(t, last);
     ASSERT_LT(t, 13.0);
@@ -164,11 +171,15 @@ TEST(HeadlessCsv, NoCurvesNoFile) {
       {std::string(kDraw) + kRefusedDraw, "after a refused Draw"},
   };
   for (const Case& c : cases) {
-    const RunResult r = Tarvel(scratch, "--headless --keys '" + c.keys + "' --csv none.csv");
+    const RunResult r = Tarvel(scratch, "--headless --keys '" + c.keys +
+                                            "' --csv none.csv --csv-reports none-reports.csv");
     EXPECT_EQ(r.status, 1) << c.why;
-    EXPECT_EQ(r.err, "tarvel: cannot write none.csv: no curves drawn yet (choose Draw first)\n")
+    EXPECT_EQ(r.err,
+              "tarvel: cannot write none.csv: no curves drawn yet (choose Draw first)\n"
+              "tarvel: cannot write none-reports.csv: no curves drawn yet (choose Draw first)\n")
         << c.why;
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("none.csv"))) << c.why;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("none-reports.csv"))) << c.why;
   }
   const RunResult bad = Tarvel(scratch, std::string("--headless --keys '") + kDraw +
                                             "' --csv /nonexistent-dir/c.csv");

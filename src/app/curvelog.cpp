@@ -1,8 +1,7 @@
 // The curves of the last Draw kept as bounded rows, and their CSV text.
 #include "app/curvelog.h"
 
-#include <charconv>
-#include <cstdio>
+#include "support/shortest.h"
 
 namespace curvelog {
 
@@ -72,43 +71,46 @@ void PeriodEnd(Real vc) {
 
 namespace {
 
-void Append(std::string& out, double v) {
-  char buffer[32];
-#ifdef __cpp_lib_to_chars
-  // Shortest round-trip form: integer arithmetic, no locale, no rounding mode.
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  out.append(buffer, result.ptr);
-#else
-  // A C++ library without it for doubles (the WebAssembly one, which has no
-  // rounding modes): 17 significant digits round-trip as well.
-  const int n = std::snprintf(buffer, sizeof buffer, "%.17g", v);
-  out.append(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-#endif
-}
+// The curves' columns after t_ms: a name and the row's value.
+struct Column {
+  const char* name;
+  double (*value)(const Row& row);
+};
+constexpr Column kColumns[] = {
+    {"dc_e_V", [](const Row& r) { return r.e[dcCurve]; }},
+    {"dc_vc_V", [](const Row& r) { return r.vc[dcCurve]; }},
+    {"sine_e_V", [](const Row& r) { return r.e[sineCurve]; }},
+    {"sine_vc_V", [](const Row& r) { return r.vc[sineCurve]; }},
+    {"cut_e_V", [](const Row& r) { return r.e[cutCurve]; }},
+    {"cut_vc_V", [](const Row& r) { return r.vc[cutCurve]; }},
+};
 
 }  // namespace
 
-bool CsvText(std::string& text) {
+bool CurvesCsv(std::string& text) {
   text.clear();
   if (!state.complete) return false;
-  text = "t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V\n";
+  text = "t_ms";
+  for (const Column& c : kColumns) text += std::string(",") + c.name;
+  text += '\n';
   for (const Row& row : state.rows) {
-    Append(text, row.tMs);
-    for (int c = 0; c < 3; ++c) {
-      text += ',';
-      Append(text, row.e[c]);
-      text += ',';
-      Append(text, row.vc[c]);
-    }
+    text += shortest::Text(row.tMs);
+    for (const Column& c : kColumns) text += "," + shortest::Text(c.value(row));
     text += '\n';
   }
-  text += "\ncount,switch_off_vc_V,period_end_vc_V\n";
+  return true;
+}
+
+bool ReportsCsv(std::string& text) {
+  text.clear();
+  if (!state.complete) return false;
+  text = "count,switch_off_vc_V,period_end_vc_V\n";
   for (const Report& r : state.reports) {
     if (r.count != 0) text += std::to_string(r.count);
     text += ',';
-    if (r.hasSwitchOff) Append(text, r.switchOffVc);
+    if (r.hasSwitchOff) text += shortest::Text(r.switchOffVc);
     text += ',';
-    if (r.hasPeriodEnd) Append(text, r.periodEndVc);
+    if (r.hasPeriodEnd) text += shortest::Text(r.periodEndVc);
     text += '\n';
   }
   return true;

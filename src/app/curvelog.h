@@ -1,7 +1,8 @@
 // The curves of the last Draw as data: the values the solvers computed at
 // the vertices of the sine curves (the first shown step and every plotEvery-th
 // step after it), the DC run at the same steps, and the switch-off report
-// lines, for the front ends to save as CSV. The screen is not touched.
+// lines, for the front ends to save as two CSV tables. The screen is not
+// touched.
 //
 // Bounded memory whatever the step count: about 1000 rows, as many as the
 // sine curves have vertices.
@@ -63,11 +64,18 @@ void Step(Curve curve, std::uint32_t i, Real t, Real e, Real vc);
 void SwitchOff(std::int32_t count, Real vc);
 void PeriodEnd(Real vc);
 
-// The CSV text: the header t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,
-// cut_vc_V and one line a row; after a blank line the report section
-// count,switch_off_vc_V,period_end_vc_V. Numbers in the shortest form that
-// reads back as the same double. FALSE (and no text) before any finished
-// Draw.
-bool CsvText(std::string& text);
+// The CSV tables, one a file: a header line and one line of numbers a row,
+// each number the shortest text that reads back as the same double, "." as
+// the decimal point. FALSE (and no text) before any finished Draw.
+//
+// The curves: t_ms (the step's time in ms) and, for each source, its
+// voltage and the capacitor voltage after that step (dc_e_V, dc_vc_V,
+// sine_e_V, sine_vc_V, cut_e_V, cut_vc_V).
+bool CurvesCsv(std::string& text);
+// The cut run's reports: count (the number on the report line; empty when
+// the line has none), switch_off_vc_V (the capacitor voltage at that
+// switch-off) and period_end_vc_V (at the end of its period); a cell is
+// empty where the run has no such instant.
+bool ReportsCsv(std::string& text);
 
 }  // namespace curvelog

@@ -2,6 +2,7 @@
 #include "app/tarveld.h"
 
 #include "app/sjis.h"
+#include "support/realconv.h"
 #include "textscreen/winat.h"
 
 namespace tarveld {
@@ -12,6 +13,7 @@ namespace {
 
 struct NumericRow {
   int index;
+  const char* unit;
   const char* label;
   double value, min, max;
   const char* caption;
@@ -19,11 +21,11 @@ struct NumericRow {
 };
 
 constexpr NumericRow kNumericRows[] = {
-    {1, "周期[ms]", 2.0, 0.0, 1000.0, "周期", true},
-    {2, "導通角[deg]", 180.0, 0.0, 360.0, "導通角", false},
-    {3, "計算時間終了[ms]", 13.0, 0.0, 1000.0, "計算時間", false},
-    {4, "計算時間開始[ms]", 0.0, 0.0, 1000.0, "計算時間", false},
-    {5, "時間軸目盛[ms]", 2.0, 0.0, 1000.0, "時間軸の目盛り", false},
+    {1, "ms", "周期[ms]", 2.0, 0.0, 1000.0, "周期", true},
+    {2, "deg", "導通角[deg]", 180.0, 0.0, 360.0, "導通角", false},
+    {3, "ms", "計算時間終了[ms]", 13.0, 0.0, 1000.0, "計算時間", false},
+    {4, "ms", "計算時間開始[ms]", 0.0, 0.0, 1000.0, "計算時間", false},
+    {5, "ms", "時間軸目盛[ms]", 2.0, 0.0, 1000.0, "時間軸の目盛り", false},
 };
 
 struct MenuRow {
@@ -89,6 +91,20 @@ void BuildFieldTable(bool withMemo) {
     r.editable = false;
     r.menuItem = true;
   }
+}
+
+std::optional<NumberLimits> LimitsOf(Item item) {
+  for (const NumericRow& row : kNumericRows)
+    if (row.index == Index(item)) return NumberLimits{row.min, row.max, row.unit};
+  return std::nullopt;
+}
+
+bool ReadTypedNumber(Item item, const std::string& text, double& value) {
+  const std::optional<NumberLimits> limits = LimitsOf(item);
+  if (!limits || text.empty()) return false;
+  bool ok;
+  realconv::StringToReal(platform::ConstText(text.c_str(), text.size() + 1), value, ok);
+  return ok && limits->min <= value && value <= limits->max;
 }
 
 namespace {

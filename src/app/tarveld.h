@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "app/items.h"
 #include "platform/arith.h"
@@ -38,6 +40,18 @@ void Init();
 // Fills rows 1..11 of the form with their defaults, and row 0 (the memo)
 // too when withMemo is TRUE.
 void BuildFieldTable(bool withMemo);
+
+// A number item's limits as the form checks them, in its unit ("ms" or
+// "deg"); nullopt for the memo and the menu items.
+struct NumberLimits {
+  double min, max;
+  const char* unit;
+};
+std::optional<NumberLimits> LimitsOf(Item item);
+
+// What the form makes of a number typed into item: TRUE with the value when
+// it reads the text as a number within the item's limits.
+bool ReadTypedNumber(Item item, const std::string& text, double& value);
 
 // Copies the form's values into the parameter set (milliseconds to seconds).
 void UpdateParameters();

@@ -8,22 +8,34 @@
 namespace frontend {
 
 const char kUsage[] =
-    "usage: tarvel [--printer DEST] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-    "       tarvel --headless [--keys SCRIPT | --keys-file FILE] [--screenshot FILE.png]\n"
-    "                         [--text FILE.txt] [--csv FILE.csv] [--printer DEST]\n"
+    "usage: tarvel [PARAMETERS] [--printer DEST] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "       tarvel --headless [PARAMETERS] [--keys SCRIPT | --keys-file FILE]\n"
+    "                         [--screenshot FILE.png] [--text FILE.txt] [--csv FILE.csv]\n"
+    "                         [--csv-reports FILE.csv] [--printer DEST]\n"
     "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --help | --version\n"
     "\n"
     "Transient response of a series C-R circuit (R = 2 kOhm, C = 1 uF) to a DC step,\n"
     "a sine and a cut sine, solved by Euler's method.\n"
     "\n"
+    "PARAMETERS set the form as typed values would, then --draw draws, all before\n"
+    "the key script; a value the form would refuse is an error. The marker is back\n"
+    "on the memo afterwards, as at start.\n"
+    "  --period MS        period of the source (0 to 1000)\n"
+    "  --angle DEG        conduction angle (0 to 360)\n"
+    "  --end MS           computation end (0 to 1000)\n"
+    "  --start MS         computation start (0 to 1000)\n"
+    "  --tick MS          tick step of the time axis (0 to 1000)\n"
+    "  --memo TEXT        the memo line (at most 88 bytes in Shift-JIS)\n"
+    "  --draw             Draw with them\n"
+    "\n"
     "  --headless         run without a window; keys come from a key script\n"
     "  --keys SCRIPT      the keys to type, e.g. '<Down><Enter>5<Enter>'\n"
     "  --keys-file FILE   read the key script from FILE ('-' for standard input)\n"
     "  --screenshot FILE  write the screen as a PNG when the run ends\n"
     "  --text FILE        write the console's text grid (UTF-8) when the run ends\n"
-    "  --csv FILE         write the last Draw's curves and reports as CSV when the\n"
-    "                     run ends (in the window: F9)\n"
+    "  --csv FILE         write the last Draw's curves as CSV when the run ends\n"
+    "  --csv-reports FILE write the last Draw's switch-off reports as CSV\n"
     "  --printer DEST     where print jobs go: a file or device (appended), or\n"
     "                     '|command' (each job piped to the command);\n"
     "                     default: hardcopy-YYYYMMDD-HHMMSS.prn and .png here\n"
@@ -34,8 +46,9 @@ const char kUsage[] =
     "  --version          show the version\n"
     "\n"
     "In the window: F12 saves a screenshot tarvel-YYYYMMDD-HHMMSS.png and F9 the\n"
-    "last Draw's curves as tarvel-YYYYMMDD-HHMMSS.csv in the current folder;\n"
-    "F11 or Alt+Enter toggles full screen.\n";
+    "last Draw's curves and reports as tarvel-YYYYMMDD-HHMMSS.csv and\n"
+    "tarvel-YYYYMMDD-HHMMSS-reports.csv in the current folder; F11 or Alt+Enter\n"
+    "toggles full screen.\n";
 
 const char kVersion[] = "tarvel 1.0.0\n";
 
@@ -79,11 +92,14 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     kScreenshot,
     kText,
     kCsv,
+    kCsvReports,
     kPrinter,
     kClock,
     kScale,
     kHelp,
-    kVersionOpt
+    kVersionOpt,
+    kDraw,
+    kNamed,  // one code a named value: kNamed + the item's index
   };
   static const option kOptions[] = {
       {"headless", no_argument, nullptr, kHeadless},
@@ -92,6 +108,14 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       {"screenshot", required_argument, nullptr, kScreenshot},
       {"text", required_argument, nullptr, kText},
       {"csv", required_argument, nullptr, kCsv},
+      {"csv-reports", required_argument, nullptr, kCsvReports},
+      {"memo", required_argument, nullptr, kNamed + 0},
+      {"period", required_argument, nullptr, kNamed + 1},
+      {"angle", required_argument, nullptr, kNamed + 2},
+      {"end", required_argument, nullptr, kNamed + 3},
+      {"start", required_argument, nullptr, kNamed + 4},
+      {"tick", required_argument, nullptr, kNamed + 5},
+      {"draw", no_argument, nullptr, kDraw},
       {"printer", required_argument, nullptr, kPrinter},
       {"clock", required_argument, nullptr, kClock},
       {"scale", required_argument, nullptr, kScale},
@@ -112,6 +136,22 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       case kScreenshot: o.screenshot = arg; break;
       case kText: o.text = arg; break;
       case kCsv: o.csv = arg; break;
+      case kCsvReports: o.csvReports = arg; break;
+      case kDraw: o.named.draw = true; break;
+      case kNamed + 0:
+      case kNamed + 1:
+      case kNamed + 2:
+      case kNamed + 3:
+      case kNamed + 4:
+      case kNamed + 5: {
+        const auto item = static_cast<tarveld::Item>(c - kNamed);
+        const std::string reason = SetNamedValue(o.named, item, arg);
+        if (!reason.empty()) {
+          out.error = std::string("bad --") + tarveld::ItemName(item) + " '" + arg + "': " + reason;
+          return out;
+        }
+        break;
+      }
       case kPrinter:
         if (arg.empty() || arg == "|") {
           out.error = "--printer needs a file, a device or '|command'";
@@ -164,8 +204,10 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
   if (o.help || o.version) return out;
   if (o.keys && o.keysFile) {
     out.error = "--keys and --keys-file cannot be used together";
-  } else if (!o.headless && (o.keys || o.keysFile || o.screenshot || o.text || o.csv)) {
-    out.error = "--keys, --keys-file, --screenshot, --text and --csv need --headless";
+  } else if (!o.headless &&
+             (o.keys || o.keysFile || o.screenshot || o.text || o.csv || o.csvReports)) {
+    out.error =
+        "--keys, --keys-file, --screenshot, --text, --csv and --csv-reports need --headless";
   } else if (o.headless && o.scale != 0) {
     out.error = "--scale needs the window (not --headless)";
   }

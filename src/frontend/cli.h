@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/named_params.h"
 #include "platform/host.h"
 
 namespace frontend {
@@ -16,10 +17,12 @@ struct Options {
   std::optional<std::string> keysFile;  // --keys-file FILE ('-' standard input)
   std::optional<std::string> screenshot;
   std::optional<std::string> text;
-  std::optional<std::string> csv;  // the last Draw's curves
+  std::optional<std::string> csv;         // the last Draw's curves
+  std::optional<std::string> csvReports;  // the last Draw's switch-off reports
   std::optional<std::string> printer;
   std::optional<platform::DateTime> clock;
-  int scale = 0;  // 0: the largest that fits
+  int scale = 0;          // 0: the largest that fits
+  NamedParameters named;  // --period ... --memo, --draw: typed before the key script
 };
 
 struct ParseOutcome {

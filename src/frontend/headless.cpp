@@ -8,6 +8,7 @@
 #include "frontend/files.h"
 #include "frontend/headless_host.h"
 #include "frontend/key_script.h"
+#include "frontend/named_params.h"
 #include "frontend/printer.h"
 #include "frontend/run.h"
 #include "platform/console.h"
@@ -39,6 +40,9 @@ int RunHeadless(const Options& options) {
     ReportError(parsed.error);
     return 2;
   }
+  // The named parameters are typed first (checked when they were read).
+  ScriptResult named = ParseKeyScript(NamedParameterKeys(options.named), false);
+  parsed.keys.insert(parsed.keys.begin(), named.keys.begin(), named.keys.end());
 
   HeadlessHost host(std::move(parsed.keys), options.clock.value_or(LocalNow()));
   host.stdErrSink = [](const char* bytes, std::size_t n) { std::cerr.write(bytes, n); };
@@ -68,16 +72,19 @@ int RunHeadless(const Options& options) {
       status = 1;
     }
   }
-  if (options.csv) {
+  const auto writeTable = [&](const std::optional<std::string>& path, bool (*table)(std::string&)) {
+    if (!path) return;
     std::string csv, reason;
-    if (!curvelog::CsvText(csv)) {
-      ReportError("cannot write " + *options.csv + ": " + kNoCurves);
+    if (!table(csv)) {
+      ReportError("cannot write " + *path + ": " + kNoCurves);
       status = 1;
-    } else if (!WriteWholeFile(*options.csv, csv, reason)) {
-      ReportError("cannot write " + *options.csv + ": " + reason);
+    } else if (!WriteWholeFile(*path, csv, reason)) {
+      ReportError("cannot write " + *path + ": " + reason);
       status = 1;
     }
-  }
+  };
+  writeTable(options.csv, curvelog::CurvesCsv);
+  writeTable(options.csvReports, curvelog::ReportsCsv);
   // Told when it happened; the run goes on, and ends as a failed one.
   if (port.JobLost()) status = 1;
   return status;

@@ -22,6 +22,8 @@
 #include "app/curvelog.h"
 #include "frontend/clock.h"
 #include "frontend/files.h"
+#include "frontend/key_feeder.h"
+#include "frontend/named_params.h"
 #include "frontend/picture_layout.h"
 #include "frontend/pointer.h"
 #include "frontend/printer.h"
@@ -74,11 +76,13 @@ class WindowHost : public platform::Host {
         clockStart_(options.clock),
         started_(Clock::now()),
         utf8Titles_(utf8Titles),
-        printer_(options.printer, [this](const std::string& note) { Note(note, true); }) {}
+        printer_(options.printer, [this](const std::string& note) { Note(note, true); }),
+        feeder_(ParseKeyScript(NamedParameterKeys(options.named), false).keys) {}
 
   void Attach(platform::Machine* machine) { machine_ = machine; }
 
   void IdleCheck(platform::Machine& m) override {
+    if (feeder_.Feed(m, NowMs())) return;
     Redraw(m);
     const bool longIdle = Clock::now() - lastEvent_ > kLongIdleAfter;
     SDL_Event e;
@@ -93,9 +97,14 @@ class WindowHost : public platform::Host {
   void WaitForKey(platform::Machine& m) override {
     PlaceInputMethod(m);
     while (m.keys.empty()) {
+      if (feeder_.Feed(m, NowMs())) break;
       Redraw(m);
       speaker_.CloseIfDue();
-      const int wait = NextDeadlineMs(m);
+      int wait = NextDeadlineMs(m);
+      if (const double due = feeder_.MsUntilDue(m, NowMs()); due >= 0) {
+        const int ms = static_cast<int>(due + 0.999);
+        wait = wait < 0 ? ms : std::min(wait, ms);
+      }
       SDL_Event e;
       if (wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, std::max(wait, 1))) {
         Handle(m, e);
@@ -166,6 +175,10 @@ class WindowHost : public platform::Host {
   }
 
  private:
+  double NowMs() const {
+    return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+  }
+
   void Handle(platform::Machine& m, const SDL_Event& e) {
     lastEvent_ = Clock::now();
     switch (e.type) {
@@ -387,17 +400,23 @@ class WindowHost : public platform::Host {
     }
   }
 
+  // The curves and the reports, two files of one dated name.
   void SaveCurves() {
-    std::string csv, reason;
-    if (!curvelog::CsvText(csv)) {
+    std::string curves, reports, reason;
+    if (!curvelog::CurvesCsv(curves) || !curvelog::ReportsCsv(reports)) {
       Note(std::string("curves not saved: ") + kNoCurves, false);
       return;
     }
-    const std::string path = FreshDatedName("tarvel", Now(), {".csv"}) + ".csv";
-    if (WriteWholeFile(path, csv, reason)) {
-      Note("curves saved as " + path, false);
-    } else {
+    const std::string base = FreshDatedName("tarvel", Now(), {".csv", "-reports.csv"});
+    const std::string path = base + ".csv", reportsPath = base + "-reports.csv";
+    if (!WriteWholeFile(path, curves, reason)) {
       Note("curves not saved: cannot write " + path + ": " + reason, true);
+    } else if (!WriteWholeFile(reportsPath, reports, reason)) {
+      Note("curves saved as " + path + "; reports not saved: cannot write " + reportsPath + ": " +
+               reason,
+           true);
+    } else {
+      Note("curves saved as " + path + " and reports as " + reportsPath, false);
     }
   }
 
@@ -440,6 +459,7 @@ class WindowHost : public platform::Host {
   Speaker speaker_;
   std::string job_;
   PrinterPort printer_;
+  KeyFeeder feeder_;  // the named parameters' keys
 };
 
 // The title bar (and X input methods) take text in the character type of

@@ -200,7 +200,7 @@ try {
     const { page, cdp } = await openPage();
     await page.setViewport({ width: 740, height: 512 });
     await type(page, cdp, DOWN(6) + "<Enter>" + DOWN(3) + "<Enter>");
-    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("printed"));
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("downloaded as hardcopy"));
     await page.screenshot({ path: path.resolve(pageShot) });
     await page.close();
   }

@@ -157,7 +157,7 @@ export async function pointerChecks({ browser, base, native, check, differences,
   });
   const LAPTOP = { width: 1280, height: 600, deviceScaleFactor: 1.5 };
   for (const [name, viewport, expected] of [
-    ["a 1920 x 1080 laptop at 150 %", LAPTOP, { width: 1136, strip: "none", hint: false }],
+    ["a 1920 x 1080 laptop at 150 %", LAPTOP, { width: 1132, strip: "none", hint: false }],
     ["a tablet upright", TABLET, { width: 1280, strip: "below", hint: false }],
     ["a phone upright", PHONE, { width: 1168, strip: "below", hint: true }],
     ["a phone sideways", PHONE_SIDEWAYS, { width: 1280, strip: "beside", hint: false }],

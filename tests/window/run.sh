@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window front end under Xvfb: keys typed with xdotool into the real SDL
 # window must leave the same pixels as the headless run of the same keys.
-# Also: F12 saves the screen and F9 the curves (the headless --csv), each
+# Also: F12 saves the screen and F9 the curves and the reports (the headless
+# --csv and --csv-reports), each
 # said in the title and in a notice over the picture that the framebuffer
 # never gets; a resized or full-screen window (F11, Alt+Enter) lays the
 # picture out anew; an X error about a window that is gone leaves the program
@@ -9,7 +10,8 @@
 # scale fits the display and a larger --scale is capped, saying so; clicks
 # and the wheel on the form act as the keys they stand for; without a
 # display (none named, or one that never answers) the program says to use
-# --headless and fails.
+# --headless and fails; named parameters (--period, --draw) set the form and
+# draw as the headless runner does.
 #
 # usage: tests/window/run.sh PATH-TO-TARVEL
 # Skips (status 77) when Xvfb is not installed; tools/setup.sh test installs it.
@@ -166,8 +168,13 @@ headless() {  # KEYS PNG
 headless "" "$work/start.png" || fail "the headless run without keys failed"
 headless "$script1" "$work/moved.png" || fail "the headless run of '$script1' failed"
 headless "$script1$script2" "$work/drawn.png" || fail "the headless run of '$script1$script2' failed"
-"$tarvel" --headless --keys "$script1$script2" --csv "$work/drawn.csv" 2>>"$work/headless.err" ||
+"$tarvel" --headless --keys "$script1$script2" --csv "$work/drawn.csv" \
+  --csv-reports "$work/drawn-reports.csv" 2>>"$work/headless.err" ||
   fail "the headless run of '$script1$script2' with --csv failed"
+named=(--period 5 --angle 90 --memo "日本 <memo>" --draw)
+"$tarvel" --headless --clock "$clock" "${named[@]}" --screenshot "$work/named.png" \
+  --printer "$work/headless.prn" 2>>"$work/headless.err" ||
+  fail "the headless run of ${named[*]} failed"
 
 start_window() {  # NAME ARGS...
   local name=$1
@@ -252,20 +259,30 @@ echo "ok: the window shows the headless screen after $script1$script2 (the graph
 # Sets saved to the tarvel-*.EXT in the current folder once it equals
 # EXPECTED (a file may still be being written when it first shows).
 saved_as() {  # EXT EXPECTED
-  saved=$(cd "$work/keys" && ls tarvel-*."$1" 2>/dev/null | head -n1 || true)
+  saved=$(cd "$work/keys" && ls tarvel-*."$1" 2>/dev/null | grep -v -- '-reports\.' | head -n1 || true)
   [ -n "$saved" ] && cmp -s "$work/keys/$saved" "$2"
 }
-for kind in "F12 png drawn.png screenshot" "F9 csv drawn.csv curves"; do
-  read -r key ext expected what <<<"$kind"
-  xdotool key "$key"
-  saved=""
-  poll 30 saved_as "$ext" "$work/$expected" ||
-    fail "$key saved no tarvel-*.$ext equal to the headless run's (found '$saved')"
-  [[ "$saved" =~ ^tarvel-19930512-1020[0-5][0-9]\.$ext$ ]] || fail "$key saved an odd name: $saved"
-  poll 30 title_is "tarvel — $what saved as $saved" || fail "the title after $key is '$title'"
-  shows_notice "$work/drawn.png" "the screen after $key"
-  echo "ok: $key saved $saved as the headless run does and says so in the title and over the picture"
-done
+xdotool key F12
+saved=""
+poll 30 saved_as png "$work/drawn.png" ||
+  fail "F12 saved no tarvel-*.png equal to the headless run's (found '$saved')"
+[[ "$saved" =~ ^tarvel-19930512-1020[0-5][0-9]\.png$ ]] || fail "F12 saved an odd name: $saved"
+poll 30 title_is "tarvel — screenshot saved as $saved" || fail "the title after F12 is '$title'"
+shows_notice "$work/drawn.png" "the screen after F12"
+echo "ok: F12 saved $saved as the headless run does and says so in the title and over the picture"
+# F9: the curves and the reports, two files of one name.
+xdotool key F9
+saved=""
+poll 30 saved_as csv "$work/drawn.csv" ||
+  fail "F9 saved no tarvel-*.csv equal to the headless run's --csv (found '$saved')"
+[[ "$saved" =~ ^tarvel-19930512-1020[0-5][0-9]\.csv$ ]] || fail "F9 saved an odd name: $saved"
+reports="${saved%.csv}-reports.csv"
+cmp -s "$work/keys/$reports" "$work/drawn-reports.csv" ||
+  fail "F9's $reports is not the headless run's --csv-reports"
+poll 30 title_is "tarvel — curves saved as $saved and reports as $reports" ||
+  fail "the title after F9 is '$title'"
+shows_notice "$work/drawn.png" "the screen after F9"
+echo "ok: F9 saved $saved and $reports as the headless run does and says so"
 
 # An X error about a window that is gone (here: the answer to a drag from a
 # client that has ended) is no reason to end the program.
@@ -356,6 +373,14 @@ shows "$work/clicked6.png" "the screen after a click on Guide in a 1000 x 700 wi
 echo "ok: a click in a window without a whole scale chooses the item under it"
 "${xwindow[@]}" close "$win"
 wait_end 60
+
+# ---- Named parameters: the form set and drawn as headless ----
+start_window named --scale 1 "${named[@]}"
+find_window
+shows "$work/named.png" "the screen after ${named[*]}"
+"${xwindow[@]}" close "$win"
+wait_end 60
+echo "ok: ${named[*]} sets the form and draws as the headless runner does"
 
 # ---- A scale too large for the display is capped, saying so ----
 start_window capped --scale 8

@@ -11,6 +11,7 @@ var TarvelPage = (function () {
   const input = document.getElementById("keys");
   const noticeLine = document.getElementById("notice");
   const progressBar = document.getElementById("progress");
+  const bar = document.getElementById("bar") || noticeLine;  // the notice and the buttons
   let scale = 1;  // CSS pixels per framebuffer pixel
   let caretColumn = 0, caretRow = 0;
   let waker = null;
@@ -39,7 +40,7 @@ var TarvelPage = (function () {
     const ratio = window.devicePixelRatio || 1;
     const width = document.documentElement.clientWidth;
     const height = window.innerHeight;
-    const under = noticeLine.offsetHeight + 8;
+    const under = bar.offsetHeight + 8;
     const keys = typeof TarvelPointer !== "undefined" ? TarvelPointer : null;
     const place = (w, h) => pictureSize(Math.floor(w * ratio), Math.floor(h * ratio));
     let free = { width, height: height - under };
@@ -342,6 +343,6 @@ var TarvelPage = (function () {
   layout();
   focusInput();
 
-  return { wait, present, tone, notice, download, downloadPng, caret, ended, progress, layout,
-           wake, typeText, pressKey, focusInput, startAudio };
+  return { wait, wake, present, tone, notice, download, downloadPng, caret, ended, progress, layout,
+           typeText, pressKey, focusInput, startAudio };
 })();

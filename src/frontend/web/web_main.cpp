@@ -8,21 +8,29 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/curvelog.h"
+#include "app/items.h"
 #include "escp/escp.h"
 #include "frontend/browser_keys.h"
 #include "frontend/cli.h"
 #include "frontend/clock.h"
+#include "frontend/key_feeder.h"
+#include "frontend/key_script.h"
+#include "frontend/named_params.h"
 #include "frontend/pointer.h"
 #include "frontend/run.h"
 #include "frontend/text_keys.h"
+#include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
+#include "textscreen/winat.h"
 
 // ---- The page's side (page.js) ----
 
@@ -48,11 +56,19 @@ EM_JS(void, tarvel_page_download_png,
                                notice ? UTF8ToString(notice) : "");
       });
 EM_JS(void, tarvel_page_caret, (int column, int row), { TarvelPage.caret(column, row); });
-EM_JS(int, tarvel_page_clock_param, (char* out, int capacity), {
-  const value = new URLSearchParams(location.search).get("clock");
-  if (value == null) return -1;
-  stringToUTF8(value, out, capacity);
-  return lengthBytesUTF8(value);
+// A parameter of the page's address as a new UTF-8 text (free it), or null
+// when the address has none of that name.
+EM_JS(char*, tarvel_page_param, (const char* name), {
+  const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (value == null) return 0;
+  const size = lengthBytesUTF8(value) + 1;
+  const text = _malloc(size);
+  stringToUTF8(value, text, size);
+  return text;
+});
+// The console's text grid as UTF-8 lines, for the page's text mirror.
+EM_JS(void, tarvel_page_text, (const char* utf8), {
+  if (typeof TarvelExports != "undefined") TarvelExports.screenText(UTF8ToString(utf8));
 });
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
 // How far a Draw has got (0 to 1), or below 0 when it is over.
@@ -89,12 +105,23 @@ class PageHost : public platform::Host {
   explicit PageHost(std::optional<platform::DateTime> clockStart)
       : clockStart_(clockStart), startedMs_(tarvel_page_now_ms()) {}
 
+  // Keys to type for the program as its user would, one at a time.
+  void Type(std::vector<frontend::ScriptKey> keys) {
+    feeder_ = frontend::KeyFeeder(std::move(keys));
+  }
+  bool Typing() const { return !feeder_.Done(); }
+  // The menu polls for keys with nothing else to do; editing an item reads
+  // them blocking instead.
+  bool WaitsInMenu() const { return polling_ && idleChecks_ >= 2; }
+
   // A check for a key that finds none. The first one after the program did
   // something only lets the page catch up; a second in a row means the
   // program is polling with nothing else to do, and the page then sleeps
   // until a key arrives, instead of waking the program again and again.
   void IdleCheck(platform::Machine& m) override {
+    polling_ = true;
     Present(m);
+    if (Feed(m)) return;
     const std::size_t read = pushed_ - m.keys.size();
     if (read != keysRead_ || busy_) idleChecks_ = 0;
     keysRead_ = read;
@@ -105,16 +132,18 @@ class PageHost : public platform::Host {
       TellForm();
     }
     EndProgress();
-    Wait(idleChecks_ < 2 ? 0 : -1, true);
+    Wait(idleChecks_ < 2 ? 0 : FeedWaitMs(m), true);
   }
 
   void WaitForKey(platform::Machine& m) override {
+    polling_ = false;
     PlaceCaret(m);
     EndProgress();
     TellForm();
     while (m.keys.empty()) {
+      if (Feed(m)) break;
       Present(m);
-      Wait(-1, true);
+      Wait(FeedWaitMs(m), true);
     }
   }
 
@@ -133,6 +162,7 @@ class PageHost : public platform::Host {
 
   void Sleep(platform::Machine& m, std::uint32_t ms) override {
     busy_ = true;
+    polling_ = false;
     const double end = tarvel_page_now_ms() + ms;
     for (;;) {
       Present(m);
@@ -172,7 +202,7 @@ class PageHost : public platform::Host {
     tarvel_page_download(prn.c_str(), reinterpret_cast<const std::uint8_t*>(job_.data()),
                          static_cast<int>(job_.size()));
     const escp::Rendering r = escp::Render(job_);
-    std::string notice = "printed to " + prn + " and " + png + " (downloads)";
+    std::string notice = "hard copy downloaded as " + prn + " and " + png;
     if (!r.problems.empty()) notice += " (rendering: " + escp::ProblemsLine(r) + ")";
     tarvel_page_download_png(png.c_str(), r.page.dots.data(), r.page.width, r.page.height,
                              kPaperColours.data(), 2, notice.c_str());
@@ -186,9 +216,25 @@ class PageHost : public platform::Host {
 
   void SaveScreenshot(const platform::Machine& m) {
     const std::string name = FreshName("tarvel") + ".png";
-    const std::string notice = "screenshot saved as " + name + " (downloads)";
+    const std::string notice = "screenshot downloaded as " + name;
     tarvel_page_download_png(name.c_str(), m.frame.data(), platform::kScreenWidth,
                              platform::kScreenHeight, kVgaColours.data(), 16, notice.c_str());
+  }
+
+  // The curves and the reports, as the window's F9 writes them.
+  void SaveCurves() {
+    std::string curves, reports;
+    if (!curvelog::CurvesCsv(curves) || !curvelog::ReportsCsv(reports)) {
+      tarvel_page_notice((std::string("curves not saved: ") + frontend::kNoCurves).c_str());
+      return;
+    }
+    const std::string base = FreshName("tarvel");
+    const std::string csv = base + ".csv", reportsCsv = base + "-reports.csv";
+    tarvel_page_download(csv.c_str(), reinterpret_cast<const std::uint8_t*>(curves.data()),
+                         static_cast<int>(curves.size()));
+    tarvel_page_download(reportsCsv.c_str(), reinterpret_cast<const std::uint8_t*>(reports.data()),
+                         static_cast<int>(reports.size()));
+    tarvel_page_notice(("curves downloaded as " + csv + " and reports as " + reportsCsv).c_str());
   }
 
   // Draws the framebuffer if it changed since it was last shown.
@@ -197,6 +243,12 @@ class PageHost : public platform::Host {
     shownVersion_ = m.frameVersion;
     if (m.frame == shown_) return;  // rewritten as it was (the menu's blanks)
     shown_ = m.frame;
+    // What the screen says, for a screen reader, when it changed.
+    std::string text = platform::TextGridUtf8(m);
+    if (text != shownText_) {
+      shownText_ = std::move(text);
+      tarvel_page_text(shownText_.c_str());
+    }
     std::uint8_t* out = rgba_.data();
     for (const std::uint8_t c : m.frame) {
       const std::uint8_t* rgb = &kVgaColours[3 * (c & 15)];
@@ -228,6 +280,19 @@ class PageHost : public platform::Host {
     if (editing == editingTold_) return;
     editingTold_ = editing;
     tarvel_page_form(editing);
+  }
+
+  // The next scripted key, when it is due; TRUE when one went in.
+  bool Feed(platform::Machine& m) {
+    if (!feeder_.Feed(m, tarvel_page_now_ms())) return false;
+    ++pushed_;
+    return true;
+  }
+  // How long the page may sleep before a scripted key is due (-1: until a
+  // key of the user's).
+  int FeedWaitMs(const platform::Machine& m) const {
+    const double due = feeder_.MsUntilDue(m, tarvel_page_now_ms());
+    return due < 0 ? -1 : static_cast<int>(due + 0.999);
   }
 
   // The input method shows what is being composed at the console cursor.
@@ -266,6 +331,9 @@ class PageHost : public platform::Host {
   int editingTold_ = 0;
   std::string job_;
   std::set<std::string> given_;
+  std::string shownText_;
+  frontend::KeyFeeder feeder_;
+  bool polling_ = false;
 };
 
 platform::Machine* gMachine = nullptr;
@@ -284,6 +352,10 @@ EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
   if (!gHost) return 0;
   if (std::string_view(key) == "F12") {
     gHost->SaveScreenshot(*gMachine);
+    return 1;
+  }
+  if (std::string_view(key) == "F9") {
+    gHost->SaveCurves();
     return 1;
   }
   const auto dos = frontend::ProgramKeyOfPress(key, ctrl != 0, alt != 0);
@@ -337,24 +409,101 @@ EMSCRIPTEN_KEEPALIVE int tarvel_paste(const char* utf8) {
   return 1;
 }
 
+// The page's buttons.
+EMSCRIPTEN_KEEPALIVE void tarvel_screenshot() {
+  if (gHost) gHost->SaveScreenshot(*gMachine);
+}
+EMSCRIPTEN_KEEPALIVE void tarvel_save_csv() {
+  if (gHost) gHost->SaveCurves();
+}
+
+// HardCopy as a user chooses it: the marker to HardCopy and Enter, when the
+// program waits in its menu (not while an item is being edited, where the
+// keys would go into the line). FALSE when it cannot now.
+EMSCRIPTEN_KEEPALIVE int tarvel_hardcopy() {
+  if (!gHost || gHost->Typing() || !gHost->WaitsInMenu() || !gMachine->keys.empty()) return 0;
+  const winat::State& form = winat::state;
+  if (form.currentItem > tarveld::kLastItem) return 0;
+  const auto from = static_cast<tarveld::Item>(form.currentItem);
+  gHost->Type(
+      frontend::ParseKeyScript(tarveld::KeysTo(from, tarveld::Item::hardCopy) + "<Enter>", false)
+          .keys);
+  return 1;
+}
+
+// The form's current values as the query of a link to this figure
+// ("period=5&angle=90&...&memo=...").
+EMSCRIPTEN_KEEPALIVE const char* tarvel_link_query() {
+  static std::string query;
+  query = gHost ? frontend::CurrentParameterQuery() : "";
+  return query.c_str();
+}
+
 }  // extern "C"
+
+namespace {
+
+// An address parameter, if the address has it.
+std::optional<std::string> Param(const char* name) {
+  char* value = tarvel_page_param(name);
+  if (!value) return std::nullopt;
+  std::string text(value);
+  std::free(value);
+  return text;
+}
+
+// ?period=&angle=&end=&start=&tick=&memo=&draw and ?keys=: the keys to type
+// at start, as --period ... --draw and --keys type them; what the form would
+// refuse is left out and said in the notice line.
+std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
+  frontend::NamedParameters named;
+  auto problem = [&](const std::string& what) {
+    problems += (problems.empty() ? "" : "; ") + what;
+  };
+  for (const char* name : {"memo", "period", "angle", "end", "start", "tick"}) {
+    const std::optional<std::string> value = Param(name);
+    if (!value) continue;
+    const std::string reason =
+        frontend::SetNamedValue(named, *frontend::NamedValueItem(name), *value);
+    if (!reason.empty()) {
+      problem("bad ?" + std::string(name) + "=" + *value + " in the address: " + reason +
+              ", left out");
+    }
+  }
+  named.draw = Param("draw").has_value();
+  std::vector<frontend::ScriptKey> keys =
+      frontend::ParseKeyScript(frontend::NamedParameterKeys(named), false).keys;
+  if (const std::optional<std::string> script = Param("keys")) {
+    frontend::ScriptResult parsed = frontend::ParseKeyScript(*script, false);
+    if (!parsed.error.empty()) {
+      problem("bad ?keys= in the address: " + parsed.error + ", left out");
+    } else {
+      keys.insert(keys.end(), parsed.keys.begin(), parsed.keys.end());
+    }
+  }
+  return keys;
+}
+
+}  // namespace
 
 int main() {
   std::optional<platform::DateTime> clock;
-  char param[64];
-  const int length = tarvel_page_clock_param(param, sizeof param);
-  if (length >= 0) {
-    clock = length < static_cast<int>(sizeof param) ? frontend::ParseClock(param) : std::nullopt;
+  std::string problems;
+  if (const std::optional<std::string> text = Param("clock")) {
+    clock = frontend::ParseClock(*text);
     if (!clock) {
-      tarvel_page_notice(
+      problems =
           "bad ?clock= in the address: expected YYYY-MM-DDTHH:MM:SS "
-          "(1980 to 2099); the browser's clock is used");
+          "(1980 to 2099); the browser's clock is used";
     }
   }
+  std::vector<frontend::ScriptKey> startKeys = StartKeys(problems);
+  if (!problems.empty()) tarvel_page_notice(problems.c_str());
   static platform::Machine machine;
   static PageHost host(clock);
   gMachine = &machine;
   gHost = &host;
+  host.Type(std::move(startKeys));
   platform::ResetMachine(machine, &host);
   host.Present(machine);
   frontend::RunMainProgram(machine);

@@ -1,0 +1,34 @@
+// Scripted keys for a program that runs in real time (the window, the
+// page): handed over one at a time, as the headless runner's user types
+// them, each its gap after the program has read the one before.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "frontend/key_script.h"
+#include "platform/machine.h"
+
+namespace frontend {
+
+class KeyFeeder {
+ public:
+  KeyFeeder() = default;
+  explicit KeyFeeder(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
+
+  // The program looks for a key at nowMs: the next one goes into the queue
+  // when it is due. Returns TRUE when it pushed one.
+  bool Feed(platform::Machine& m, double nowMs);
+  // Milliseconds until the next key is due, once the program has read the
+  // last one; -1 when nothing is pending.
+  double MsUntilDue(const platform::Machine& m, double nowMs) const;
+  bool Done() const { return next_ >= keys_.size(); }
+
+ private:
+  std::vector<ScriptKey> keys_;
+  std::size_t next_ = 0;
+  bool readSeen_ = false;  // the queue was found empty since the last push
+  double readAtMs_ = 0;
+};
+
+}  // namespace frontend

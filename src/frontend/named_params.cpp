@@ -1,0 +1,141 @@
+// Named parameters as the keys that set them in the form.
+#include "frontend/named_params.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "app/tarveld.h"
+#include "platform/encoding.h"
+#include "support/realconv.h"
+#include "support/shortest.h"
+#include "textscreen/winat.h"
+
+namespace frontend {
+
+namespace {
+
+using tarveld::Item;
+
+// The shortest number line of the form (after its longest label) holds 62
+// characters; what goes beyond would be cut off there.
+constexpr std::size_t kNumberChars = 60;
+constexpr std::size_t kMemoBytes = 88;  // the memo's line editor
+
+// Text typed as it is: only '<' means something else in a key script.
+std::string AsTyped(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '<' ? std::string("<lt>") : std::string(1, c);
+  return out;
+}
+
+bool ReadsBackInForm(const std::string& text, double value) {
+  double back;
+  bool ok;
+  realconv::StringToReal(platform::ConstText(text.c_str(), text.size() + 1), back, ok);
+  return ok && back == value;
+}
+
+void AppendEncoded(std::string& out, const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+}
+
+}  // namespace
+
+bool NamedParameters::Any() const {
+  if (draw) return true;
+  for (const auto& v : values)
+    if (v) return true;
+  return false;
+}
+
+std::optional<Item> NamedValueItem(const std::string& name) {
+  const std::optional<Item> item = tarveld::ItemNamed(name);
+  if (!item || tarveld::Index(*item) > tarveld::Index(Item::tick)) return std::nullopt;
+  return item;
+}
+
+std::string SetNamedValue(NamedParameters& p, Item item, const std::string& text) {
+  if (item == Item::memo) {
+    for (const char c : text) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x20 || b == 0x7F) return "it holds a control character";
+    }
+    const std::optional<std::string> sjis = platform::Utf8ToSjis(text);
+    if (!sjis) return "it holds a character that Shift-JIS cannot type";
+    if (sjis->size() > kMemoBytes) {
+      return "the memo holds at most " + std::to_string(kMemoBytes) +
+             " bytes in Shift-JIS (this takes " + std::to_string(sjis->size()) + ")";
+    }
+  } else {
+    const std::optional<tarveld::NumberLimits> limits = tarveld::LimitsOf(item);
+    if (!limits) return "not a value of the form";
+    if (text.empty()) return "no value";
+    if (text.size() > kNumberChars) {
+      return "longer than the input line (" + std::to_string(kNumberChars) + " characters)";
+    }
+    for (const char c : text) {
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+        return "not a number";
+    }
+    double value;
+    if (!tarveld::ReadTypedNumber(item, text, value)) {
+      bool ok;
+      realconv::StringToReal(platform::ConstText(text.c_str(), text.size() + 1), value, ok);
+      if (!ok) return "not a number";
+      return "outside " + shortest::Text(limits->min) + " to " + shortest::Text(limits->max) + " " +
+             limits->unit;
+    }
+  }
+  p.values[tarveld::Index(item)] = text;
+  return "";
+}
+
+std::string NamedParameterKeys(const NamedParameters& p) {
+  std::string keys;
+  Item at = Item::memo;
+  // An empty memo is the memo at start: nothing to type.
+  if (p.values[0] && !p.values[0]->empty()) keys += "<Enter>" + AsTyped(*p.values[0]) + "<Enter>";
+  for (std::uint16_t i = 1; i < p.values.size(); ++i) {
+    if (!p.values[i]) continue;
+    const auto item = static_cast<Item>(i);
+    keys += tarveld::KeysTo(at, item) + "<Enter>" + AsTyped(*p.values[i]) + "<Enter>";
+    at = item;
+  }
+  if (p.draw) {
+    keys += tarveld::KeysTo(at, Item::draw) + "<Enter>";
+    at = Item::draw;
+  }
+  return keys + tarveld::KeysTo(at, Item::memo);
+}
+
+std::string CurrentParameterQuery() {
+  const auto& items = winat::state.formItems;
+  std::string query;
+  for (std::uint16_t i = 1; i <= tarveld::Index(Item::tick); ++i) {
+    const double value = items[i].realValue;
+    if (!query.empty()) query += '&';
+    query += tarveld::ItemName(static_cast<Item>(i));
+    query += '=';
+    AppendEncoded(query, shortest::TextFor(value, ReadsBackInForm));
+  }
+  const std::string memo = platform::SjisToUtf8(
+      std::string_view(items[0].text, strnlen(items[0].text, sizeof items[0].text)));
+  if (!memo.empty()) {
+    query += "&memo=";
+    AppendEncoded(query, memo);
+  }
+  return query;
+}
+
+}  // namespace frontend

@@ -1,0 +1,45 @@
+// Named parameters (--period 5, ?period=5, ...): the form's values set as a
+// user sets them, by the keys a user would type, so that they pass the
+// form's own reading and limits. One key script for every front end.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/items.h"
+
+namespace frontend {
+
+struct NamedParameters {
+  // By item, memo to tick: the text to type, as given.
+  std::array<std::optional<std::string>, 6> values;
+  bool draw = false;  // Draw after them
+
+  bool Any() const;
+};
+
+// The items that take a named value, by the names the command line and the
+// page's address use (the items' own names): memo, period, angle, end,
+// start, tick.
+std::optional<tarveld::Item> NamedValueItem(const std::string& name);
+
+// Sets item's value from text after the checks the form would make; the
+// reason it would refuse it otherwise ("outside 0 to 1000 ms").
+// A number must read as one within the item's limits and fit its input
+// line; a memo must be printable text that Shift-JIS holds, at most 88 bytes.
+std::string SetNamedValue(NamedParameters& p, tarveld::Item item, const std::string& text);
+
+// The key script that sets them from the program's start: the memo, then
+// the numbers in form order, each as <Enter>value<Enter> on its item, then
+// Draw's <Enter> if asked; the marker ends back on the memo, where it
+// stands at start, so a key script that follows starts as at program start.
+// Empty when there is nothing to set.
+std::string NamedParameterKeys(const NamedParameters& p);
+
+// The form's current values as name=value pairs in the order above, each
+// value the shortest text the form reads back as the same number (the memo
+// in UTF-8, left out when empty); the page's "link to this figure".
+std::string CurrentParameterQuery();
+
+}  // namespace frontend

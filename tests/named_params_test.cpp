@@ -1,0 +1,98 @@
+// Named parameters as keys, and the form's values read back as a link.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/tarvel.h"
+#include "frontend/named_params.h"
+#include "support/realconv.h"
+#include "test_machine.h"
+#include "textscreen/winat.h"
+
+namespace {
+
+using frontend::NamedParameters;
+using tarveld::Item;
+
+NamedParameters Named(std::initializer_list<std::pair<Item, std::string>> values, bool draw) {
+  NamedParameters p;
+  for (const auto& [item, text] : values) EXPECT_EQ(frontend::SetNamedValue(p, item, text), "");
+  p.draw = draw;
+  return p;
+}
+
+TEST(NamedParams, KeysInFormOrderEndingOnTheMemo) {
+  struct Case {
+    NamedParameters p;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {Named({}, false), ""},
+      {Named({}, true), "<Down><Down><Down><Down><Down><Down><Enter><Up><Up><Up><Up><Up><Up>"},
+      {Named({{Item::angle, "90"}, {Item::period, "5"}}, true),
+       "<Down><Enter>5<Enter><Down><Enter>90<Enter><Down><Down><Down><Down><Enter>"
+       "<Up><Up><Up><Up><Up><Up>"},
+      {Named({{Item::tick, "1"}}, false),
+       "<Down><Down><Down><Down><Down><Enter>1<Enter>"
+       "<Up><Up><Up><Up><Up>"},
+      // '<' is typed as itself; an empty memo is the memo at start.
+      {Named({{Item::memo, "a<b 日本"}}, false), "<Enter>a<lt>b 日本<Enter>"},
+      {Named({{Item::memo, ""}}, false), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(frontend::NamedParameterKeys(c.p), c.keys);
+}
+
+TEST(NamedParams, RefusedAsTheFormRefuses) {
+  struct Case {
+    Item item;
+    std::string text;
+    const char* reason;  // empty: accepted
+  };
+  const Case cases[] = {
+      {Item::period, "0", ""},
+      {Item::period, "1000", ""},
+      {Item::period, "0.0306", ""},
+      {Item::angle, "360", ""},
+      {Item::period, "1000.001", "outside 0 to 1000 ms"},
+      {Item::start, "-1", "outside 0 to 1000 ms"},
+      {Item::angle, "360.5", "outside 0 to 360 deg"},
+      {Item::end, "5ms", "not a number"},
+      {Item::end, "", "no value"},
+      {Item::tick, std::string(61, '1'), "longer than the input line (60 characters)"},
+      {Item::tick, "\xe2\x91\xa0", "not a number"},
+      {Item::memo, std::string(88, 'x'), ""},
+      {Item::memo, std::string(44, 'x') + "\xe6\x97\xa5" + std::string(42, 'x'), ""},
+      {Item::memo, std::string(89, 'x'),
+       "the memo holds at most 88 bytes in Shift-JIS (this takes 89)"},
+      {Item::memo, "tab\there", "it holds a control character"},
+      {Item::memo, "\xf0\x9f\x98\x80", "it holds a character that Shift-JIS cannot type"},
+  };
+  for (const Case& c : cases) {
+    NamedParameters p;
+    EXPECT_EQ(frontend::SetNamedValue(p, c.item, c.text), c.reason) << c.text;
+    EXPECT_EQ(p.values[tarveld::Index(c.item)].has_value(), *c.reason == '\0') << c.text;
+  }
+}
+
+TEST(NamedParams, TheCurrentValuesReadBackAsTheFormHoldsThem) {
+  testing_support::TestMachine t;
+  tarvel::InitModules();
+  auto& items = winat::state.formItems;
+  EXPECT_EQ(frontend::CurrentParameterQuery(), "period=2&angle=180&end=13&start=0&tick=2");
+  for (const char* typed : {"0.0306", "0.1", "999.99", "1e-3", "123.456789"}) {
+    bool ok;
+    realconv::StringToReal(platform::ConstText(typed, std::strlen(typed) + 1), items[1].realValue,
+                           ok);
+    ASSERT_TRUE(ok);
+    const std::string query = frontend::CurrentParameterQuery();
+    const std::string value = query.substr(7, query.find('&') - 7);
+    double back;
+    realconv::StringToReal(platform::ConstText(value.c_str(), value.size() + 1), back, ok);
+    EXPECT_TRUE(ok && back == items[1].realValue) << typed << " as " << value;
+  }
+  platform::TextCopy("\x93\xfa\x96\x7b a&b", items[0].text);  // 日本 a&b
+  EXPECT_NE(frontend::CurrentParameterQuery().find("&memo=%E6%97%A5%E6%9C%AC%20a%26b"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The page's reach against the native program, in headless Chromium: the
+// parameters and key scripts of its address, the CSV downloads (F9 and the
+// button) byte for byte, the buttons beside the screen, the link to a
+// figure, the screen's text for screen readers, the page opened from a
+// file, and installed and offline from a sub-path.
+//
+// usage: node exports_test.mjs PAGE-FOLDER NATIVE-BUILD-FOLDER
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { DOWN, canvasRgb, clock, idle, launch, openPage as open, readPalettePng, rgbOf, serve, type,
+         writeRgbPng } from "./page_lib.mjs";
+
+const [pageDir, nativeDir] = process.argv.slice(2);
+if (!pageDir || !nativeDir) {
+  console.error("usage: node exports_test.mjs PAGE-FOLDER NATIVE-BUILD-FOLDER");
+  process.exit(2);
+}
+const tarvel = path.resolve(nativeDir, "tarvel");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "tarvel-exports."));
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) ++failures;
+}
+
+// A native headless run; returns its outputs.
+function native(args) {
+  const dir = fs.mkdtempSync(path.join(work, "native."));
+  const r = spawnSync(tarvel, ["--headless", "--clock", clock, ...args, "--screenshot", "s.png",
+                               "--text", "s.txt", "--printer", "print.prn"],
+                      { cwd: dir, encoding: "utf8" });
+  if (r.status !== 0) throw new Error(`native run ${args.join(" ")} failed (${r.status}): ${r.stderr}`);
+  const read = (f) => (fs.existsSync(path.join(dir, f)) ? fs.readFileSync(path.join(dir, f)) : null);
+  return { rgb: rgbOf(readPalettePng(path.join(dir, "s.png"))), text: read("s.txt").toString("utf8"),
+           dir, read };
+}
+
+function sameScreen(shown, expected, what) {
+  const same = shown.equals(expected);
+  if (!same) {
+    const stem = path.join(work, what.replace(/[^A-Za-z0-9]+/g, "-"));
+    writeRgbPng(stem + ".page.png", 640, 480, shown);
+    writeRgbPng(stem + ".native.png", 640, 480, expected);
+  }
+  check(same, `${what}: the canvas is the native screen`);
+}
+
+// Waits for downloads whose names match; resolves to their names.
+async function downloaded(dir, pattern, count) {
+  for (let t = 0; t < 200; ++t) {
+    const files = fs.readdirSync(dir).filter((f) => pattern.test(f) && !f.endsWith(".crdownload"));
+    if (files.length >= count) return files.sort();
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return fs.readdirSync(dir).filter((f) => pattern.test(f)).sort();
+}
+
+const noticeOf = (page) => page.$eval("#notice", (e) => e.textContent);
+const query = (params) => "?" + new URLSearchParams({ clock, ...params }).toString().replace(/=(&|$)/g, "$1");
+
+const { server, base } = await serve(pageDir);
+const browser = await launch();
+const downloads = path.join(work, "downloads");
+fs.mkdirSync(downloads);
+const session = await browser.target().createCDPSession();
+await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+const openPage = (q) => open(browser, base, q);
+
+try {
+  // ---- Parameters from the address, as the command line's ----
+  const addressCases = [
+    { name: "?period=5&angle=90&draw", params: { period: "5", angle: "90", draw: "" },
+      args: ["--period", "5", "--angle", "90", "--draw"] },
+    { name: "a memo with '<', '&' and Japanese, end, start, tick",
+      params: { memo: "日本 <a&b>", end: "20", start: "1", tick: "5", draw: "" },
+      args: ["--memo", "日本 <a&b>", "--end", "20", "--start", "1", "--tick", "5", "--draw"] },
+    { name: "?keys= after the parameters", params: { period: "5", draw: "", keys: "<Down><Enter>7<Enter>" },
+      args: ["--period", "5", "--draw", "--keys", "<Down><Enter>7<Enter>"] },
+  ];
+  for (const c of addressCases) {
+    const { page, errors } = await openPage(query(c.params));
+    sameScreen(await canvasRgb(page), native(c.args).rgb, c.name);
+    check(errors.length === 0, `${c.name}: no page errors (${errors.join("; ")})`);
+    await page.close();
+  }
+  // A value the form would refuse is left out and said; the rest applies.
+  {
+    const { page } = await openPage(query({ period: "2000", angle: "90", keys: "<Bad>", draw: "" }));
+    const note = await noticeOf(page);
+    check(note.includes("bad ?period=2000 in the address: outside 0 to 1000 ms") &&
+          note.includes("bad ?keys="), `refused address parameters are said ("${note}")`);
+    sameScreen(await canvasRgb(page), native(["--angle", "90", "--draw"]).rgb,
+               "?period=2000 (refused) &angle=90&draw");
+    await page.close();
+  }
+
+  // ---- The CSV tables: F9 and the button, byte for byte the native ones ----
+  const csvCases = [
+    { name: "the defaults' Draw", keys: DOWN(6) + "<Enter>" },
+    { name: "a 0.0306 ms period over 20 ms",
+      keys: "<Down><Enter>0.0306<Enter><Down><Down><Enter>20<Enter>" + DOWN(3) + "<Enter>" },
+  ];
+  let round = 0;
+  for (const c of csvCases) {
+    const { page, cdp } = await openPage();
+    await type(page, cdp, c.keys);
+    const n = native(["--keys", c.keys, "--csv", "c.csv", "--csv-reports", "r.csv"]);
+    for (const how of ["F9", "the CSV button"]) {
+      fs.rmSync(downloads, { recursive: true, force: true });
+      fs.mkdirSync(downloads);
+      ++round;
+      if (how === "F9") await page.keyboard.press("F9");
+      else await page.click('#tools button[data-action="csv"]');
+      const files = await downloaded(downloads, /^tarvel-.*\.csv$/, 2);
+      const curves = files.find((f) => !f.endsWith("-reports.csv"));
+      const reports = files.find((f) => f.endsWith("-reports.csv"));
+      const bytes = (f) => (f ? fs.readFileSync(path.join(downloads, f)) : Buffer.alloc(0));
+      check(curves && bytes(curves).equals(n.read("c.csv")),
+            `${c.name}, ${how}: ${curves} is the native --csv byte for byte`);
+      check(reports && bytes(reports).equals(n.read("r.csv")) && reports === curves.replace(".csv", "-reports.csv"),
+            `${c.name}, ${how}: ${reports} is the native --csv-reports byte for byte`);
+      const note = await noticeOf(page);
+      check(note === `curves downloaded as ${curves} and reports as ${reports}`, `${how}: the notice ("${note}")`);
+    }
+    await page.close();
+  }
+  {
+    const { page } = await openPage();
+    await page.keyboard.press("F9");
+    const note = await noticeOf(page);
+    check(note === "curves not saved: no curves drawn yet (choose Draw first)", `F9 before a Draw ("${note}")`);
+    await page.close();
+  }
+
+  // ---- The buttons: screenshot and HardCopy ----
+  {
+    const keys = "<Down><Enter>5<Enter>" + DOWN(5) + "<Enter>";
+    const { page, cdp } = await openPage();
+    await type(page, cdp, keys);
+    fs.rmSync(downloads, { recursive: true, force: true });
+    fs.mkdirSync(downloads);
+    await page.click('#tools button[data-action="screenshot"]');
+    const [shot] = await downloaded(downloads, /^tarvel-.*\.png$/, 1);
+    check(shot && rgbOf(readPalettePng(path.join(downloads, shot))).equals(native(["--keys", keys]).rgb),
+          `the screenshot button: ${shot} holds the screen`);
+    check((await noticeOf(page)) === `screenshot downloaded as ${shot}`, "the screenshot button: the notice");
+    // HardCopy from the marker on Draw: three down and Enter, as a user.
+    await page.click('#tools button[data-action="hardcopy"]');
+    await idle(page);
+    const files = await downloaded(downloads, /^hardcopy-.*\.(prn|png)$/, 2);
+    const n = native(["--keys", keys + DOWN(3) + "<Enter>"]);
+    const prn = files.find((f) => f.endsWith(".prn"));
+    check(prn && fs.readFileSync(path.join(downloads, prn)).equals(n.read("print.prn")),
+          `the HardCopy button: ${prn} is the native printout of the same screen`);
+    sameScreen(await canvasRgb(page), n.rgb, "after the HardCopy button");
+    const note = await noticeOf(page);
+    check(note.includes("downloaded") && !note.includes("printed"), `the HardCopy button: the notice ("${note}")`);
+    // Not while an item is being edited: the keys would go into the line.
+    await type(page, cdp, DOWN(4) + "<Enter>");  // the tick step's line is open
+    await page.click('#tools button[data-action="hardcopy"]');
+    const busy = await noticeOf(page);
+    check(busy.startsWith("HardCopy: the program is busy"), `the HardCopy button during an edit ("${busy}")`);
+    await page.close();
+  }
+
+  // ---- A link to this figure ----
+  {
+    const keys = "<Enter>a&b 日本<Enter><Down><Enter>0.0306<Enter><Down><Enter>90<Enter>" + DOWN(4) + "<Enter>";
+    const { page, cdp } = await openPage(query({ lang: "ja" }));
+    await type(page, cdp, keys);
+    await page.click('#tools button[data-action="link"]');
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("link to this figure"));
+    const link = await page.evaluate(() => window.tarvelLastLink);
+    const params = new URL(link).searchParams;
+    check(params.get("period") === "0.0306" && params.get("angle") === "90" && params.get("memo") === "a&b 日本" &&
+          params.get("end") === "13" && params.get("start") === "0" && params.get("tick") === "2" &&
+          params.has("draw") && params.get("clock") === clock && params.get("lang") === "ja" &&
+          link.startsWith(base), `the link holds the form's values and keeps the other parameters (${link})`);
+    const note = await noticeOf(page);
+    check(note.includes(link), `the link is in the notice ("${note}")`);
+    await page.close();
+    const linked = await browser.newPage();
+    await linked.goto(link);
+    await idle(linked);
+    const args = [];
+    for (const name of ["memo", "period", "angle", "end", "start", "tick"]) args.push("--" + name, params.get(name));
+    sameScreen(await canvasRgb(linked), native([...args, "--draw"]).rgb, "the linked page");
+    await linked.close();
+  }
+
+  // ---- The screen's text for screen readers ----
+  {
+    const keys = DOWN(6) + "<Enter>";
+    const { page, cdp } = await openPage();
+    await type(page, cdp, keys);
+    const mirror = await page.evaluate(() => {
+      const m = document.getElementById("screen-text");
+      const c = document.getElementById("screen");
+      return { lines: [...m.children].map((e) => e.textContent), live: m.getAttribute("aria-live"),
+               role: c.getAttribute("role"), label: c.getAttribute("aria-label") };
+    });
+    const text = native(["--keys", keys]).text.split("\n").slice(0, 30);
+    check(mirror.lines.length === 30 && mirror.lines.every((l, i) => l === text[i]),
+          "the page text holds the screen's 30 text lines (info line, form, reports) as --text does");
+    check(mirror.live === "polite" && mirror.role === "img" && mirror.label,
+          `the text is announced politely, the canvas is a named image ("${mirror.label}")`);
+    await page.close();
+  }
+
+  // ---- Opened from a file ----
+  {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    await page.goto("file://" + path.resolve(pageDir, "index.html") + query({ period: "5", draw: "" }));
+    await idle(page);
+    sameScreen(await canvasRgb(page), native(["--period", "5", "--draw"]).rgb, "the page from file://");
+    check(errors.length === 0, `from file://: no page errors (${errors.join("; ")})`);
+    await page.close();
+  }
+} finally {
+  server.close();
+}
+
+// ---- Installed and offline, from a sub-path ----
+{
+  const prefix = "/course/week-3/tarvel/";
+  const sub = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://x");
+    if (!url.pathname.startsWith(prefix)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const name = url.pathname.slice(prefix.length) || "index.html";
+    fs.readFile(path.join(pageDir, path.normalize(name)), (err, data) => {
+      if (err) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".png": "image/png",
+                      ".webmanifest": "application/manifest+json" };
+      res.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream" });
+      res.end(data);
+    });
+  });
+  await new Promise((resolve) => sub.listen(0, "127.0.0.1", resolve));
+  const home = `http://127.0.0.1:${sub.address().port}${prefix}`;
+  // The default profile: an incognito one cannot install.
+  const page = await browser.newPage();
+  try {
+    await page.goto(home + query({}));
+    await idle(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    const installability = await cdp.send("Page.getInstallabilityErrors");
+    const manifest = await cdp.send("Page.getAppManifest");
+    check(installability.installabilityErrors.length === 0,
+          `installable (${JSON.stringify(installability.installabilityErrors)})`);
+    check(manifest.url === home + "manifest.webmanifest" && manifest.errors.length === 0,
+          `the manifest from the sub-path (${manifest.url}, ${JSON.stringify(manifest.errors)})`);
+    // Offline, with the server gone: the page starts from the cache.
+    sub.close();
+    sub.closeAllConnections();
+    await page.setOfflineMode(true);
+    await page.goto(home + query({ period: "5", draw: "" }));
+    await idle(page);
+    sameScreen(await canvasRgb(page), native(["--period", "5", "--draw"]).rgb, "offline from the sub-path");
+  } finally {
+    await page.close();
+    sub.close();
+  }
+}
+await browser.close();
+
+if (failures) {
+  console.log(`${failures} check(s) failed; the files are kept in ${work}`);
+  process.exit(1);
+}
+fs.rmSync(work, { recursive: true, force: true });
+console.log("all export checks passed");
