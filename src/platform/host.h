@@ -16,6 +16,19 @@ struct DateTime {
   std::uint8_t month, day, hour, minute, second, hundredths;
 };
 
+// A value typed into the form that the form dropped, as the application
+// reports it to the front end (the emulated screen says nothing of it).
+enum class Refusal : std::uint8_t {
+  notANumber,  // the line does not read as a number
+  outOfRange,  // a number outside [min, max]
+};
+struct RefusedInput {
+  std::uint16_t item;  // the form item's index
+  Refusal reason;
+  double min, max;    // what the item takes
+  const char* typed;  // the line as typed, Shift-JIS, NUL-terminated
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -34,6 +47,9 @@ class Host {
   // The printer port: one byte at a time, then the end of a print job.
   virtual void PrinterByte(std::uint8_t byte) = 0;
   virtual void PrinterJobEnd() = 0;
+  // The form dropped a typed value; the front end may say so in its own
+  // notice area.
+  virtual void InputRefused(const RefusedInput& refused) { static_cast<void>(refused); }
 };
 
 }  // namespace platform
