@@ -27,7 +27,7 @@ constexpr Slot kHelpLine = {0, 78};
 constexpr Slot MenuCaption(std::uint8_t labelWidth) {
   return {static_cast<std::uint8_t>(labelWidth + 3), 22};
 }
-constexpr Slot kTau = {22, 28};    // the information line's start
+constexpr Slot kTau = {22, 29};    // the information line's start (τ is two columns)
 constexpr Slot kLine = {0, 78};    // a Guide line
 constexpr Slot kLimit = {24, 78};  // after the information line's two blanks
 
@@ -162,7 +162,7 @@ constexpr Notes kJapaneseNotes = {
      {"Quit", ""}},
     "{name}: {range}。{typed} は範囲外です",
     "{name}: {range}。「{typed}」は数値ではありません",
-    "{min} から {max} までの数値 ({unit})",
+    "{min} から {max} {unit} までの数値",
 };
 
 constexpr Notes kEnglishNotes = {

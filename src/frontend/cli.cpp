@@ -8,15 +8,16 @@
 namespace frontend {
 
 const char kUsage[] =
-    "usage: tarvel [--printer DEST] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-    "       tarvel --headless [--keys SCRIPT | --keys-file FILE] [--screenshot FILE.png]\n"
-    "                         [--text FILE.txt] [--csv FILE.csv] [--printer DEST]\n"
-    "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "usage: tarvel [--lang ja|en] [--printer DEST] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "       tarvel --headless [--lang ja|en] [--keys SCRIPT | --keys-file FILE]\n"
+    "                         [--screenshot FILE.png] [--text FILE.txt] [--csv FILE.csv]\n"
+    "                         [--printer DEST] [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --help | --version\n"
     "\n"
     "Transient response of a series C-R circuit (R = 2 kOhm, C = 1 uF) to a DC step,\n"
     "a sine and a cut sine, solved by Euler's method.\n"
     "\n"
+    "  --lang ja|en       the screen's language: Japanese (the default) or English\n"
     "  --headless         run without a window; keys come from a key script\n"
     "  --keys SCRIPT      the keys to type, e.g. '<Down><Enter>5<Enter>'\n"
     "  --keys-file FILE   read the key script from FILE ('-' for standard input)\n"
@@ -70,6 +71,12 @@ std::optional<platform::DateTime> ParseClock(const std::string& text) {
                             0};
 }
 
+std::optional<app::Language> ParseLanguage(const std::string& text) {
+  if (text == "ja") return app::Language::ja;
+  if (text == "en") return app::Language::en;
+  return std::nullopt;
+}
+
 ParseOutcome ParseCommandLine(int argc, char** argv) {
   ParseOutcome out;
   enum {
@@ -83,7 +90,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     kClock,
     kScale,
     kHelp,
-    kVersionOpt
+    kVersionOpt,
+    kLang
   };
   static const option kOptions[] = {
       {"headless", no_argument, nullptr, kHeadless},
@@ -97,6 +105,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       {"scale", required_argument, nullptr, kScale},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersionOpt},
+      {"lang", required_argument, nullptr, kLang},
       {nullptr, 0, nullptr, 0},
   };
   optind = 0;  // a fresh scan (the GNU form, which also resets its state)
@@ -136,6 +145,14 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         o.scale = static_cast<int>(n);
         break;
       }
+      case kLang:
+        if (const auto language = ParseLanguage(arg)) {
+          o.language = *language;
+        } else {
+          out.error = "bad --lang '" + arg + "': expected ja or en";
+          return out;
+        }
+        break;
       case kHelp: o.help = true; break;
       case kVersionOpt: o.version = true; break;
       case ':':

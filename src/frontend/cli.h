@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/config.h"
 #include "platform/host.h"
 
 namespace frontend {
@@ -19,7 +20,8 @@ struct Options {
   std::optional<std::string> csv;  // the last Draw's curves
   std::optional<std::string> printer;
   std::optional<platform::DateTime> clock;
-  int scale = 0;  // 0: the largest that fits
+  int scale = 0;                               // 0: the largest that fits
+  app::Language language = app::Language::ja;  // --lang
 };
 
 struct ParseOutcome {
@@ -29,6 +31,8 @@ struct ParseOutcome {
 
 ParseOutcome ParseCommandLine(int argc, char** argv);
 std::optional<platform::DateTime> ParseClock(const std::string& text);
+// "ja" or "en".
+std::optional<app::Language> ParseLanguage(const std::string& text);
 
 extern const char kUsage[];
 extern const char kVersion[];
