@@ -10,18 +10,6 @@ ParameterSet params;
 
 namespace {
 
-struct NumericRow {
-  Item item;
-  double value, min, max;
-  bool captionIsHelp;  // the period row keeps its caption as its help text
-};
-
-constexpr NumericRow kNumericRows[] = {
-    {Item::period, 2.0, 0.0, 1000.0, true}, {Item::angle, 180.0, 0.0, 360.0, false},
-    {Item::end, 13.0, 0.0, 1000.0, false},  {Item::start, 0.0, 0.0, 1000.0, false},
-    {Item::tick, 2.0, 0.0, 1000.0, false},
-};
-
 // In the order the table is filled.
 constexpr Item kMenuRows[] = {Item::guide,    Item::draw, Item::erase,
                               Item::hardCopy, Item::init, Item::quit};
@@ -56,7 +44,7 @@ void BuildFieldTable(bool withMemo) {
     r.valueColumn = 18;
     r.editable = true;
   }
-  for (const NumericRow& row : kNumericRows) {
+  for (const ParameterRow& row : kParameterRows) {
     winat::FormItem& r = items[Index(row.item)];
     platform::TextCopy(texts::Get(texts::Label(row.item)), r.label);
     r.realValue = row.value;

@@ -20,6 +20,19 @@ struct ParameterSet {
   char memo[101] = {};
 };
 
+// A numeric row's default and the range the form takes, in the unit it is
+// typed in (ms, or degrees for the angle).
+struct ParameterRow {
+  Item item;
+  double value, min, max;
+  bool captionIsHelp;  // the period row keeps its caption as its help text
+};
+inline constexpr ParameterRow kParameterRows[] = {
+    {Item::period, 2.0, 0.0, 1000.0, true}, {Item::angle, 180.0, 0.0, 360.0, false},
+    {Item::end, 13.0, 0.0, 1000.0, false},  {Item::start, 0.0, 0.0, 1000.0, false},
+    {Item::tick, 2.0, 0.0, 1000.0, false},
+};
+
 // Menu item indices of the field table.
 constexpr std::uint16_t menuDraw = Index(Item::draw);
 constexpr std::uint16_t menuErase = Index(Item::erase);

@@ -2,8 +2,7 @@
 // front ends' notes on refused values.
 #include "app/texts.h"
 
-#include <charconv>
-#include <cstring>
+#include <cstdio>
 
 #include "app/sjis.h"
 #include "platform/encoding.h"
@@ -192,10 +191,11 @@ void Replace(std::string& text, const std::string& field, const std::string& val
   if (at != std::string::npos) text.replace(at, field.size(), value);
 }
 
+// The program never changes LC_NUMERIC, so the point is '.'.
 std::string Number(double value) {
   char digits[32];
-  const auto r = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, r.ptr);
+  std::snprintf(digits, sizeof digits, "%.15g", value);
+  return digits;
 }
 
 // The form's field an entry is copied into, if smaller than kCapacity.
@@ -250,6 +250,10 @@ std::string Problem(Language language, Id id) {
 
 std::string ItemName(Language language, tarveld::Item item) {
   return NotesOf(language).items[tarveld::Index(item)].name;
+}
+
+std::string ItemUnit(Language language, tarveld::Item item) {
+  return NotesOf(language).items[tarveld::Index(item)].unit;
 }
 
 std::string RefusalNote(Language language, const platform::RefusedInput& refused) {

@@ -118,6 +118,7 @@ std::string Problem(app::Language language, Id id);
 
 // The item's name and the unit it is typed in, in the language.
 std::string ItemName(app::Language language, tarveld::Item item);
+std::string ItemUnit(app::Language language, tarveld::Item item);
 // "period: a number from 0 to 1000 ms", and what was typed when it was not
 // a number or out of range.
 std::string RefusalNote(app::Language language, const platform::RefusedInput& refused);

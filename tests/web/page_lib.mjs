@@ -109,9 +109,12 @@ export async function canvasRgb(page) {
   return Buffer.from(b64, "base64");
 }
 
-// Opens the page and waits for the program's first wait for a key.
-export async function openPage(browser, base, query = `?clock=${clock}`) {
+// Opens the page (in a browser, or a browser context) and waits for the program's first wait for a key; by
+// default in Japanese, as the native program's default. The help starts folded (as after a first visit) unless before says otherwise:
+// before(page) runs ahead of the page's own scripts.
+export async function openPage(browser, base, query = `?clock=${clock}&lang=ja`, before = foldedHelp) {
   const page = await browser.newPage();
+  if (before) await before(page);
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -119,6 +122,10 @@ export async function openPage(browser, base, query = `?clock=${clock}`) {
   await idle(page);
   const cdp = await page.createCDPSession();
   return { page, cdp, errors };
+}
+
+export async function foldedHelp(page) {
+  await page.evaluateOnNewDocument(() => localStorage.setItem("tarvel.help", "folded"));
 }
 
 // ---- PNG files (8-bit palette, as the native program writes them) ----

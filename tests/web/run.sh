@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser page in headless Chromium against the native headless runner
-# (page_test.mjs). Installs puppeteer-core from the lockfile when missing; it
+# (page_test.mjs), and its languages and help (lang_test.mjs). Installs puppeteer-core from the lockfile when missing; it
 # drives the system's Chromium and downloads no browser.
 #
 # usage: tests/web/run.sh PAGE-FOLDER NATIVE-BUILD-FOLDER [--page-screenshot=FILE]
@@ -17,4 +17,5 @@ cd "$here"
 if [ ! -d node_modules/puppeteer-core ]; then
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 fi
-exec node page_test.mjs "$page" "$native" "$@"
+node page_test.mjs "$page" "$native" "$@"
+exec node lang_test.mjs "$page" "$native"

@@ -24,8 +24,9 @@ var TarvelPage = (function () {
   // fits, so that every pixel stays a crisp square.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const width = document.documentElement.clientWidth;
-    const height = window.innerHeight - noticeLine.offsetHeight - 8;
+    const room = TarvelHelp.reserved();
+    const width = document.documentElement.clientWidth - room.width;
+    const height = window.innerHeight - noticeLine.offsetHeight - room.height - 8;
     const devicePixels = Math.max(1, Math.floor(Math.min(width * ratio / WIDTH,
                                                          height * ratio / HEIGHT)));
     scale = devicePixels / ratio;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/tarveld.h"
+#include "app/texts.h"
 #include "escp/escp.h"
 #include "frontend/browser_keys.h"
 #include "frontend/cli.h"
@@ -54,6 +56,11 @@ EM_JS(int, tarvel_page_clock_param, (char* out, int capacity), {
   return lengthBytesUTF8(value);
 });
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
+// The page's language (help.js): 0 Japanese, 1 English, plus 2 when ?lang=
+// named neither (the browser's language is used).
+EM_JS(int, tarvel_page_language, (), { return TarvelHelp.code; });
+EM_JS(void, tarvel_page_parameters, (const char* json),
+      { TarvelHelp.setParameters(UTF8ToString(json)); });
 
 namespace {
 
@@ -72,8 +79,8 @@ constexpr std::array<std::uint8_t, 6> kPaperColours = {0xFF, 0xFF, 0xFF, 0x00, 0
 
 class PageHost : public platform::Host {
  public:
-  explicit PageHost(std::optional<platform::DateTime> clockStart)
-      : clockStart_(clockStart), startedMs_(tarvel_page_now_ms()) {}
+  PageHost(std::optional<platform::DateTime> clockStart, app::Language language)
+      : clockStart_(clockStart), startedMs_(tarvel_page_now_ms()), language_(language) {}
 
   // A check for a key that finds none. The first one after the program did
   // something only lets the page catch up; a second in a row means the
@@ -146,6 +153,11 @@ class PageHost : public platform::Host {
     job_.clear();
   }
 
+  // Said on the notice line; the screen shows nothing of it.
+  void InputRefused(const platform::RefusedInput& refused) override {
+    tarvel_page_notice(texts::RefusalNote(language_, refused).c_str());
+  }
+
   void Key(platform::Machine& m, platform::Key key) {
     m.PushKey(key);
     ++pushed_;
@@ -199,6 +211,7 @@ class PageHost : public platform::Host {
 
   std::optional<platform::DateTime> clockStart_;
   double startedMs_;
+  app::Language language_;
   std::uint64_t shownVersion_ = ~std::uint64_t{0};
   decltype(platform::Machine::frame) shown_{};
   std::vector<std::uint8_t> rgba_ =
@@ -210,6 +223,32 @@ class PageHost : public platform::Host {
   std::string job_;
   std::set<std::string> given_;
 };
+
+// The form's parameters for the page's help, in its language.
+std::string ParametersJson(app::Language language) {
+  auto quoted = [](const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out + "\"";
+  };
+  auto number = [](double value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%g", value);
+    return std::string(digits);
+  };
+  std::string json = "[";
+  for (const tarveld::ParameterRow& row : tarveld::kParameterRows) {
+    if (json.size() > 1) json += ",";
+    json += "{\"name\":" + quoted(texts::ItemName(language, row.item)) +
+            ",\"unit\":" + quoted(texts::ItemUnit(language, row.item)) +
+            ",\"min\":" + number(row.min) + ",\"max\":" + number(row.max) +
+            ",\"value\":" + number(row.value) + "}";
+  }
+  return json + "]";
+}
 
 platform::Machine* gMachine = nullptr;
 PageHost* gHost = nullptr;
@@ -252,13 +291,22 @@ int main() {
           "(1980 to 2099); the browser's clock is used");
     }
   }
+  const int code = tarvel_page_language();
+  const app::Language language = (code & 1) ? app::Language::en : app::Language::ja;
+  if (code & 2) {
+    tarvel_page_notice(language == app::Language::en
+                           ? "bad ?lang= in the address: expected en or ja; the browser's "
+                             "language is used"
+                           : "?lang= には en か ja を指定してください。ブラウザの言語を使います");
+  }
+  tarvel_page_parameters(ParametersJson(language).c_str());
   static platform::Machine machine;
-  static PageHost host(clock);
+  static PageHost host(clock, language);
   gMachine = &machine;
   gHost = &host;
   platform::ResetMachine(machine, &host);
   host.Present(machine);
-  frontend::RunMainProgram(machine);
+  frontend::RunMainProgram(machine, app::RunConfig{language});
   host.Present(machine);
   gHost = nullptr;
   tarvel_page_ended();
