@@ -105,7 +105,7 @@ constexpr Entry kEnglish[] = {
     {Id::tauLabel, "  τ=CR=", kTau},
     {Id::guide1, "Transients of a C-R circuit under a cut sine, solved by Euler's method ", kLine},
     {Id::guide2, "  Green: the response to a DC step of 10[V] ", kLine},
-    {Id::guide3, "  Red, orange: sine and its response;  cyan, yellow: cut sine and response ",
+    {Id::guide3, "  Red, orange: sine and its response; cyan, yellow: cut sine and its response ",
      kLine},
     {Id::guide4, "  fc=1/(2πCR), the cut-off frequency ", kLine},
     {Id::guide5, "  Lower left: the voltage of C at each switch-off and period end ", kLine},
