@@ -149,6 +149,7 @@ inline Real EulerStep(Real q, Real e, Real dt) {
 void Init(const app::RunConfig& config) {
   state.config = config;
   platform::TextCopy(texts::Get(texts::Id::title), state.titleText);
+  hardcpts::SetUsageText(texts::Get(texts::Id::hardCopyUsage));
   state.headLineBuf[0] = '\0';
   state.omega = 0.0;
   state.stepCount = 0;

@@ -29,6 +29,9 @@ constexpr Slot MenuCaption(std::uint8_t labelWidth) {
 constexpr Slot kTau = {22, 29};    // the information line's start (τ is two columns)
 constexpr Slot kLine = {0, 78};    // a Guide line
 constexpr Slot kLimit = {24, 78};  // after the information line's two blanks
+constexpr Slot kErrorLine = {0, 78};
+// The parameters' names of the call, in either language.
+constexpr char kHardCopyUsage[] = "   VGAHardCopy/type/xL/xR/yH/yL/mode=33,38,39/nn";
 
 constexpr Entry kJapanese[] = {
     {Id::title, "C-R 回路に正弦波のかけら印加  ", kTitle},
@@ -73,6 +76,7 @@ constexpr Entry kJapanese[] = {
     {Id::limitSteps, "ステップ数が多すぎます。周期を長くしてください", kLimit},
     {Id::limitTimeScale, "時間軸目盛[ms] は 0 より大きくしてください", kLimit},
     {Id::limitTicks, "時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください", kLimit},
+    {Id::hardCopyUsage, kHardCopyUsage, kErrorLine},
 };
 
 // Written for students; the symbols (τ, π), numbers and units as on the
@@ -121,6 +125,7 @@ constexpr Entry kEnglish[] = {
     {Id::limitSteps, "Too many steps: make the period longer", kLimit},
     {Id::limitTimeScale, "Time tick [ms] must be more than 0", kLimit},
     {Id::limitTicks, "Time tick must be at least 1/10000 of the span", kLimit},
+    {Id::hardCopyUsage, kHardCopyUsage, kErrorLine},
 };
 
 template <std::size_t N>

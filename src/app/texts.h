@@ -68,6 +68,8 @@ enum class Id : std::uint16_t {
   limitSteps,
   limitTimeScale,
   limitTicks,
+  // The hard copy's usage line, on standard error.
+  hardCopyUsage,
   count
 };
 
