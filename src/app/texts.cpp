@@ -226,14 +226,19 @@ void Init(Language language) {
   }
 }
 
-platform::ConstText Get(Id id) { return state.sjis[static_cast<std::size_t>(id)]; }
+platform::ConstText Get(Id id) {
+  static const char kNone[1] = "";
+  if (id >= Id::count) return kNone;
+  return state.sjis[static_cast<std::size_t>(id)];
+}
 
 Id Label(tarveld::Item item) {
   return static_cast<Id>(static_cast<std::size_t>(Id::labelMemo) + tarveld::Index(item));
 }
 
 Id Caption(tarveld::Item item) {
-  // The memo has no caption of its own: its text is what the user typed.
+  // The memo has no caption of its own (its text is what the user typed):
+  // Id::count, whose text is empty.
   if (item == tarveld::Item::memo) return Id::count;
   return static_cast<Id>(static_cast<std::size_t>(Id::captionPeriod) + tarveld::Index(item) - 1);
 }

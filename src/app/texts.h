@@ -105,7 +105,8 @@ extern State state;
 // The texts of a language, converted once.
 void Init(app::Language language = app::Language::ja);
 
-// A text of the current language, Shift-JIS, NUL-terminated in its array.
+// A text of the current language, Shift-JIS, NUL-terminated in its array
+// (empty for Id::count).
 platform::ConstText Get(Id id);
 Id Label(tarveld::Item item);
 Id Caption(tarveld::Item item);  // the numeric rows' and menu rows' captions
