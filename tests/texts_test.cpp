@@ -11,7 +11,9 @@
 #include "app/items.h"
 #include "app/sjis.h"
 #include "app/texts.h"
+#include "escp/escp.h"
 #include "platform/encoding.h"
+#include "pngfile/pngfile.h"
 #include "test_files.h"
 #include "test_machine.h"
 
@@ -226,6 +228,42 @@ TEST(JapaneseScreen, IsTheDefaultAndUnchanged) {
     while (!want.empty() && want.back() == ' ') want.pop_back();
     EXPECT_EQ(s.rows[row], want) << "row " << row;
   }
+}
+
+TEST(EnglishScreen, PrintsAsItIsShown) {
+  // The Guide, then HardCopy: the printout is the English screen, dot for
+  // pixel, right of the five-column margin (90 dots).
+  testing_support::ScratchDir scratch;
+  testing_support::WriteFile(scratch.Dir() / "keys.txt",
+                             kGuide + KeysTo(Item::hardCopy) + "<Enter>");
+  const testing_support::RunResult r = testing_support::RunBinary(
+      TARVEL_BINARY, scratch,
+      "--headless --lang en --keys-file keys.txt --printer out.prn --screenshot screen.png "
+      "--text screen.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const escp::Rendering printout =
+      escp::Render(testing_support::ReadFile(scratch.Dir() / "out.prn"));
+  ASSERT_TRUE(printout.problems.empty());
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> screen;
+  std::string error;
+  ASSERT_TRUE(pngfile::ReadPalettePng(scratch.Path("screen.png"), width, height, screen, error))
+      << error;
+  int differing = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      // After the print the form's first blank lands where the blanking
+      // left the cursor (column 24 of row 22), so that cell differs.
+      if (y / 16 == 22 && x / 8 == 24) continue;
+      if (printout.page.Black(90 + x, y) != (screen[y * 640 + x] != 0) && differing++ == 0) {
+        ADD_FAILURE() << "first difference at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  // And what it prints is English: the Guide from row 15.
+  const std::string text = testing_support::ReadFile(scratch.Dir() / "screen.txt");
+  EXPECT_NE(text.find("\nTransients of a C-R circuit under a cut sine"), std::string::npos) << text;
 }
 
 // ---- A refused value, said outside the screen ----
