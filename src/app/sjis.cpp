@@ -9,7 +9,7 @@
 
 namespace app {
 
-void SetSjis(std::string_view utf8, platform::Text dst) {
+bool SetSjis(std::string_view utf8, platform::Text dst) {
   const auto sjis = platform::Utf8ToSjis(utf8);
   if (!sjis) {
     // Only the program's own constant texts come here: a failure is a
@@ -18,6 +18,7 @@ void SetSjis(std::string_view utf8, platform::Text dst) {
     std::abort();
   }
   platform::TextCopy(platform::ConstText(sjis->c_str(), sjis->size() + 1), dst);
+  return sjis->size() <= dst.size();
 }
 
 }  // namespace app

@@ -8,7 +8,9 @@
 
 namespace app {
 
-// dst := the Shift-JIS form of utf8, cut to dst's capacity.
-void SetSjis(std::string_view utf8, platform::Text dst);
+// dst := the Shift-JIS form of utf8. FALSE when it does not fit dst whole
+// (dst then holds what fits); the texts test keeps every text of the
+// program from coming here too long.
+[[nodiscard]] bool SetSjis(std::string_view utf8, platform::Text dst);
 
 }  // namespace app

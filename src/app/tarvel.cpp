@@ -7,8 +7,8 @@
 #include <new>
 
 #include "app/curvelog.h"
-#include "app/sjis.h"
 #include "app/tarveld.h"
+#include "app/texts.h"
 #include "drawing/hardcpts.h"
 #include "drawing/mygrapha.h"
 #include "graphxy/graphxy.h"
@@ -54,33 +54,6 @@ constexpr std::size_t kVoltagePlace = 7;
 // Limits of a drawing that ends in reasonable time.
 constexpr Real kMaxPeriods = 32768.0;
 constexpr Real kMaxTimeTicks = 10000.0;
-
-constexpr const char* kGuideLines[10] = {
-    "C-R 回路に 切断正弦波 印加時の過渡現象をオイラー法で解く ",
-    "  緑： DC 10[V] 印可時の応答 ",
-    "  赤、橙：正弦波とその応答、 空色、黄：切断印加波形とその応答 ",
-    "  fc=1/(2πCR) である ",
-    "  切換え時のＣの電圧を左下に表示する ",
-    "  定常状態を見る計算時間は緑が整定する迄で良いだろう ",
-    "  ステップ幅は最低 50 個/周期 を保証する ",
-    "  計算の開始、終了時刻を指定出来る ",
-    "  任意の項目を変更出来る, Enter をタイプすると可能  ",
-    "  HardCopy Printer は ESC/P を使う  ",
-};
-
-// Texts converted once at start.
-struct Texts {
-  char guide[10][81];
-  char tauLabel[16];
-  char limitPeriod[81];
-  char limitCalcEnd[81];
-  char limitStartEnd[81];
-  char limitPeriods[81];
-  char limitSteps[81];
-  char limitTimeScale[81];
-  char limitTicks[81];
-};
-Texts texts;
 
 void GraphSetUp() {
   const tarveld::ParameterSet& p = tarveld::params;
@@ -128,7 +101,7 @@ void InformationLine() {
   const bool fixed =
       FixedColumns(fShown, fDecimals) <= kNumberPlace && FixedColumns(r, rDecimals) <= kNumberPlace;
   ibmscree::CursorTo(22, 3);
-  platform::WriteText(texts.tauLabel);
+  platform::WriteText(texts::Get(texts::Id::tauLabel));
   platform::WriteRealFixed(kTauShown, 1, 4);
   platform::WriteText("[ms]");
   platform::WriteText("  f=");
@@ -185,23 +158,16 @@ inline Real EulerStep(Real q, Real e, Real dt) {
 
 void Init(const app::RunConfig& config) {
   state.config = config;
-  app::SetSjis("C-R 回路に正弦波のかけら印加  ", state.titleText);
+  platform::TextCopy(texts::Get(texts::Id::title), state.titleText);
+  hardcpts::SetUsageText(texts::Get(texts::Id::hardCopyUsage));
   state.headLineBuf[0] = '\0';
   state.omega = 0.0;
   state.stepCount = 0;
   state.timeStep = 0.0;
-  for (int i = 0; i < 10; ++i) app::SetSjis(kGuideLines[i], texts.guide[i]);
-  app::SetSjis("  τ=CR=", texts.tauLabel);
-  app::SetSjis("周期[ms] は 0 より大きくしてください", texts.limitPeriod);
-  app::SetSjis("計算時間終了[ms] は 0 より大きくしてください", texts.limitCalcEnd);
-  app::SetSjis("計算時間開始[ms] は 計算時間終了[ms] 以下にしてください", texts.limitStartEnd);
-  app::SetSjis("計算時間終了 は 周期 の 32768 倍未満にしてください", texts.limitPeriods);
-  app::SetSjis("ステップ数が多すぎます。周期を長くしてください", texts.limitSteps);
-  app::SetSjis("時間軸目盛[ms] は 0 より大きくしてください", texts.limitTimeScale);
-  app::SetSjis("時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください", texts.limitTicks);
 }
 
 void InitModules(const app::RunConfig& config) {
+  texts::Init(config.language);
   winat::Init();
   tarveld::Init();
   graphxy::Init();
@@ -227,19 +193,19 @@ const char* CheckParameters() {
   const char* why = nullptr;
   // Negated comparisons also catch values that are not numbers.
   if (!(p.period > 0)) {
-    why = texts.limitPeriod;
+    why = texts::Get(texts::Id::limitPeriod).data();
   } else if (!(p.calcEnd > 0)) {
-    why = texts.limitCalcEnd;
+    why = texts::Get(texts::Id::limitCalcEnd).data();
   } else if (!(p.calcStart <= p.calcEnd)) {
-    why = texts.limitStartEnd;
+    why = texts::Get(texts::Id::limitStartEnd).data();
   } else if (!(p.calcEnd / p.period < kMaxPeriods)) {
-    why = texts.limitPeriods;
+    why = texts::Get(texts::Id::limitPeriods).data();
   } else if (ChooseStepCount(p.period, p.calcEnd) == 0) {
-    why = texts.limitSteps;
+    why = texts::Get(texts::Id::limitSteps).data();
   } else if (!(p.timeScale > 0)) {
-    why = texts.limitTimeScale;
+    why = texts::Get(texts::Id::limitTimeScale).data();
   } else if (!((p.calcEnd - p.calcStart) / p.timeScale <= kMaxTimeTicks)) {
-    why = texts.limitTicks;
+    why = texts::Get(texts::Id::limitTicks).data();
   }
   return why;
 }
@@ -380,8 +346,8 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
 
 void ShowGuide() {
   ibmscree::CursorTo(0, 15);
-  for (const auto& line : texts.guide) {
-    platform::WriteText(line);
+  for (std::size_t line = 0; line < texts::kGuideLines; ++line) {
+    platform::WriteText(texts::Get(texts::Guide(line)));
     ibmscree::NewLine();
   }
 }

@@ -13,7 +13,7 @@ using platform::Real;
 
 struct State {
   app::RunConfig config;  // as the front end chose it for this run
-  char titleText[31];     // "C-R 回路に正弦波のかけら印加  " in Shift-JIS
+  char titleText[31];     // the title of the run's language, Shift-JIS
   char headLineBuf[86];
   // Values of the running Draw, read by the two solvers.
   Real omega;
@@ -23,10 +23,11 @@ struct State {
 extern State state;
 
 // The one reset of every module's state, in the order program start needs:
-// winat, tarveld (fills winat's table), graphxy, mygrapha, hardcpts,
-// curvelog, tarvel. The machine is not a module's: the front end resets it.
+// texts (the run's language), winat, tarveld (fills winat's table),
+// graphxy, mygrapha, hardcpts, curvelog, tarvel. The machine is not a module's: the front end
+// resets it.
 void InitModules(const app::RunConfig& config = {});
-// This module's own state (the texts) for a run configuration.
+// This module's own state for a run configuration (after texts::Init).
 void Init(const app::RunConfig& config = {});
 
 // The main program: mode 12h, the form, the menu loop until Quit.

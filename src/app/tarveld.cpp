@@ -1,7 +1,7 @@
 // The circuit's parameters: defaults, the form table that edits them, and reading it back.
 #include "app/tarveld.h"
 
-#include "app/sjis.h"
+#include "app/texts.h"
 #include "support/realconv.h"
 #include "textscreen/winat.h"
 
@@ -11,34 +11,9 @@ ParameterSet params;
 
 namespace {
 
-struct NumericRow {
-  int index;
-  const char* unit;
-  const char* label;
-  double value, min, max;
-  const char* caption;
-  bool captionIsHelp;  // the period row keeps its caption as its help text
-};
-
-constexpr NumericRow kNumericRows[] = {
-    {1, "ms", "周期[ms]", 2.0, 0.0, 1000.0, "周期", true},
-    {2, "deg", "導通角[deg]", 180.0, 0.0, 360.0, "導通角", false},
-    {3, "ms", "計算時間終了[ms]", 13.0, 0.0, 1000.0, "計算時間", false},
-    {4, "ms", "計算時間開始[ms]", 0.0, 0.0, 1000.0, "計算時間", false},
-    {5, "ms", "時間軸目盛[ms]", 2.0, 0.0, 1000.0, "時間軸の目盛り", false},
-};
-
-struct MenuRow {
-  int index;
-  const char* label;
-  const char* caption;
-};
-
 // In the order the table is filled.
-constexpr MenuRow kMenuRows[] = {
-    {8, "Guide", "概要"}, {6, "Draw", "図を描く"},        {7, "Erase", "図を消す"},
-    {9, "HardCopy", ""},  {10, "Init", "データを初期化"}, {11, "Quit", "終了"},
-};
+constexpr Item kMenuRows[] = {Item::guide,    Item::draw, Item::erase,
+                              Item::hardCopy, Item::init, Item::quit};
 
 }  // namespace
 
@@ -64,38 +39,34 @@ void BuildFieldTable(bool withMemo) {
   for (int i = 8; i <= 11; ++i) items[i].menuItem = true;
   if (withMemo) {
     winat::FormItem& r = items[0];
-    platform::TextCopy("memo", r.label);
+    platform::TextCopy(texts::Get(texts::Label(Item::memo)), r.label);
     r.kind = winat::textItem;
     r.text[0] = '\0';
     r.valueColumn = 18;
     r.editable = true;
   }
-  for (const NumericRow& row : kNumericRows) {
-    winat::FormItem& r = items[row.index];
-    app::SetSjis(row.label, r.label);
+  for (const ParameterRow& row : kParameterRows) {
+    winat::FormItem& r = items[Index(row.item)];
+    platform::TextCopy(texts::Get(texts::Label(row.item)), r.label);
     r.realValue = row.value;
     r.realMin = row.min;
     r.realMax = row.max;
-    char caption[101];
-    app::SetSjis(row.caption, caption);
     winat::SetItemText(row.captionIsHelp ? platform::Text(r.help) : platform::Text(r.text),
-                       caption);
+                       texts::Get(texts::Caption(row.item)));
   }
-  for (const MenuRow& row : kMenuRows) {
-    winat::FormItem& r = items[row.index];
-    app::SetSjis(row.label, r.label);
+  for (const Item item : kMenuRows) {
+    winat::FormItem& r = items[Index(item)];
+    platform::TextCopy(texts::Get(texts::Label(item)), r.label);
     r.kind = winat::textItem;
-    char caption[101];
-    app::SetSjis(row.caption, caption);
-    winat::SetItemText(r.text, caption);
+    winat::SetItemText(r.text, texts::Get(texts::Caption(item)));
     r.editable = false;
     r.menuItem = true;
   }
 }
 
 std::optional<NumberLimits> LimitsOf(Item item) {
-  for (const NumericRow& row : kNumericRows)
-    if (row.index == Index(item)) return NumberLimits{row.min, row.max, row.unit};
+  for (const ParameterRow& row : kParameterRows)
+    if (row.item == item) return NumberLimits{row.min, row.max, row.unit};
   return std::nullopt;
 }
 

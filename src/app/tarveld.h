@@ -22,6 +22,20 @@ struct ParameterSet {
   char memo[101] = {};
 };
 
+// A numeric row's default and the range the form takes, in the unit it is
+// typed in (ms, or degrees for the angle).
+struct ParameterRow {
+  Item item;
+  const char* unit;  // as the command line's messages write it
+  double value, min, max;
+  bool captionIsHelp;  // the period row keeps its caption as its help text
+};
+inline constexpr ParameterRow kParameterRows[] = {
+    {Item::period, "ms", 2.0, 0.0, 1000.0, true}, {Item::angle, "deg", 180.0, 0.0, 360.0, false},
+    {Item::end, "ms", 13.0, 0.0, 1000.0, false},  {Item::start, "ms", 0.0, 0.0, 1000.0, false},
+    {Item::tick, "ms", 2.0, 0.0, 1000.0, false},
+};
+
 // Menu item indices of the field table.
 constexpr std::uint16_t menuDraw = Index(Item::draw);
 constexpr std::uint16_t menuErase = Index(Item::erase);

@@ -14,9 +14,10 @@ State state;
 
 void Init() { state = State{}; }
 
+void SetUsageText(platform::ConstText text) { platform::TextCopy(text, state.usage); }
+
 namespace {
 
-constexpr char kUsage[] = "   VGAHardCopy/type/xL/xR/yH/yL/mode=33,38,39/nn";
 constexpr int kBandDots = 24;
 
 void PrinterOut(std::uint8_t byte) { platform::BiosPrinterOut(byte); }
@@ -115,7 +116,7 @@ bool AbortRequested() {
 void VGAHardCopy(char type, std::uint16_t xL, std::uint16_t xR, std::uint16_t yH, std::uint16_t yL,
                  std::int16_t mode, std::uint16_t nn, std::int16_t pixelScale) {
   if (type == 'E' && mode != 33 && mode != 38 && mode != 39) {
-    stderr_::WriteErrorLine(kUsage);
+    stderr_::WriteErrorLine(state.usage);
     return;
   }
   Init();  // the screen size, set again at every call

@@ -6,18 +6,23 @@
 #include <cstdint>
 
 #include "platform/machine.h"
+#include "platform/text.h"
 
 namespace hardcpts {
 
-// Pixels at or beyond these count as black.
 struct State {
+  // Pixels at or beyond these count as black.
   std::uint16_t screenWidth = platform::kScreenWidth;
   std::uint16_t screenHeight = platform::kScreenHeight;
+  // The usage line for a density it does not know, on standard error.
+  char usage[81] = "   VGAHardCopy/type/xL/xR/yH/yL/mode=33,38,39/nn";
 };
 extern State state;
 
-// The screen size; set again at every VGAHardCopy.
+// The screen size (set again at every VGAHardCopy) and the usage line.
 void Init();
+// The usage line in the run's language (the application's texts).
+void SetUsageText(platform::ConstText text);
 
 // Prints columns xL..xR in bands starting at row yH and every 24 rows
 // (12 when pixelScale is not 1) after it, while a band's first row is not

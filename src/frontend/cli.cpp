@@ -8,8 +8,9 @@
 namespace frontend {
 
 const char kUsage[] =
-    "usage: tarvel [PARAMETERS] [--printer DEST] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-    "       tarvel --headless [PARAMETERS] [--keys SCRIPT | --keys-file FILE]\n"
+    "usage: tarvel [--lang ja|en] [PARAMETERS] [--printer DEST] [--scale N]\n"
+    "              [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "       tarvel --headless [--lang ja|en] [PARAMETERS] [--keys SCRIPT | --keys-file FILE]\n"
     "                         [--screenshot FILE.png] [--text FILE.txt] [--csv FILE.csv]\n"
     "                         [--csv-reports FILE.csv] [--printer DEST]\n"
     "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
@@ -29,6 +30,7 @@ const char kUsage[] =
     "  --memo TEXT        the memo line (at most 88 bytes in Shift-JIS)\n"
     "  --draw             Draw with them\n"
     "\n"
+    "  --lang ja|en       the screen's language: Japanese (the default) or English\n"
     "  --headless         run without a window; keys come from a key script\n"
     "  --keys SCRIPT      the keys to type, e.g. '<Down><Enter>5<Enter>'\n"
     "  --keys-file FILE   read the key script from FILE ('-' for standard input)\n"
@@ -83,6 +85,12 @@ std::optional<platform::DateTime> ParseClock(const std::string& text) {
                             0};
 }
 
+std::optional<app::Language> ParseLanguage(const std::string& text) {
+  if (text == "ja") return app::Language::ja;
+  if (text == "en") return app::Language::en;
+  return std::nullopt;
+}
+
 ParseOutcome ParseCommandLine(int argc, char** argv) {
   ParseOutcome out;
   enum {
@@ -98,6 +106,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     kScale,
     kHelp,
     kVersionOpt,
+    kLang,
     kDraw,
     kNamed,  // one code a named value: kNamed + the item's index
   };
@@ -121,6 +130,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       {"scale", required_argument, nullptr, kScale},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersionOpt},
+      {"lang", required_argument, nullptr, kLang},
       {nullptr, 0, nullptr, 0},
   };
   optind = 0;  // a fresh scan (the GNU form, which also resets its state)
@@ -176,6 +186,14 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         o.scale = static_cast<int>(n);
         break;
       }
+      case kLang:
+        if (const auto language = ParseLanguage(arg)) {
+          o.language = *language;
+        } else {
+          out.error = "bad --lang '" + arg + "': expected ja or en";
+          return out;
+        }
+        break;
       case kHelp: o.help = true; break;
       case kVersionOpt: o.version = true; break;
       case ':':

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/config.h"
 #include "frontend/named_params.h"
 #include "platform/host.h"
 
@@ -23,6 +24,7 @@ struct Options {
   std::optional<platform::DateTime> clock;
   int scale = 0;          // 0: the largest that fits
   NamedParameters named;  // --period ... --memo, --draw: typed before the key script
+  app::Language language = app::Language::ja;  // --lang
 };
 
 struct ParseOutcome {
@@ -32,6 +34,8 @@ struct ParseOutcome {
 
 ParseOutcome ParseCommandLine(int argc, char** argv);
 std::optional<platform::DateTime> ParseClock(const std::string& text);
+// "ja" or "en".
+std::optional<app::Language> ParseLanguage(const std::string& text);
 
 extern const char kUsage[];
 extern const char kVersion[];

@@ -1,6 +1,7 @@
 // The headless Host: scripted keys on a virtual clock, sinks for stderr and printer.
 #include "frontend/headless_host.h"
 
+#include "app/texts.h"
 #include "frontend/clock.h"
 #include "platform/machine.h"
 
@@ -78,6 +79,15 @@ void HeadlessHost::PrinterJobEnd() {
     printJobs.push_back(printerBytes);
   }
   printerBytes.clear();
+}
+
+void HeadlessHost::InputRefused(const platform::RefusedInput& refused) {
+  std::string note = texts::RefusalNote(language, refused);
+  if (noteSink) {
+    noteSink(note);
+  } else {
+    notes.push_back(std::move(note));
+  }
 }
 
 }  // namespace frontend

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config.h"
 #include "frontend/key_script.h"
 #include "frontend/run.h"
 #include "platform/host.h"
@@ -33,6 +34,7 @@ class HeadlessHost : public platform::Host {
   void WriteStdErr(const char* bytes, std::size_t count) override;
   void PrinterByte(std::uint8_t byte) override;
   void PrinterJobEnd() override;
+  void InputRefused(const platform::RefusedInput& refused) override;
 
   std::uint64_t ElapsedMs() const { return nowMs_; }
   std::size_t UnreadKeys() const { return keys_.size() - next_; }
@@ -41,6 +43,11 @@ class HeadlessHost : public platform::Host {
   // Where standard error and print jobs go; by default they are collected.
   std::function<void(const char*, std::size_t)> stdErrSink;
   std::function<void(const std::string& job)> printJobSink;
+  // What the form refused, said in this language; collected in notes when
+  // no sink is set.
+  app::Language language = app::Language::ja;
+  std::function<void(const std::string& note)> noteSink;
+  std::vector<std::string> notes;
 
   std::string stdErrText;              // collected when no sink is set
   std::string printerBytes;            // the job being sent

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/curvelog.h"
+#include "app/texts.h"
 #include "frontend/clock.h"
 #include "frontend/files.h"
 #include "frontend/key_feeder.h"
@@ -76,6 +77,7 @@ class WindowHost : public platform::Host {
         clockStart_(options.clock),
         started_(Clock::now()),
         utf8Titles_(utf8Titles),
+        language_(options.language),
         printer_(options.printer, [this](const std::string& note) { Note(note, true); }),
         feeder_(ParseKeyScript(NamedParameterKeys(options.named), false).keys) {}
 
@@ -161,6 +163,11 @@ class WindowHost : public platform::Host {
   void PrinterJobEnd() override {
     printer_.SendJob(job_, Now());
     job_.clear();
+  }
+
+  // Said over the picture, as the other notices; the screen shows nothing.
+  void InputRefused(const platform::RefusedInput& refused) override {
+    Note(texts::RefusalNote(language_, refused), false);
   }
 
   // Tells the user on standard error and over the picture.
@@ -456,6 +463,7 @@ class WindowHost : public platform::Host {
   std::optional<platform::DateTime> clockStart_;
   Clock::time_point started_;
   bool utf8Titles_;
+  app::Language language_;
   Speaker speaker_;
   std::string job_;
   PrinterPort printer_;
@@ -581,7 +589,7 @@ int RunWindow(const Options& options) {
   platform::ResetMachine(machine, &host);
   if (!scaleNote.empty()) host.Notice(scaleNote);
   host.Show(machine);
-  const int status = RunMainProgram(machine).status;
+  const int status = RunMainProgram(machine, app::RunConfig{options.language}).status;
   // A print job written nowhere makes the run a failed one.
   return host.PrintJobLost() ? 1 : status;
 }

@@ -16,6 +16,19 @@ struct DateTime {
   std::uint8_t month, day, hour, minute, second, hundredths;
 };
 
+// A value typed into the form that the form dropped, as the application
+// reports it to the front end (the emulated screen says nothing of it).
+enum class Refusal : std::uint8_t {
+  notANumber,  // the line does not read as a number
+  outOfRange,  // a number outside [min, max]
+};
+struct RefusedInput {
+  std::uint16_t item;  // the form item's index
+  Refusal reason;
+  double min, max;    // what the item takes
+  const char* typed;  // the line as typed, Shift-JIS, NUL-terminated
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -39,6 +52,9 @@ class Host {
   // shows how far the work has got; keys it queues meanwhile wait in the
   // keyboard buffer as typed keys do. The others ignore it.
   virtual void Progress(Machine& /*machine*/, std::uint64_t /*done*/, std::uint64_t /*total*/) {}
+  // The form dropped a typed value; the front end may say so in its own
+  // notice area.
+  virtual void InputRefused(const RefusedInput& refused) { static_cast<void>(refused); }
 };
 
 }  // namespace platform

@@ -93,4 +93,8 @@ void PrinterJobEnd() {
   if (Machine& m = Current(); m.host) m.host->PrinterJobEnd();
 }
 
+void ReportRefusedInput(const RefusedInput& refused) {
+  if (Machine& m = Current(); m.host) m.host->InputRefused(refused);
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/host.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -54,5 +55,10 @@ void BiosPrinterOut(std::uint8_t byte);
 // Not a BIOS call: tells the port that one print job is complete, so that
 // the front end can hand it on.
 void PrinterJobEnd();
+
+// ---- Beyond the machine ----
+
+// Not a BIOS call: tells the front end that the form dropped a typed value.
+void ReportRefusedInput(const RefusedInput& refused);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/fonts.h"
 #include "platform/runtime.h"
+#include "platform/services.h"
 #include "platform/text.h"
 #include "support/numberco.h"
 #include "support/realconv.h"
@@ -27,6 +28,13 @@ void BlankEditRow(std::uint16_t row) {
   PutText(kThirtyTwo);
 }
 
+// The screen shows nothing of a dropped value; the front end is told.
+void Refused(const FormItem& r, platform::Refusal reason, double min, double max,
+             const char* typed) {
+  const auto item = static_cast<std::uint16_t>(&r - state.formItems);
+  platform::ReportRefusedInput({item, reason, min, max, typed});
+}
+
 void EditReal(FormItem& r) {
   char buffer[kLineSize];
   ReadItemLine(r, buffer);
@@ -34,8 +42,13 @@ void EditReal(FormItem& r) {
   double value;
   bool ok;
   realconv::StringToReal(buffer, value, ok);
-  if (!ok) return;
-  if (r.realMin <= value && value <= r.realMax) r.realValue = value;
+  if (!ok) {
+    Refused(r, platform::Refusal::notANumber, r.realMin, r.realMax, buffer);
+  } else if (r.realMin <= value && value <= r.realMax) {
+    r.realValue = value;
+  } else {
+    Refused(r, platform::Refusal::outOfRange, r.realMin, r.realMax, buffer);
+  }
 }
 
 void EditInteger(FormItem& r) {
@@ -51,10 +64,17 @@ void EditInteger(FormItem& r) {
   } else {
     std::uint16_t card;
     numberco::StringToCard(buffer, 10, card, ok);
-    if (!ok) return;
+    if (!ok) {
+      Refused(r, platform::Refusal::notANumber, r.intMin, r.intMax, buffer);
+      return;
+    }
     value = card;
   }
-  if (r.intMin <= value && value <= r.intMax) r.intValue = static_cast<std::int16_t>(value);
+  if (r.intMin <= value && value <= r.intMax) {
+    r.intValue = static_cast<std::int16_t>(value);
+  } else {
+    Refused(r, platform::Refusal::outOfRange, r.intMin, r.intMax, buffer);
+  }
 }
 
 void EditText(FormItem& r) {

@@ -60,7 +60,9 @@ async function downloaded(dir, pattern, count) {
 }
 
 const noticeOf = (page) => page.$eval("#notice", (e) => e.textContent);
-const query = (params) => "?" + new URLSearchParams({ clock, ...params }).toString().replace(/=(&|$)/g, "$1");
+// In Japanese, as the native program's default, unless params name a language.
+const query = (params) =>
+  "?" + new URLSearchParams({ clock, lang: "ja", ...params }).toString().replace(/=(&|$)/g, "$1");
 
 const { server, base } = await serve(pageDir);
 const browser = await launch();

@@ -109,11 +109,17 @@ export async function canvasRgb(page) {
   return Buffer.from(b64, "base64");
 }
 
-// Opens the page (in a viewport of a device's, if given) and waits for the
-// program's first wait for a key.
-export async function openPage(browser, base, query = `?clock=${clock}`, viewport = null) {
+// Opens the page and waits for the program's first wait for a key. Options:
+// viewport, a device's; before(page), run ahead of the page's own scripts
+// (by default the help starts folded, as after a first visit); language,
+// added to the query as lang= when it names none (by default Japanese, the
+// native program's default; null leaves the browser's language to decide).
+export async function openPage(browser, base, query = `?clock=${clock}`,
+                               { viewport = null, before = foldedHelp, language = "ja" } = {}) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (before) await before(page);
+  if (language && !/[?&]lang=/.test(query)) query += (query.includes("?") ? "&" : "?") + "lang=" + language;
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -121,6 +127,10 @@ export async function openPage(browser, base, query = `?clock=${clock}`, viewpor
   await idle(page);
   const cdp = await page.createCDPSession();
   return { page, cdp, errors };
+}
+
+export async function foldedHelp(page) {
+  await page.evaluateOnNewDocument(() => localStorage.setItem("tarvel.help", "folded"));
 }
 
 // ---- PNG files (8-bit palette, as the native program writes them) ----

@@ -109,7 +109,7 @@ export async function pointerChecks({ browser, base, native, check, differences,
 
   // ---- Touch devices ----
   for (const [name, viewport] of [["tablet", TABLET], ["phone", PHONE]]) {
-    const { page, cdp, errors } = await openPage(browser, base, query, viewport);
+    const { page, cdp, errors } = await openPage(browser, base, query, { viewport });
     const states = [];
     await tap(page, "period");
     states.push(await inputState(page));
@@ -162,7 +162,7 @@ export async function pointerChecks({ browser, base, native, check, differences,
     ["a phone upright", PHONE, { width: 1168, strip: "below", hint: true }],
     ["a phone sideways", PHONE_SIDEWAYS, { width: 1280, strip: "beside", hint: false }],
   ]) {
-    const { page, errors } = await openPage(browser, base, query, viewport);
+    const { page, errors } = await openPage(browser, base, query, { viewport });
     await (viewport.hasTouch ? tap : click)(page, "draw");
     const g = await geometry(page);
     // CSS lengths are kept in 64ths of a pixel; the picture is painted

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The browser page in headless Chromium against the native headless runner
-# (page_test.mjs: the screen, keys, printouts; exports_test.mjs: the
-# address's parameters, the CSV and other downloads, the link, the screen's
-# text, the page from a file and offline). Installs puppeteer-core from the lockfile when missing; it
-# drives the system's Chromium and downloads no browser.
+# (page_test.mjs: the screen, keys, printouts, pointer and touch;
+# exports_test.mjs: the address's parameters, the CSV and other downloads,
+# the link, the screen's text, the page from a file and offline;
+# lang_test.mjs: its languages and help). Installs puppeteer-core from the
+# lockfile when missing; it drives the system's Chromium and downloads no
+# browser.
 #
 # usage: tests/web/run.sh PAGE-FOLDER NATIVE-BUILD-FOLDER [--page-screenshot=FILE]
 set -euo pipefail
@@ -20,4 +22,5 @@ if [ ! -d node_modules/puppeteer-core ]; then
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 fi
 node page_test.mjs "$page" "$native" "$@"
-exec node exports_test.mjs "$page" "$native"
+node exports_test.mjs "$page" "$native"
+exec node lang_test.mjs "$page" "$native"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window front end under Xvfb: keys typed with xdotool into the real SDL
 # window must leave the same pixels as the headless run of the same keys.
-# Also: F12 saves the screen and F9 the curves and the reports (the headless
-# --csv and --csv-reports), each
+# Also: a refused value is said in the title and over the picture; F12
+# saves the screen and F9 the curves and the reports (the headless --csv
+# and --csv-reports), each
 # said in the title and in a notice over the picture that the framebuffer
 # never gets; a resized or full-screen window (F11, Alt+Enter) lays the
 # picture out anew; an X error about a window that is gone leaves the program
@@ -252,6 +253,13 @@ poll 30 title_is "tarvel — curves not saved: no curves drawn yet (choose Draw 
 shows_notice "$work/moved.png" "the screen after F9 before a Draw"
 ! ls "$work/keys"/*.csv >/dev/null 2>&1 || fail "F9 before a Draw wrote a file"
 echo "ok: F9 before a Draw writes nothing and says so over the picture"
+# A refused value (an angle of 400, on the marked row): the title and a
+# notice say what the item takes; the screen is as it was.
+xdotool key --delay 150 Return 4 0 0 Return
+poll 30 title_is "tarvel — 導通角: 0 から 360 度 までの数値。400 は範囲外です" ||
+  fail "the title after a refused angle is '$title'"
+shows_notice "$work/moved.png" "the screen after a refused angle"
+echo "ok: a refused value is said in the title and over the picture, not in the screen"
 xdotool key --delay 150 "${xkeys2[@]}"
 shows "$work/drawn.png" "the screen after $script1$script2"
 echo "ok: the window shows the headless screen after $script1$script2 (the graph)"

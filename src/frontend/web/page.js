@@ -38,8 +38,9 @@ var TarvelPage = (function () {
   // the touch keys leave), at whole device pixels, centred across it.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const width = document.documentElement.clientWidth;
-    const height = window.innerHeight;
+    const room = typeof TarvelHelp !== "undefined" ? TarvelHelp.reserved() : { width: 0, height: 0 };
+    const width = document.documentElement.clientWidth - room.width;
+    const height = window.innerHeight - room.height;
     const under = bar.offsetHeight + 8;
     const keys = typeof TarvelPointer !== "undefined" ? TarvelPointer : null;
     const place = (w, h) => pictureSize(Math.floor(w * ratio), Math.floor(h * ratio));

@@ -17,6 +17,8 @@
 
 #include "app/curvelog.h"
 #include "app/items.h"
+#include "app/tarveld.h"
+#include "app/texts.h"
 #include "escp/escp.h"
 #include "frontend/browser_keys.h"
 #include "frontend/cli.h"
@@ -76,6 +78,11 @@ EM_JS(void, tarvel_page_progress, (double fraction), { TarvelPage.progress(fract
 // What the form is doing while the program waits: 0 nothing for the device
 // keyboard, 2 a number open for editing, 3 the memo.
 EM_JS(void, tarvel_page_form, (int editing), { TarvelPointer.form(editing); });
+// The page's language (help.js): 0 Japanese, 1 English, plus 2 when ?lang=
+// named neither (the browser's language is used).
+EM_JS(int, tarvel_page_language, (), { return TarvelHelp.code; });
+EM_JS(void, tarvel_page_parameters, (const char* json),
+      { TarvelHelp.setParameters(UTF8ToString(json)); });
 
 namespace {
 
@@ -102,8 +109,8 @@ constexpr std::array<std::uint8_t, 6> kPaperColours = {0xFF, 0xFF, 0xFF, 0x00, 0
 
 class PageHost : public platform::Host {
  public:
-  explicit PageHost(std::optional<platform::DateTime> clockStart)
-      : clockStart_(clockStart), startedMs_(tarvel_page_now_ms()) {}
+  PageHost(std::optional<platform::DateTime> clockStart, app::Language language)
+      : clockStart_(clockStart), startedMs_(tarvel_page_now_ms()), language_(language) {}
 
   // Keys to type for the program as its user would, one at a time.
   void Type(std::vector<frontend::ScriptKey> keys) {
@@ -207,6 +214,11 @@ class PageHost : public platform::Host {
     tarvel_page_download_png(png.c_str(), r.page.dots.data(), r.page.width, r.page.height,
                              kPaperColours.data(), 2, notice.c_str());
     job_.clear();
+  }
+
+  // Said on the notice line; the screen shows nothing of it.
+  void InputRefused(const platform::RefusedInput& refused) override {
+    tarvel_page_notice(texts::RefusalNote(language_, refused).c_str());
   }
 
   void Key(platform::Machine& m, platform::Key key) {
@@ -318,6 +330,7 @@ class PageHost : public platform::Host {
 
   std::optional<platform::DateTime> clockStart_;
   double startedMs_;
+  app::Language language_;
   std::uint64_t shownVersion_ = ~std::uint64_t{0};
   decltype(platform::Machine::frame) shown_{};
   std::vector<std::uint8_t> rgba_ =
@@ -335,6 +348,32 @@ class PageHost : public platform::Host {
   frontend::KeyFeeder feeder_;
   bool polling_ = false;
 };
+
+// The form's parameters for the page's help, in its language.
+std::string ParametersJson(app::Language language) {
+  auto quoted = [](const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out + "\"";
+  };
+  auto number = [](double value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%g", value);
+    return std::string(digits);
+  };
+  std::string json = "[";
+  for (const tarveld::ParameterRow& row : tarveld::kParameterRows) {
+    if (json.size() > 1) json += ",";
+    json += "{\"name\":" + quoted(texts::ItemName(language, row.item)) +
+            ",\"unit\":" + quoted(texts::ItemUnit(language, row.item)) +
+            ",\"min\":" + number(row.min) + ",\"max\":" + number(row.max) +
+            ",\"value\":" + number(row.value) + "}";
+  }
+  return json + "]";
+}
 
 platform::Machine* gMachine = nullptr;
 PageHost* gHost = nullptr;
@@ -497,16 +536,26 @@ int main() {
           "(1980 to 2099); the browser's clock is used";
     }
   }
+  const int code = tarvel_page_language();
+  const app::Language language = (code & 1) ? app::Language::en : app::Language::ja;
+  if (code & 2) {
+    problems += std::string(problems.empty() ? "" : "; ") +
+                (language == app::Language::en
+                     ? "bad ?lang= in the address: expected en or ja; the browser's "
+                       "language is used"
+                     : "?lang= には en か ja を指定してください。ブラウザの言語を使います");
+  }
+  tarvel_page_parameters(ParametersJson(language).c_str());
   std::vector<frontend::ScriptKey> startKeys = StartKeys(problems);
   if (!problems.empty()) tarvel_page_notice(problems.c_str());
   static platform::Machine machine;
-  static PageHost host(clock);
+  static PageHost host(clock, language);
   gMachine = &machine;
   gHost = &host;
   host.Type(std::move(startKeys));
   platform::ResetMachine(machine, &host);
   host.Present(machine);
-  frontend::RunMainProgram(machine);
+  frontend::RunMainProgram(machine, app::RunConfig{language});
   host.Present(machine);
   gHost = nullptr;
   tarvel_page_ended();

@@ -1,0 +1,286 @@
+// The screen's texts in Japanese and English, each with its slot, and the
+// front ends' notes on refused values.
+#include "app/texts.h"
+
+#include <cstdio>
+
+#include "app/sjis.h"
+#include "platform/encoding.h"
+
+namespace texts {
+
+State state;
+
+namespace {
+
+using app::Language;
+
+constexpr Slot kTitle = {0, 29};  // 30 bytes; the date follows
+// Marker in column 0, label from column 1; the widest value of a numeric
+// row (six columns, as 0.0500) starts in column 17.
+constexpr Slot kLabel = {1, 16};
+// A numeric row's caption is its help line on the message row.
+constexpr Slot kHelpLine = {0, 78};
+// A menu row's caption ends in the value column (22) and starts two blanks
+// after its label, or the form puts it right after the label.
+constexpr Slot MenuCaption(std::uint8_t labelWidth) {
+  return {static_cast<std::uint8_t>(labelWidth + 3), 22};
+}
+constexpr Slot kTau = {22, 29};    // the information line's start (τ is two columns)
+constexpr Slot kLine = {0, 78};    // a Guide line
+constexpr Slot kLimit = {24, 78};  // after the information line's two blanks
+constexpr Slot kErrorLine = {0, 78};
+// The parameters' names of the call, in either language.
+constexpr char kHardCopyUsage[] = "   VGAHardCopy/type/xL/xR/yH/yL/mode=33,38,39/nn";
+
+constexpr Entry kJapanese[] = {
+    {Id::title, "C-R 回路に正弦波のかけら印加  ", kTitle},
+    {Id::labelMemo, "memo", kLabel},
+    {Id::labelPeriod, "周期[ms]", kLabel},
+    {Id::labelAngle, "導通角[deg]", kLabel},
+    {Id::labelEnd, "計算時間終了[ms]", kLabel},
+    {Id::labelStart, "計算時間開始[ms]", kLabel},
+    {Id::labelTick, "時間軸目盛[ms]", kLabel},
+    {Id::labelDraw, "Draw", kLabel},
+    {Id::labelErase, "Erase", kLabel},
+    {Id::labelGuide, "Guide", kLabel},
+    {Id::labelHardCopy, "HardCopy", kLabel},
+    {Id::labelInit, "Init", kLabel},
+    {Id::labelQuit, "Quit", kLabel},
+    {Id::captionPeriod, "周期", kHelpLine},
+    {Id::captionAngle, "導通角", kHelpLine},
+    {Id::captionEnd, "計算時間", kHelpLine},
+    {Id::captionStart, "計算時間", kHelpLine},
+    {Id::captionTick, "時間軸の目盛り", kHelpLine},
+    {Id::captionDraw, "図を描く", MenuCaption(4)},
+    {Id::captionErase, "図を消す", MenuCaption(5)},
+    {Id::captionGuide, "概要", MenuCaption(5)},
+    {Id::captionHardCopy, "", MenuCaption(8)},
+    {Id::captionInit, "データを初期化", MenuCaption(4)},
+    {Id::captionQuit, "終了", MenuCaption(4)},
+    {Id::tauLabel, "  τ=CR=", kTau},
+    {Id::guide1, "C-R 回路に 切断正弦波 印加時の過渡現象をオイラー法で解く ", kLine},
+    {Id::guide2, "  緑： DC 10[V] 印可時の応答 ", kLine},
+    {Id::guide3, "  赤、橙：正弦波とその応答、 空色、黄：切断印加波形とその応答 ", kLine},
+    {Id::guide4, "  fc=1/(2πCR) である ", kLine},
+    {Id::guide5, "  切換え時のＣの電圧を左下に表示する ", kLine},
+    {Id::guide6, "  定常状態を見る計算時間は緑が整定する迄で良いだろう ", kLine},
+    {Id::guide7, "  ステップ幅は最低 50 個/周期 を保証する ", kLine},
+    {Id::guide8, "  計算の開始、終了時刻を指定出来る ", kLine},
+    {Id::guide9, "  任意の項目を変更出来る, Enter をタイプすると可能  ", kLine},
+    {Id::guide10, "  HardCopy Printer は ESC/P を使う  ", kLine},
+    {Id::limitPeriod, "周期[ms] は 0 より大きくしてください", kLimit},
+    {Id::limitCalcEnd, "計算時間終了[ms] は 0 より大きくしてください", kLimit},
+    {Id::limitStartEnd, "計算時間開始[ms] は 計算時間終了[ms] 以下にしてください", kLimit},
+    {Id::limitPeriods, "計算時間終了 は 周期 の 32768 倍未満にしてください", kLimit},
+    {Id::limitSteps, "ステップ数が多すぎます。周期を長くしてください", kLimit},
+    {Id::limitTimeScale, "時間軸目盛[ms] は 0 より大きくしてください", kLimit},
+    {Id::limitTicks, "時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください", kLimit},
+    {Id::hardCopyUsage, kHardCopyUsage, kErrorLine},
+};
+
+// Written for students; the symbols (τ, π), numbers and units as on the
+// Japanese screen.
+constexpr Entry kEnglish[] = {
+    {Id::title, "C-R circuit under a cut sine  ", kTitle},
+    {Id::labelMemo, "memo", kLabel},
+    {Id::labelPeriod, "Period [ms]", kLabel},
+    {Id::labelAngle, "Cond. angle[deg]", kLabel},
+    {Id::labelEnd, "End time [ms]", kLabel},
+    {Id::labelStart, "Start time [ms]", kLabel},
+    {Id::labelTick, "Time tick [ms]", kLabel},
+    {Id::labelDraw, "Draw", kLabel},
+    {Id::labelErase, "Erase", kLabel},
+    {Id::labelGuide, "Guide", kLabel},
+    {Id::labelHardCopy, "HardCopy", kLabel},
+    {Id::labelInit, "Init", kLabel},
+    {Id::labelQuit, "Quit", kLabel},
+    {Id::captionPeriod, "period of the sine", kHelpLine},
+    {Id::captionAngle, "conduction angle", kHelpLine},
+    {Id::captionEnd, "computation time", kHelpLine},
+    {Id::captionStart, "computation time", kHelpLine},
+    {Id::captionTick, "tick step of the time axis", kHelpLine},
+    {Id::captionDraw, "draw the graph", MenuCaption(4)},
+    {Id::captionErase, "clear screen", MenuCaption(5)},
+    {Id::captionGuide, "what is shown", MenuCaption(5)},
+    {Id::captionHardCopy, "print", MenuCaption(8)},
+    {Id::captionInit, "default values", MenuCaption(4)},
+    {Id::captionQuit, "end program", MenuCaption(4)},
+    {Id::tauLabel, "  τ=CR=", kTau},
+    {Id::guide1, "Transients of a C-R circuit under a cut sine, solved by Euler's method ", kLine},
+    {Id::guide2, "  Green: the response to a DC step of 10[V] ", kLine},
+    {Id::guide3, "  Red, orange: sine and its response; cyan, yellow: cut sine and its response ",
+     kLine},
+    {Id::guide4, "  fc=1/(2πCR), the cut-off frequency ", kLine},
+    {Id::guide5, "  Lower left: the voltage of C at each switch-off and period end ", kLine},
+    {Id::guide6, "  For the steady state, compute until the green curve has settled ", kLine},
+    {Id::guide7, "  The step width always gives at least 50 steps per period ", kLine},
+    {Id::guide8, "  The start and end of the computation can be chosen ", kLine},
+    {Id::guide9, "  Any item can be changed: move to it and type Enter  ", kLine},
+    {Id::guide10, "  HardCopy prints on an ESC/P printer  ", kLine},
+    {Id::limitPeriod, "Period [ms] must be more than 0", kLimit},
+    {Id::limitCalcEnd, "End time [ms] must be more than 0", kLimit},
+    {Id::limitStartEnd, "Start time [ms] must not be after End time", kLimit},
+    {Id::limitPeriods, "End time must be under 32768 periods", kLimit},
+    {Id::limitSteps, "Too many steps: make the period longer", kLimit},
+    {Id::limitTimeScale, "Time tick [ms] must be more than 0", kLimit},
+    {Id::limitTicks, "Time tick must be at least 1/10000 of the span", kLimit},
+    {Id::hardCopyUsage, kHardCopyUsage, kErrorLine},
+};
+
+template <std::size_t N>
+constexpr bool InIdOrder(const Entry (&table)[N]) {
+  if (N != kCount) return false;
+  for (std::size_t i = 0; i < N; ++i)
+    if (table[i].id != static_cast<Id>(i)) return false;
+  return true;
+}
+static_assert(InIdOrder(kJapanese), "one Japanese entry per Id, in Id order");
+static_assert(InIdOrder(kEnglish), "one English entry per Id, in Id order");
+
+// What the front ends say of an item, and the unit it is typed in.
+struct ItemNote {
+  const char* name;
+  const char* unit;
+};
+struct Notes {
+  ItemNote items[tarveld::kItemCount];
+  // "{name}", "{range}" (from min to max and the unit), "{typed}".
+  const char* outOfRange;
+  const char* notANumber;
+  const char* range;  // "{min}", "{max}", "{unit}"
+};
+
+constexpr Notes kJapaneseNotes = {
+    {{"memo", ""},
+     {"周期", "ms"},
+     {"導通角", "度"},
+     {"計算時間終了", "ms"},
+     {"計算時間開始", "ms"},
+     {"時間軸目盛", "ms"},
+     {"Draw", ""},
+     {"Erase", ""},
+     {"Guide", ""},
+     {"HardCopy", ""},
+     {"Init", ""},
+     {"Quit", ""}},
+    "{name}: {range}。{typed} は範囲外です",
+    "{name}: {range}。「{typed}」は数値ではありません",
+    "{min} から {max} {unit} までの数値",
+};
+
+constexpr Notes kEnglishNotes = {
+    {{"memo", ""},
+     {"period", "ms"},
+     {"conduction angle", "degrees"},
+     {"end time", "ms"},
+     {"start time", "ms"},
+     {"time tick", "ms"},
+     {"Draw", ""},
+     {"Erase", ""},
+     {"Guide", ""},
+     {"HardCopy", ""},
+     {"Init", ""},
+     {"Quit", ""}},
+    "{name}: {range} (not {typed})",
+    "{name}: {range} ('{typed}' is not a number)",
+    "a number from {min} to {max} {unit}",
+};
+
+const Notes& NotesOf(Language language) {
+  return language == Language::en ? kEnglishNotes : kJapaneseNotes;
+}
+
+void Replace(std::string& text, const std::string& field, const std::string& value) {
+  const std::size_t at = text.find(field);
+  if (at != std::string::npos) text.replace(at, field.size(), value);
+}
+
+// The program never changes LC_NUMERIC, so the point is '.'.
+std::string Number(double value) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.15g", value);
+  return digits;
+}
+
+// The form's field an entry is copied into, if smaller than kCapacity.
+std::size_t FieldSize(Id id) {
+  if (id >= Id::labelMemo && id <= Id::labelQuit) return 21;  // FormItem::label
+  if (id == Id::title) return 31;                             // tarvel's titleText
+  return kCapacity;
+}
+
+}  // namespace
+
+std::span<const Entry> Table(Language language) {
+  if (language == Language::en) return kEnglish;
+  return kJapanese;
+}
+
+void Init(Language language) {
+  state.language = language;
+  const std::span<const Entry> table = Table(language);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    // A text that does not fit is cut here; the texts test fails on it.
+    static_cast<void>(app::SetSjis(table[i].utf8, state.sjis[i]));
+  }
+}
+
+platform::ConstText Get(Id id) {
+  static const char kNone[1] = "";
+  if (id >= Id::count) return kNone;
+  return state.sjis[static_cast<std::size_t>(id)];
+}
+
+Id Label(tarveld::Item item) {
+  return static_cast<Id>(static_cast<std::size_t>(Id::labelMemo) + tarveld::Index(item));
+}
+
+Id Caption(tarveld::Item item) {
+  // The memo has no caption of its own (its text is what the user typed):
+  // Id::count, whose text is empty.
+  if (item == tarveld::Item::memo) return Id::count;
+  return static_cast<Id>(static_cast<std::size_t>(Id::captionPeriod) + tarveld::Index(item) - 1);
+}
+
+Id Guide(std::size_t line) {
+  return static_cast<Id>(static_cast<std::size_t>(Id::guide1) + line % kGuideLines);
+}
+
+std::string Problem(Language language, Id id) {
+  const Entry& e = Table(language)[static_cast<std::size_t>(id)];
+  const std::optional<std::string> sjis = platform::Utf8ToSjis(e.utf8);
+  if (!sjis) return "has no Shift-JIS form";
+  const std::size_t room = std::min(FieldSize(id) - 1, e.slot.Width());
+  if (sjis->size() > room) {
+    return std::to_string(sjis->size()) + " columns, " + std::to_string(room) + " in its slot";
+  }
+  return "";
+}
+
+std::string ItemName(Language language, tarveld::Item item) {
+  return NotesOf(language).items[tarveld::Index(item)].name;
+}
+
+std::string ItemUnit(Language language, tarveld::Item item) {
+  return NotesOf(language).items[tarveld::Index(item)].unit;
+}
+
+std::string RefusalNote(Language language, const platform::RefusedInput& refused) {
+  const Notes& notes = NotesOf(language);
+  const ItemNote& item =
+      notes.items[refused.item < tarveld::kItemCount ? refused.item : tarveld::kItemCount - 1];
+  std::string range = notes.range;
+  Replace(range, "{min}", Number(refused.min));
+  Replace(range, "{max}", Number(refused.max));
+  Replace(range, "{unit}", item.unit);
+  if (*item.unit == '\0' && !range.empty() && range.back() == ' ') range.pop_back();
+  std::string note =
+      refused.reason == platform::Refusal::notANumber ? notes.notANumber : notes.outOfRange;
+  Replace(note, "{name}", item.name);
+  Replace(note, "{range}", range);
+  Replace(note, "{typed}", platform::SjisToUtf8(refused.typed ? refused.typed : ""));
+  return note;
+}
+
+}  // namespace texts

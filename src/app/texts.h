@@ -1,0 +1,129 @@
+// Every text the program shows on its screen, one table per language, each
+// text with the slot it must fit; and the notes the front ends give, in the
+// same languages, when the form refuses a typed value.
+//
+// Adding a text: a name in Id (before count), then one entry in each
+// language's table in texts.cpp, in Id order (the build checks the order),
+// with the columns it may take. The texts test then checks that every
+// entry fits its slot in every language.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "app/config.h"
+#include "app/items.h"
+#include "platform/host.h"
+#include "platform/text.h"
+
+namespace texts {
+
+enum class Id : std::uint16_t {
+  title,  // head line, before the date
+  // The form's labels, in item order.
+  labelMemo,
+  labelPeriod,
+  labelAngle,
+  labelEnd,
+  labelStart,
+  labelTick,
+  labelDraw,
+  labelErase,
+  labelGuide,
+  labelHardCopy,
+  labelInit,
+  labelQuit,
+  // The numeric rows' captions (kept in the rows, shown only as help).
+  captionPeriod,
+  captionAngle,
+  captionEnd,
+  captionStart,
+  captionTick,
+  // The menu rows' captions, shown ending at the value column.
+  captionDraw,
+  captionErase,
+  captionGuide,
+  captionHardCopy,
+  captionInit,
+  captionQuit,
+  // The information line's first label.
+  tauLabel,
+  // The Guide.
+  guide1,
+  guide2,
+  guide3,
+  guide4,
+  guide5,
+  guide6,
+  guide7,
+  guide8,
+  guide9,
+  guide10,
+  // Why a Draw cannot draw, on the information line.
+  limitPeriod,
+  limitCalcEnd,
+  limitStartEnd,
+  limitPeriods,
+  limitSteps,
+  limitTimeScale,
+  limitTicks,
+  // The hard copy's usage line, on standard error.
+  hardCopyUsage,
+  count
+};
+
+constexpr std::size_t kCount = static_cast<std::size_t>(Id::count);
+constexpr std::size_t kGuideLines = 10;
+
+// The console columns a text may take on its row: from first to last. Labels
+// end before the widest value of their row; lines end by column 78, so
+// that the cursor stays on their row.
+struct Slot {
+  std::uint8_t first, last;
+  constexpr std::size_t Width() const { return last - first + 1u; }
+};
+
+struct Entry {
+  Id id;
+  const char* utf8;
+  Slot slot;
+};
+
+// The table of a language: kCount entries in Id order.
+std::span<const Entry> Table(app::Language language);
+
+// Room for the longest text (a row of 80 columns) and its NUL.
+constexpr std::size_t kCapacity = 81;
+
+struct State {
+  app::Language language;
+  char sjis[kCount][kCapacity];  // the table's texts in Shift-JIS
+};
+extern State state;
+
+// The texts of a language, converted once.
+void Init(app::Language language = app::Language::ja);
+
+// A text of the current language, Shift-JIS, NUL-terminated in its array
+// (empty for Id::count).
+platform::ConstText Get(Id id);
+Id Label(tarveld::Item item);
+Id Caption(tarveld::Item item);  // the numeric rows' and menu rows' captions
+Id Guide(std::size_t line);      // 0 to 9
+
+// What is wrong with an entry of a language's table: it does not become
+// Shift-JIS whole, or it is wider than its slot (or than the field that
+// holds it). Empty when it fits.
+std::string Problem(app::Language language, Id id);
+
+// ---- Notes for the front ends (UTF-8, outside the emulated screen) ----
+
+// The item's name and the unit it is typed in, in the language.
+std::string ItemName(app::Language language, tarveld::Item item);
+std::string ItemUnit(app::Language language, tarveld::Item item);
+// "period: a number from 0 to 1000 ms", and what was typed when it was not
+// a number or out of range.
+std::string RefusalNote(app::Language language, const platform::RefusedInput& refused);
+
+}  // namespace texts
