@@ -16,6 +16,7 @@ void Init() {
   state.rows.clear();
   for (std::size_t& f : state.filled) f = 0;
   state.reports.clear();
+  state.hasExact = false;
 }
 
 void Forget() { Init(); }
@@ -91,7 +92,9 @@ void Append(std::string& out, double v) {
 bool CsvText(std::string& text) {
   text.clear();
   if (!state.complete) return false;
-  text = "t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V\n";
+  text = "t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V";
+  if (state.hasExact) text += ",dc_exact_V,sine_exact_V,cut_exact_V";
+  text += '\n';
   for (const Row& row : state.rows) {
     Append(text, row.tMs);
     for (int c = 0; c < 3; ++c) {
@@ -99,6 +102,10 @@ bool CsvText(std::string& text) {
       Append(text, row.e[c]);
       text += ',';
       Append(text, row.vc[c]);
+    }
+    for (int c = 0; state.hasExact && c < 3; ++c) {
+      text += ',';
+      Append(text, row.exact[c]);
     }
     text += '\n';
   }

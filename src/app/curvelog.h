@@ -24,6 +24,9 @@ struct Row {
   double tMs = 0;
   double e[3] = {0, 0, 0};   // by Curve
   double vc[3] = {0, 0, 0};  // by Curve
+  // With the exact layer: the exact voltage at the end of the step, the
+  // instant vc belongs to; by Curve.
+  double exact[3] = {0, 0, 0};
 };
 
 // One report line of the cut run: the voltage at a switch-off and at the
@@ -43,6 +46,7 @@ struct State {
   std::vector<Row> rows;
   std::size_t filled[3] = {0, 0, 0};  // rows each curve has reached
   std::vector<Report> reports;
+  bool hasExact = false;  // the rows' exact voltages are filled in
 };
 extern State state;
 
@@ -64,7 +68,8 @@ void SwitchOff(std::int32_t count, Real vc);
 void PeriodEnd(Real vc);
 
 // The CSV text: the header t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,
-// cut_vc_V and one line a row; after a blank line the report section
+// cut_vc_V (then dc_exact_V,sine_exact_V,cut_exact_V when the exact layer
+// filled them in) and one line a row; after a blank line the report section
 // count,switch_off_vc_V,period_end_vc_V. Numbers in the shortest form that
 // reads back as the same double. FALSE (and no text) before any finished
 // Draw.

@@ -24,7 +24,7 @@ extern State state;
 
 // The one reset of every module's state, in the order program start needs:
 // winat, tarveld (fills winat's table), graphxy, mygrapha, hardcpts,
-// curvelog, tarvel. The machine is not a module's: the front end resets it.
+// curvelog, exact, tarvel. The machine is not a module's: the front end resets it.
 void InitModules(const app::RunConfig& config = {});
 // This module's own state (the texts) for a run configuration.
 void Init(const app::RunConfig& config = {});

@@ -8,10 +8,10 @@
 namespace frontend {
 
 const char kUsage[] =
-    "usage: tarvel [--printer DEST] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "usage: tarvel [--printer DEST] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS] [--exact]\n"
     "       tarvel --headless [--keys SCRIPT | --keys-file FILE] [--screenshot FILE.png]\n"
     "                         [--text FILE.txt] [--csv FILE.csv] [--printer DEST]\n"
-    "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "                         [--clock YYYY-MM-DDTHH:MM:SS] [--exact]\n"
     "       tarvel --help | --version\n"
     "\n"
     "Transient response of a series C-R circuit (R = 2 kOhm, C = 1 uF) to a DC step,\n"
@@ -30,12 +30,16 @@ const char kUsage[] =
     "  --scale N          window scale, 1 to 8 (capped to what fits the display;\n"
     "                     default the largest that fits, at most 3)\n"
     "  --clock TIME       fixed start time for the date and time shown\n"
+    "  --exact            draw the exact solution over Euler's (white dashes), with\n"
+    "                     each curve's largest error on the bottom row, and add\n"
+    "                     the exact voltages to the CSV (in the window: F8)\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
     "In the window: F12 saves a screenshot tarvel-YYYYMMDD-HHMMSS.png and F9 the\n"
     "last Draw's curves as tarvel-YYYYMMDD-HHMMSS.csv in the current folder;\n"
-    "F11 or Alt+Enter toggles full screen.\n";
+    "F11 or Alt+Enter toggles full screen; F8 turns the exact solution on or off\n"
+    "from the next Draw.\n";
 
 const char kVersion[] = "tarvel 1.0.0\n";
 
@@ -82,6 +86,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     kPrinter,
     kClock,
     kScale,
+    kExact,
     kHelp,
     kVersionOpt
   };
@@ -95,6 +100,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       {"printer", required_argument, nullptr, kPrinter},
       {"clock", required_argument, nullptr, kClock},
       {"scale", required_argument, nullptr, kScale},
+      {"exact", no_argument, nullptr, kExact},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersionOpt},
       {nullptr, 0, nullptr, 0},
@@ -136,6 +142,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         o.scale = static_cast<int>(n);
         break;
       }
+      case kExact: o.config.exact = true; break;
       case kHelp: o.help = true; break;
       case kVersionOpt: o.version = true; break;
       case ':':

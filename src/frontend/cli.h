@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/config.h"
 #include "platform/host.h"
 
 namespace frontend {
@@ -19,7 +20,8 @@ struct Options {
   std::optional<std::string> csv;  // the last Draw's curves
   std::optional<std::string> printer;
   std::optional<platform::DateTime> clock;
-  int scale = 0;  // 0: the largest that fits
+  int scale = 0;          // 0: the largest that fits
+  app::RunConfig config;  // --exact
 };
 
 struct ParseOutcome {

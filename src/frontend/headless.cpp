@@ -47,7 +47,7 @@ int RunHeadless(const Options& options) {
 
   platform::Machine machine;
   platform::ResetMachine(machine, &host);
-  const ProgramOutcome outcome = RunMainProgram(machine);
+  const ProgramOutcome outcome = RunMainProgram(machine, options.config);
   int status = outcome.status;
   if (outcome.programEnded && host.UnreadKeys() + machine.keys.size() > 0) {
     ReportError("the program ended with " +

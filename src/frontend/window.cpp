@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/curvelog.h"
+#include "app/exact.h"
 #include "frontend/clock.h"
 #include "frontend/files.h"
 #include "frontend/picture_layout.h"
@@ -175,6 +176,8 @@ class WindowHost : public platform::Host {
           if (e.key.repeat == 0) SaveScreenshot(m);
         } else if (e.key.keysym.sym == SDLK_F9) {
           if (e.key.repeat == 0) SaveCurves();
+        } else if (e.key.keysym.sym == SDLK_F8) {
+          if (e.key.repeat == 0) Note(ExactToggled(exact::Toggle()), false);
         } else if (e.key.keysym.sym == SDLK_F11 ||
                    ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                     (e.key.keysym.mod & KMOD_ALT))) {
@@ -530,7 +533,7 @@ int RunWindow(const Options& options) {
   platform::ResetMachine(machine, &host);
   if (!scaleNote.empty()) host.Notice(scaleNote);
   host.Show(machine);
-  const int status = RunMainProgram(machine).status;
+  const int status = RunMainProgram(machine, options.config).status;
   // A print job written nowhere makes the run a failed one.
   return host.PrintJobLost() ? 1 : status;
 }

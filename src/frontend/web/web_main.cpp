@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/exact.h"
 #include "escp/escp.h"
 #include "frontend/browser_keys.h"
 #include "frontend/cli.h"
@@ -52,6 +53,11 @@ EM_JS(int, tarvel_page_clock_param, (char* out, int capacity), {
   if (value == null) return -1;
   stringToUTF8(value, out, capacity);
   return lengthBytesUTF8(value);
+});
+// ?exact in the address, unless its value says no.
+EM_JS(int, tarvel_page_exact_param, (), {
+  const value = new URLSearchParams(location.search).get("exact");
+  return value != null && ! / ^(0 | false | no | off) $ / i.test(value) ? 1 : 0;
 });
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
 
@@ -218,12 +224,16 @@ PageHost* gHost = nullptr;
 
 extern "C" {
 
-// A key press from the page: TRUE when it is a key of the program (or F12),
+// A key press from the page: TRUE when it is a key of the program (or F12 or F8),
 // which the page then keeps from the browser.
 EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
   if (!gHost) return 0;
   if (std::string_view(key) == "F12") {
     gHost->SaveScreenshot(*gMachine);
+    return 1;
+  }
+  if (std::string_view(key) == "F8") {
+    tarvel_page_notice(frontend::ExactToggled(exact::Toggle()).c_str());
     return 1;
   }
   const auto dos = frontend::BrowserKeyOfPress(key, ctrl != 0, alt != 0);
@@ -258,7 +268,9 @@ int main() {
   gHost = &host;
   platform::ResetMachine(machine, &host);
   host.Present(machine);
-  frontend::RunMainProgram(machine);
+  app::RunConfig config;
+  config.exact = tarvel_page_exact_param() != 0;
+  frontend::RunMainProgram(machine, config);
   host.Present(machine);
   gHost = nullptr;
   tarvel_page_ended();
