@@ -172,7 +172,7 @@ void DrawCurve(Curve curve) {
   const double start = state.calcStart.Double(), end = state.calcEnd;
   auto column = [&](double t) { return xOffset + xScale * (t * 1000); };
   const double width = std::fabs(column(end) - column(start));
-  if (!std::isfinite(width)) return;
+  if (!(end > start) || !std::isfinite(width)) return;
   const int samples = std::clamp(static_cast<int>(width * kSamplesPerColumn), 1, 1 << 16);
   Pen pen;
   for (int k = 0; k <= samples; ++k) {
