@@ -1,15 +1,15 @@
-// The exact layer: its closed forms against the convolution integral worked
-// out here, its error figures against Euler steps taken here, and the screen
+// The exact layer: its closed forms against the convolution integral of
+// exact_oracle.h, its error figures against Euler steps taken here, and the screen
 // with and without it.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 #include <string>
 
 #include "app/exact.h"
 #include "app/tarvel.h"
 #include "app/tarveld.h"
+#include "exact_oracle.h"
 #include "graphxy/graphxy.h"
 #include "platform/raster.h"
 #include "test_machine.h"
@@ -20,27 +20,12 @@ using testing_support::TestMachine;
 
 namespace {
 
-constexpr double kTau = 0.002, kLevel = 10.0;
+using testing_support::kTau;
 
-// The capacitor voltage under a source e(s) that is level sin(w s) on the
-// intervals [kT, kT + tc] (tc = T angle / 360) and 0 V elsewhere:
-// v(t) = 1/CR integral_0^t e^(-(t - s)/CR) e(s) ds, each interval's integral
-// taken in closed form through the complex exponential.
 double Convolution(double periodS, double angle, double t) {
-  const double w = 2 * M_PI / periodS, tc = periodS * angle / 360;
-  const std::complex<double> s(1 / kTau, w);
-  double sum = 0;
-  for (int k = 0; k * periodS < t; ++k) {
-    const double a = k * periodS, b = std::min(k * periodS + tc, t);
-    if (b <= a) continue;
-    // integral_a^b e^((s - t)/CR) Im e^(i w s) ds = Im of e^(i w t) times this:
-    const std::complex<double> part = (std::exp(s * (b - t)) - std::exp(s * (a - t))) / s;
-    sum += (part * std::exp(std::complex<double>(0, w * t))).imag();
-  }
-  return kLevel / kTau * sum;
+  return testing_support::SineOracle(periodS, angle, t);
 }
-
-double Dc(double t) { return kLevel * (1 - std::exp(-t / kTau)); }
+double Dc(double t) { return testing_support::DcOracle(t); }
 
 exact::Circuit CircuitOf(double periodMs, double angle) {
   exact::Circuit c;
