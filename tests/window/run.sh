@@ -5,10 +5,11 @@
 # said in the title and in a notice over the picture that the framebuffer
 # never gets; a resized or full-screen window (F11, Alt+Enter) lays the
 # picture out anew; an X error about a window that is gone leaves the program
-# running; closing the window ends the program with status 0; the default
-# scale fits the display and a larger --scale is capped, saying so; without a
-# display (none named, or one that never answers) the program says to use
-# --headless and fails.
+# running; F8 turns the exact solution on for the next Draw and off again;
+# closing the window ends the program with status 0; the default scale fits
+# the display and a larger --scale is capped, saying so; without a display
+# (none named, or one that never answers) the program says to use --headless
+# and fails.
 #
 # usage: tests/window/run.sh PATH-TO-TARVEL
 # Skips (status 77) when Xvfb is not installed; tools/setup.sh installs it.
@@ -158,15 +159,18 @@ helper_ready() {
 poll 30 helper_ready || fail "the full-screen helper did not start"
 
 # The headless runs that the window must match.
-headless() {  # KEYS PNG
+headless() {  # KEYS PNG [OPTION...]
   "$tarvel" --headless --keys "$1" --clock "$clock" --screenshot "$2" \
-    --printer "$work/headless.prn" 2>>"$work/headless.err"
+    --printer "$work/headless.prn" "${@:3}" 2>>"$work/headless.err"
 }
 headless "" "$work/start.png" || fail "the headless run without keys failed"
 headless "$script1" "$work/moved.png" || fail "the headless run of '$script1' failed"
 headless "$script1$script2" "$work/drawn.png" || fail "the headless run of '$script1$script2' failed"
 "$tarvel" --headless --keys "$script1$script2" --csv "$work/drawn.csv" 2>>"$work/headless.err" ||
   fail "the headless run of '$script1$script2' with --csv failed"
+# Drawn again with the exact layer.
+headless "$script1$script2<Enter>" "$work/exact.png" --exact ||
+  fail "the headless run of '$script1$script2<Enter>' with --exact failed"
 
 start_window() {  # NAME ARGS...
   local name=$1
@@ -293,6 +297,17 @@ for keys in F11 alt+Return; do
   shows "$work/drawn.png" "the screen after full screen"
 done
 echo "ok: F11 and Alt+Enter toggle full screen, the picture laid out anew each time"
+
+# F8: the exact solution from the next Draw on, and off again.
+xdotool key F8
+poll 30 title_is "tarvel — exact solution on: shown from the next Draw" ||
+  fail "the title after F8 is '$title'"
+xdotool key Return
+shows "$work/exact.png" "the exact layer after F8 and Draw"
+xdotool key F8
+poll 30 title_is "tarvel — exact solution off: not shown from the next Draw" ||
+  fail "the title after F8 again is '$title'"
+echo "ok: F8 turns the exact solution on for the next Draw and off again, saying so"
 
 "${xwindow[@]}" close "$win"
 wait_end 60
