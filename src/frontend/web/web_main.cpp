@@ -57,7 +57,7 @@ EM_JS(int, tarvel_page_clock_param, (char* out, int capacity), {
 // ?exact in the address, unless its value says no.
 EM_JS(int, tarvel_page_exact_param, (), {
   const value = new URLSearchParams(location.search).get("exact");
-  return value != null && ! / ^(0 | false | no | off) $ / i.test(value) ? 1 : 0;
+  return value != null && ![ "0", "false", "no", "off" ].includes(value.toLowerCase()) ? 1 : 0;
 });
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
 
