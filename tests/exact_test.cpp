@@ -120,7 +120,8 @@ Expected EulerAgainstConvolution(const Draw& d, std::uint32_t n) {
 }
 
 TEST(ExactErrors, AreEulersOwnAtTheEndOfEachStep) {
-  const Draw draws[] = {{}, {5, 90, 20, 3}};
+  // A start between two steps: the first shown step is not a matter of rounding.
+  const Draw draws[] = {{}, {5, 90, 20, 3.0004}};
   for (const Draw& d : draws) {
     TestMachine tm;
     RunDraw(d, Exact());
