@@ -43,6 +43,8 @@ TEST(CommandLine, StatusesAndOneLineMessages) {
       {"--bogus", 2, "unknown option '--bogus'"},
       {"-xy", 2, "unknown option '-x'"},
       {"--headless=yes", 2, "option '--headless' takes no value"},
+      {"--headless --exact=1", 2, "option '--exact' takes no value"},
+      {"--headless --exact", 0, ""},
       {"--headless extra", 2, "unexpected argument 'extra'"},
       {"--headless --keys", 2, "option '--keys' needs a value"},
       {"--keys a", 2, "need --headless"},

@@ -15,6 +15,7 @@ void Init() {
   state.rows.clear();
   for (std::size_t& f : state.filled) f = 0;
   state.reports.clear();
+  state.hasExact = false;
 }
 
 void Forget() { Init(); }
@@ -84,6 +85,12 @@ constexpr Column kColumns[] = {
     {"cut_e_V", [](const Row& r) { return r.e[cutCurve]; }},
     {"cut_vc_V", [](const Row& r) { return r.vc[cutCurve]; }},
 };
+// With the exact layer: the exact voltage at the instant of each curve's vc.
+constexpr Column kExactColumns[] = {
+    {"dc_exact_V", [](const Row& r) { return r.exact[dcCurve]; }},
+    {"sine_exact_V", [](const Row& r) { return r.exact[sineCurve]; }},
+    {"cut_exact_V", [](const Row& r) { return r.exact[cutCurve]; }},
+};
 
 }  // namespace
 
@@ -92,10 +99,14 @@ bool CurvesCsv(std::string& text) {
   if (!state.complete) return false;
   text = "t_ms";
   for (const Column& c : kColumns) text += std::string(",") + c.name;
+  if (state.hasExact)
+    for (const Column& c : kExactColumns) text += std::string(",") + c.name;
   text += '\n';
   for (const Row& row : state.rows) {
     text += shortest::Text(row.tMs);
     for (const Column& c : kColumns) text += "," + shortest::Text(c.value(row));
+    if (state.hasExact)
+      for (const Column& c : kExactColumns) text += "," + shortest::Text(c.value(row));
     text += '\n';
   }
   return true;

@@ -25,6 +25,9 @@ struct Row {
   double tMs = 0;
   double e[3] = {0, 0, 0};   // by Curve
   double vc[3] = {0, 0, 0};  // by Curve
+  // With the exact layer: the exact voltage at the end of the step, the
+  // instant vc belongs to; by Curve.
+  double exact[3] = {0, 0, 0};
 };
 
 // One report line of the cut run: the voltage at a switch-off and at the
@@ -44,6 +47,7 @@ struct State {
   std::vector<Row> rows;
   std::size_t filled[3] = {0, 0, 0};  // rows each curve has reached
   std::vector<Report> reports;
+  bool hasExact = false;  // the rows' exact voltages are filled in
 };
 extern State state;
 
@@ -70,7 +74,9 @@ void PeriodEnd(Real vc);
 //
 // The curves: t_ms (the step's time in ms) and, for each source, its
 // voltage and the capacitor voltage after that step (dc_e_V, dc_vc_V,
-// sine_e_V, sine_vc_V, cut_e_V, cut_vc_V).
+// sine_e_V, sine_vc_V, cut_e_V, cut_vc_V), then dc_exact_V, sine_exact_V
+// and cut_exact_V when the exact layer filled them in (the exact voltage at
+// the instant each vc belongs to).
 bool CurvesCsv(std::string& text);
 // The cut run's reports: count (the number on the report line; empty when
 // the line has none), switch_off_vc_V (the capacitor voltage at that

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/curvelog.h"
+#include "app/exact.h"
 #include "app/tarveld.h"
 #include "app/texts.h"
 #include "drawing/hardcpts.h"
@@ -174,6 +175,7 @@ void InitModules(const app::RunConfig& config) {
   mygrapha::Init();
   hardcpts::Init();
   curvelog::Init();
+  exact::Init(config);
   Init(config);
 }
 
@@ -236,6 +238,7 @@ void DrawGraph() {
   state.stepCount = ChooseStepCount(p.period, p.calcEnd);
   state.timeStep = p.calcEnd / state.stepCount;
   curvelog::Begin(PlotEvery(), p.calcStart);
+  exact::Begin(p.period, p.conductionAngle, p.calcStart, p.calcEnd, state.timeStep);
   SolveDC();
   platform::WriteLineEnd();
   sourceMemo.values.reset(new (std::nothrow) double[state.stepCount]);
@@ -243,6 +246,7 @@ void DrawGraph() {
   SolveSine(360.0, false, 4, 6);
   SolveSine(p.conductionAngle, true, 3, 14);
   sourceMemo = {};
+  exact::Finish();
   curvelog::End();
 }
 
@@ -262,6 +266,7 @@ void SolveDC() {
     const Real vc = q / kCapacitance;
     const Real t = i * dt;
     if (t > calcStart) graphxy::PlotMark(4, 2, t * 1000, vc);
+    if (exact::state.active) exact::Step(curvelog::dcCurve, i, t, vc);
     const bool vertex = untilVertex == 0;
     untilVertex = vertex ? plotEvery - 1 : untilVertex - 1;
     if ((first || vertex) && t >= calcStart) {
@@ -323,6 +328,8 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
       }
     }
     q = EulerStep(q, e, dt);
+    if (exact::state.active)
+      exact::Step(isCut ? curvelog::cutCurve : curvelog::sineCurve, i, t, vc());
     const bool plotStep = untilPlot == 0;
     untilPlot = plotStep ? plotEvery - 1 : untilPlot - 1;
     if (t >= p.calcStart) {

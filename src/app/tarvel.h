@@ -24,8 +24,8 @@ extern State state;
 
 // The one reset of every module's state, in the order program start needs:
 // texts (the run's language), winat, tarveld (fills winat's table),
-// graphxy, mygrapha, hardcpts, curvelog, tarvel. The machine is not a module's: the front end
-// resets it.
+// graphxy, mygrapha, hardcpts, curvelog, exact, tarvel. The machine is not a
+// module's: the front end resets it.
 void InitModules(const app::RunConfig& config = {});
 // This module's own state for a run configuration (after texts::Init).
 void Init(const app::RunConfig& config = {});

@@ -30,6 +30,12 @@ constexpr Slot kTau = {22, 29};    // the information line's start (τ is two co
 constexpr Slot kLine = {0, 78};    // a Guide line
 constexpr Slot kLimit = {24, 78};  // after the information line's two blanks
 constexpr Slot kErrorLine = {0, 78};
+// The readout: "LABEL NAME 0.598mV(2.00ms) NAME ..." ending by column 78,
+// each name with the columns its figures leave.
+constexpr Slot kExactLabel = {0, 9};
+constexpr Slot kExactDc = {11, 16};
+constexpr Slot kExactSine = {34, 39};
+constexpr Slot kExactCut = {57, 62};
 // The parameters' names of the call, in either language.
 constexpr char kHardCopyUsage[] = "   VGAHardCopy/type/xL/xR/yH/yL/mode=33,38,39/nn";
 
@@ -77,6 +83,10 @@ constexpr Entry kJapanese[] = {
     {Id::limitTimeScale, "時間軸目盛[ms] は 0 より大きくしてください", kLimit},
     {Id::limitTicks, "時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください", kLimit},
     {Id::hardCopyUsage, kHardCopyUsage, kErrorLine},
+    {Id::exactLabel, "誤差最大", kExactLabel},
+    {Id::exactDc, "DC", kExactDc},
+    {Id::exactSine, "正弦波", kExactSine},
+    {Id::exactCut, "切断波", kExactCut},
 };
 
 // Written for students; the symbols (τ, π), numbers and units as on the
@@ -126,6 +136,10 @@ constexpr Entry kEnglish[] = {
     {Id::limitTimeScale, "Time tick [ms] must be more than 0", kLimit},
     {Id::limitTicks, "Time tick must be at least 1/10000 of the span", kLimit},
     {Id::hardCopyUsage, kHardCopyUsage, kErrorLine},
+    {Id::exactLabel, "max error", kExactLabel},
+    {Id::exactDc, "DC", kExactDc},
+    {Id::exactSine, "sine", kExactSine},
+    {Id::exactCut, "cut", kExactCut},
 };
 
 template <std::size_t N>

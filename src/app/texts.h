@@ -70,6 +70,12 @@ enum class Id : std::uint16_t {
   limitTicks,
   // The hard copy's usage line, on standard error.
   hardCopyUsage,
+  // The exact layer's readout on the bottom row: its label and the curves'
+  // names before their largest errors.
+  exactLabel,
+  exactDc,
+  exactSine,
+  exactCut,
   count
 };
 

@@ -8,9 +8,10 @@
 namespace frontend {
 
 const char kUsage[] =
-    "usage: tarvel [--lang ja|en] [PARAMETERS] [--printer DEST] [--scale N]\n"
+    "usage: tarvel [--lang ja|en] [--exact] [PARAMETERS] [--printer DEST] [--scale N]\n"
     "              [--clock YYYY-MM-DDTHH:MM:SS]\n"
-    "       tarvel --headless [--lang ja|en] [PARAMETERS] [--keys SCRIPT | --keys-file FILE]\n"
+    "       tarvel --headless [--lang ja|en] [--exact] [PARAMETERS]\n"
+    "                         [--keys SCRIPT | --keys-file FILE]\n"
     "                         [--screenshot FILE.png] [--text FILE.txt] [--csv FILE.csv]\n"
     "                         [--csv-reports FILE.csv] [--printer DEST]\n"
     "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
@@ -44,13 +45,17 @@ const char kUsage[] =
     "  --scale N          window scale, 1 to 8 (capped to what fits the display;\n"
     "                     default the largest that fits, at most 3)\n"
     "  --clock TIME       fixed start time for the date and time shown\n"
+    "  --exact            draw the exact solution over Euler's (white dashes), with\n"
+    "                     each curve's largest error on the bottom row, and add\n"
+    "                     the exact voltages to the CSV (in the window: F8)\n"
     "  --help             show this help\n"
     "  --version          show the version\n"
     "\n"
     "In the window: F12 saves a screenshot tarvel-YYYYMMDD-HHMMSS.png and F9 the\n"
     "last Draw's curves and reports as tarvel-YYYYMMDD-HHMMSS.csv and\n"
     "tarvel-YYYYMMDD-HHMMSS-reports.csv in the current folder; F11 or Alt+Enter\n"
-    "toggles full screen.\n";
+    "toggles full screen; F8 turns the exact solution on or off from the next\n"
+    "Draw.\n";
 
 const char kVersion[] = "tarvel 1.0.0\n";
 
@@ -104,6 +109,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     kPrinter,
     kClock,
     kScale,
+    kExact,
     kHelp,
     kVersionOpt,
     kLang,
@@ -128,6 +134,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       {"printer", required_argument, nullptr, kPrinter},
       {"clock", required_argument, nullptr, kClock},
       {"scale", required_argument, nullptr, kScale},
+      {"exact", no_argument, nullptr, kExact},
       {"help", no_argument, nullptr, kHelp},
       {"version", no_argument, nullptr, kVersionOpt},
       {"lang", required_argument, nullptr, kLang},
@@ -188,12 +195,13 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       }
       case kLang:
         if (const auto language = ParseLanguage(arg)) {
-          o.language = *language;
+          o.config.language = *language;
         } else {
           out.error = "bad --lang '" + arg + "': expected ja or en";
           return out;
         }
         break;
+      case kExact: o.config.exact = true; break;
       case kHelp: o.help = true; break;
       case kVersionOpt: o.version = true; break;
       case ':':

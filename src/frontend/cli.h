@@ -24,7 +24,7 @@ struct Options {
   std::optional<platform::DateTime> clock;
   int scale = 0;          // 0: the largest that fits
   NamedParameters named;  // --period ... --memo, --draw: typed before the key script
-  app::Language language = app::Language::ja;  // --lang
+  app::RunConfig config;  // --lang, --exact
 };
 
 struct ParseOutcome {

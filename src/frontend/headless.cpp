@@ -46,14 +46,14 @@ int RunHeadless(const Options& options) {
 
   HeadlessHost host(std::move(parsed.keys), options.clock.value_or(LocalNow()));
   host.stdErrSink = [](const char* bytes, std::size_t n) { std::cerr.write(bytes, n); };
-  host.language = options.language;
+  host.language = options.config.language;
   host.noteSink = [](const std::string& note) { ReportError(note); };
   PrinterPort port(options.printer, [](const std::string& note) { ReportError(note); });
   host.printJobSink = [&port, &host](const std::string& job) { port.SendJob(job, host.Now()); };
 
   platform::Machine machine;
   platform::ResetMachine(machine, &host);
-  const ProgramOutcome outcome = RunMainProgram(machine, app::RunConfig{options.language});
+  const ProgramOutcome outcome = RunMainProgram(machine, options.config);
   int status = outcome.status;
   if (outcome.programEnded && host.UnreadKeys() + machine.keys.size() > 0) {
     ReportError("the program ended with " +

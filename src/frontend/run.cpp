@@ -26,6 +26,11 @@ ProgramOutcome RunMainProgram(platform::Machine& machine, const app::RunConfig& 
   return outcome;
 }
 
+std::string ExactToggled(bool on) {
+  return on ? "exact solution on: shown from the next Draw"
+            : "exact solution off: not shown from the next Draw";
+}
+
 void ReportError(const std::string& message) { std::cerr << "tarvel: " << message << '\n'; }
 
 }  // namespace frontend

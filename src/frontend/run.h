@@ -28,6 +28,9 @@ ProgramOutcome RunMainProgram(platform::Machine& machine, const app::RunConfig& 
 // one whose parameters were refused).
 extern const char kNoCurves[];
 
+// What the exact layer's key says: on or off from the next Draw on.
+std::string ExactToggled(bool on);
+
 // "tarvel: message" on standard error.
 void ReportError(const std::string& message);
 

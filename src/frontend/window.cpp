@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/curvelog.h"
+#include "app/exact.h"
 #include "app/texts.h"
 #include "frontend/clock.h"
 #include "frontend/files.h"
@@ -77,7 +78,7 @@ class WindowHost : public platform::Host {
         clockStart_(options.clock),
         started_(Clock::now()),
         utf8Titles_(utf8Titles),
-        language_(options.language),
+        language_(options.config.language),
         printer_(options.printer, [this](const std::string& note) { Note(note, true); }),
         feeder_(ParseKeyScript(NamedParameterKeys(options.named), false).keys) {}
 
@@ -196,6 +197,8 @@ class WindowHost : public platform::Host {
           if (e.key.repeat == 0) SaveScreenshot(m);
         } else if (e.key.keysym.sym == SDLK_F9) {
           if (e.key.repeat == 0) SaveCurves();
+        } else if (e.key.keysym.sym == SDLK_F8) {
+          if (e.key.repeat == 0) Note(ExactToggled(exact::Toggle()), false);
         } else if (e.key.keysym.sym == SDLK_F11 ||
                    ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                     (e.key.keysym.mod & KMOD_ALT))) {
@@ -589,7 +592,7 @@ int RunWindow(const Options& options) {
   platform::ResetMachine(machine, &host);
   if (!scaleNote.empty()) host.Notice(scaleNote);
   host.Show(machine);
-  const int status = RunMainProgram(machine, app::RunConfig{options.language}).status;
+  const int status = RunMainProgram(machine, options.config).status;
   // A print job written nowhere makes the run a failed one.
   return host.PrintJobLost() ? 1 : status;
 }

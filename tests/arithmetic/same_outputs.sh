@@ -21,15 +21,21 @@ sessions=(
   "<Down><Enter>0.37<Enter><Down><Down><Enter>2.7<Enter><Down><Enter>0.35<Enter><Down><Enter>0.33<Enter><Down><Enter>$hardcopy"
   # Typed numbers with long mantissas and exponents.
   "<Down><Enter>1.234567890123456789012<Enter><Down><Enter>123.456789e-1<Enter><Down><Enter>9.87654321098765432109876e0<Enter><Down><Down><Enter>1e-3<Enter><Down><Enter>"
+  # The exact solution over the defaults, a cut sine of 30 degrees and 5 ms,
+  # shown from 3 ms; each Draw printed.
+  "$draw$hardcopy<Up><Up><Up><Up><Up><Up><Up><Up><Enter>5<Enter><Down><Enter>30<Enter><Down><Down><Enter>3<Enter><Down><Down><Enter>$hardcopy"
 )
+# Options of each session (by index).
+flags=([5]=--exact)
 status=0
 for i in "${!sessions[@]}"; do
   for side in a b; do
     bin=${!side}
-    (cd "$work" && "$bin" --headless --keys "${sessions[$i]}" --clock 2026-12-20T12:00:00 \
-      --screenshot "$side$i.png" --text "$side$i.txt" --printer "$side$i.prn" >/dev/null 2>>log)
+    # shellcheck disable=SC2086
+    (cd "$work" && "$bin" ${flags[$i]:-} --headless --keys "${sessions[$i]}" --clock 2026-12-20T12:00:00 \
+      --screenshot "$side$i.png" --text "$side$i.txt" --printer "$side$i.prn" --csv "$side$i.csv" >/dev/null 2>>log)
   done
-  for ext in png txt; do
+  for ext in png txt csv; do
     if ! cmp -s "$work/a$i.$ext" "$work/b$i.$ext"; then
       echo "session $i: the $ext differs between the two arithmetics" >&2
       status=1

@@ -31,7 +31,7 @@ bool Same(const frontend::Options& a, const frontend::Options& b) {
   return a.headless == b.headless && a.help == b.help && a.version == b.version &&
          a.keys == b.keys && a.keysFile == b.keysFile && a.screenshot == b.screenshot &&
          a.text == b.text && a.printer == b.printer && sameClock(a.clock, b.clock) &&
-         a.scale == b.scale && a.language == b.language;
+         a.scale == b.scale && a.csv == b.csv && a.config == b.config;
 }
 
 void CheckClock(const std::string& text) {

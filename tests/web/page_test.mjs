@@ -186,6 +186,30 @@ try {
     await page.close();
   }
 
+  // ?exact draws the exact solution as --exact does; F8 turns it on for
+  // the next Draw, as in the window, and says so under the canvas.
+  {
+    const draw = DOWN(6) + "<Enter>";
+    const { page, cdp } = await openPage(`?clock=${clock}&exact`);
+    await type(page, cdp, draw);
+    const d = differences(await canvasRgb(page), native(draw, ["--exact"]));
+    check(d.count === 0, `?exact: the canvas is the native --exact Draw (${d.count} pixels differ)`);
+    await page.close();
+  }
+  {
+    const draw = DOWN(6) + "<Enter>";
+    const { page, cdp } = await openPage();
+    await type(page, cdp, draw);
+    await page.keyboard.press("F8");
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("exact"));
+    const note = await page.$eval("#notice", (e) => e.textContent);
+    check(note.includes("exact solution on"), `F8: the notice says the exact solution is on ("${note}")`);
+    await type(page, cdp, "<Enter>");
+    const d = differences(await canvasRgb(page), native(draw + "<Enter>", ["--exact"]));
+    check(d.count === 0, `F8, then Draw: the canvas is the native --exact Draw (${d.count} pixels differ)`);
+    await page.close();
+  }
+
   await pointerChecks({ browser, base, native, check, differences, clock, work });
 
   // A bad ?clock= is said under the canvas; the program runs on.

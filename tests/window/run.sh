@@ -12,7 +12,8 @@
 # and the wheel on the form act as the keys they stand for; without a
 # display (none named, or one that never answers) the program says to use
 # --headless and fails; named parameters (--period, --draw) set the form and
-# draw as the headless runner does.
+# draw as the headless runner does; F8 turns the exact solution on for the
+# next Draw and off again.
 #
 # usage: tests/window/run.sh PATH-TO-TARVEL
 # Skips (status 77) when Xvfb is not installed; tools/setup.sh test installs it.
@@ -162,9 +163,9 @@ helper_ready() {
 poll 30 helper_ready || fail "the full-screen helper did not start"
 
 # The headless runs that the window must match.
-headless() {  # KEYS PNG
+headless() {  # KEYS PNG [OPTION...]
   "$tarvel" --headless --keys "$1" --clock "$clock" --screenshot "$2" \
-    --printer "$work/headless.prn" 2>>"$work/headless.err"
+    --printer "$work/headless.prn" "${@:3}" 2>>"$work/headless.err"
 }
 headless "" "$work/start.png" || fail "the headless run without keys failed"
 headless "$script1" "$work/moved.png" || fail "the headless run of '$script1' failed"
@@ -176,6 +177,9 @@ named=(--period 5 --angle 90 --memo "日本 <memo>" --draw)
 "$tarvel" --headless --clock "$clock" "${named[@]}" --screenshot "$work/named.png" \
   --printer "$work/headless.prn" 2>>"$work/headless.err" ||
   fail "the headless run of ${named[*]} failed"
+# Drawn again with the exact layer.
+headless "$script1$script2<Enter>" "$work/exact.png" --exact ||
+  fail "the headless run of '$script1$script2<Enter>' with --exact failed"
 
 start_window() {  # NAME ARGS...
   local name=$1
@@ -319,6 +323,17 @@ for keys in F11 alt+Return; do
   shows "$work/drawn.png" "the screen after full screen"
 done
 echo "ok: F11 and Alt+Enter toggle full screen, the picture laid out anew each time"
+
+# F8: the exact solution from the next Draw on, and off again.
+xdotool key F8
+poll 30 title_is "tarvel — exact solution on: shown from the next Draw" ||
+  fail "the title after F8 is '$title'"
+xdotool key Return
+shows "$work/exact.png" "the exact layer after F8 and Draw"
+xdotool key F8
+poll 30 title_is "tarvel — exact solution off: not shown from the next Draw" ||
+  fail "the title after F8 again is '$title'"
+echo "ok: F8 turns the exact solution on for the next Draw and off again, saying so"
 
 "${xwindow[@]}" close "$win"
 wait_end 60

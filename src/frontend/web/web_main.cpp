@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/curvelog.h"
+#include "app/exact.h"
 #include "app/items.h"
 #include "app/tarveld.h"
 #include "app/texts.h"
@@ -71,6 +72,11 @@ EM_JS(char*, tarvel_page_param, (const char* name), {
 // The console's text grid as UTF-8 lines, for the page's text mirror.
 EM_JS(void, tarvel_page_text, (const char* utf8), {
   if (typeof TarvelExports != "undefined") TarvelExports.screenText(UTF8ToString(utf8));
+});
+// ?exact in the address, unless its value says no.
+EM_JS(int, tarvel_page_exact_param, (), {
+  const value = new URLSearchParams(location.search).get("exact");
+  return value != null && ![ "0", "false", "no", "off" ].includes(value.toLowerCase()) ? 1 : 0;
 });
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
 // How far a Draw has got (0 to 1), or below 0 when it is over.
@@ -385,7 +391,7 @@ constexpr std::size_t kPasteLimit = 400;
 
 extern "C" {
 
-// A key press from the page: TRUE when it is a key of the program (or F12),
+// A key press from the page: TRUE when it is a key of the program (or F12 or F8),
 // which the page then keeps from the browser.
 EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
   if (!gHost) return 0;
@@ -395,6 +401,10 @@ EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
   }
   if (std::string_view(key) == "F9") {
     gHost->SaveCurves();
+    return 1;
+  }
+  if (std::string_view(key) == "F8") {
+    tarvel_page_notice(frontend::ExactToggled(exact::Toggle()).c_str());
     return 1;
   }
   const auto dos = frontend::ProgramKeyOfPress(key, ctrl != 0, alt != 0);
@@ -555,7 +565,9 @@ int main() {
   host.Type(std::move(startKeys));
   platform::ResetMachine(machine, &host);
   host.Present(machine);
-  frontend::RunMainProgram(machine, app::RunConfig{language});
+  app::RunConfig config{language};
+  config.exact = tarvel_page_exact_param() != 0;
+  frontend::RunMainProgram(machine, config);
   host.Present(machine);
   gHost = nullptr;
   tarvel_page_ended();

@@ -1,0 +1,232 @@
+// The exact responses in closed form, the largest Euler error of each curve,
+// and the layer that shows them.
+#include "app/exact.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+#include "app/texts.h"
+#include "graphxy/graphxy.h"
+#include "platform/raster.h"
+#include "platform/runtime.h"
+#include "textscreen/ibmscree.h"
+
+namespace exact {
+
+State state;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The dash pattern along the exact curves: kDashOn pixels drawn of every
+// kDashPeriod, each as a 3 x 3 block.
+constexpr int kDashOn = 4;
+constexpr int kDashPeriod = 12;
+// Samples per pixel column of the shown span.
+constexpr int kSamplesPerColumn = 4;
+
+// The exact values are the same on every target only when computed in one
+// rounding mode: the emulated machine's (toward zero, on x86-64) is set
+// aside while they are.
+class NearestRounding {
+ public:
+  NearestRounding() : saved_(std::fegetround()) { std::fesetround(FE_TONEAREST); }
+  ~NearestRounding() { std::fesetround(saved_); }
+  NearestRounding(const NearestRounding&) = delete;
+  NearestRounding& operator=(const NearestRounding&) = delete;
+
+ private:
+  int saved_;
+};
+
+// The steady state of the sine response at phase x seconds into a period.
+double SteadySine(const Circuit& c, double x) {
+  const double wt = kTwoPi / c.period * c.tau;
+  const double phase = kTwoPi * (x / c.period);
+  return c.level / (1 + wt * wt) * (std::sin(phase) - wt * std::cos(phase));
+}
+
+// t as a whole number of periods and the time since the last period start.
+void SplitPeriods(const Circuit& c, double t, double& periods, double& x) {
+  periods = std::floor(t / c.period);
+  x = std::clamp(t - periods * c.period, 0.0, c.period);
+}
+
+}  // namespace
+
+double DcVoltage(const Circuit& c, double t) { return -c.level * std::expm1(-t / c.tau); }
+
+double SineVoltage(const Circuit& c, double t) {
+  const double wt = kTwoPi / c.period * c.tau;
+  double periods, x;
+  SplitPeriods(c, t, periods, x);
+  return SteadySine(c, x) + c.level * wt / (1 + wt * wt) * std::exp(-t / c.tau);
+}
+
+double CutVoltage(const Circuit& c, double t) {
+  const double tc = c.period * std::clamp(c.angle, 0.0, 360.0) / 360;
+  double periods, x;
+  SplitPeriods(c, t, periods, x);
+  // The voltage at a period start follows v' = a v + b from 0 V:
+  // v_k = b (1 - a^k) / (1 - a), with a = e^(-T/CR) and b what one period
+  // adds to an uncharged capacitor.
+  const double b = (SteadySine(c, tc) - SteadySine(c, 0) * std::exp(-tc / c.tau)) *
+                   std::exp(-(c.period - tc) / c.tau);
+  const double start =
+      b * (std::expm1(-periods * c.period / c.tau) / std::expm1(-c.period / c.tau));
+  if (x <= tc) return SteadySine(c, x) + (start - SteadySine(c, 0)) * std::exp(-x / c.tau);
+  const double off = SteadySine(c, tc) + (start - SteadySine(c, 0)) * std::exp(-tc / c.tau);
+  return off * std::exp(-(x - tc) / c.tau);
+}
+
+double Voltage(const Circuit& c, Curve curve, double t) {
+  switch (curve) {
+    case curvelog::dcCurve: return DcVoltage(c, t);
+    case curvelog::sineCurve: return SineVoltage(c, t);
+    case curvelog::cutCurve: return CutVoltage(c, t);
+  }
+  return 0;
+}
+
+void Init(const app::RunConfig& config) {
+  state = State{};
+  state.enabled = config.exact;
+  state.language = config.language;
+}
+
+bool Toggle() {
+  state.enabled = !state.enabled;
+  return state.enabled;
+}
+
+void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt) {
+  state.active = state.enabled;
+  state.circuit.period = period.Double();
+  state.circuit.angle = angle.Double();
+  state.calcStart = calcStart;
+  state.calcEnd = calcEnd.Double();
+  state.dt = dt.Double();
+  for (Worst& w : state.worst) w = Worst{};
+}
+
+void Step(Curve curve, std::uint32_t i, Real t, Real vc) {
+  // The steps the graph shows.
+  if (!state.active || !(t >= state.calcStart)) return;
+  const double at = (i + 1.0) * state.dt;
+  const double error = std::fabs(vc.Double() - Voltage(state.circuit, curve, at));
+  Worst& w = state.worst[curve];
+  if (!w.any || error > w.error) w = {true, error, at, i};
+}
+
+namespace {
+
+struct Pen {
+  int x = 0, y = 0;
+  int walked = 0;  // pixels along the curve so far, for the dashes
+};
+
+void DashPixel(Pen& pen) {
+  if (pen.walked++ % kDashPeriod < kDashOn) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) platform::PlotPixel(pen.x + dx, pen.y + dy, kColour);
+    }
+  }
+}
+
+// From the pen's pixel to (x, y), the pen's pixel not again.
+void DashTo(Pen& pen, int x, int y) {
+  const int dx = std::abs(x - pen.x), dy = -std::abs(y - pen.y);
+  const int sx = pen.x < x ? 1 : -1, sy = pen.y < y ? 1 : -1;
+  int err = dx + dy;
+  while (pen.x != x || pen.y != y) {
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      pen.x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      pen.y += sy;
+    }
+    DashPixel(pen);
+  }
+}
+
+// The exact curve of one run over the shown span.
+void DrawCurve(Curve curve) {
+  const graphxy::GraphWindow& w = graphxy::state.window;
+  const double xOffset = w.xOffset.Double(), xScale = w.xScale.Double();
+  const double yOffset = w.yOffset.Double(), yScale = w.yScale.Double();
+  const double start = state.calcStart.Double(), end = state.calcEnd;
+  auto column = [&](double t) { return xOffset + xScale * (t * 1000); };
+  const double width = std::fabs(column(end) - column(start));
+  if (!(end > start) || !std::isfinite(width)) return;
+  const int samples = std::clamp(static_cast<int>(width * kSamplesPerColumn), 1, 1 << 16);
+  Pen pen;
+  for (int k = 0; k <= samples; ++k) {
+    const double t = start + (end - start) * k / samples;
+    const double v = Voltage(state.circuit, curve, t);
+    const double sx = std::round(column(t)), sy = std::round(yOffset - yScale * v);
+    if (!std::isfinite(sx) || !std::isfinite(sy)) continue;
+    // Kept on the screen, as the solver's curves are.
+    const int x = static_cast<int>(std::clamp(sx, -1.0, 640.0));
+    const int y = static_cast<int>(std::clamp(sy, -1.0, 480.0));
+    if (k == 0) {
+      pen = {x, y, 0};
+      DashPixel(pen);
+    } else {
+      DashTo(pen, x, y);
+    }
+  }
+}
+
+// Millivolts or milliseconds with as many decimals as five digits leave.
+void WriteFigure(double value) {
+  const std::uint16_t decimals = value < 10 ? 3 : value < 100 ? 2 : value < 1000 ? 1 : 0;
+  platform::WriteRealFixed(Real(value), decimals, 1);
+}
+
+void WriteReadout() {
+  constexpr texts::Id kCurveNames[3] = {texts::Id::exactDc, texts::Id::exactSine,
+                                        texts::Id::exactCut};  // by Curve
+  ibmscree::CursorTo(0, kReadoutRow);
+  platform::WriteText(texts::Get(texts::Id::exactLabel));
+  for (int c = 0; c < 3; ++c) {
+    const Worst& w = state.worst[c];
+    platform::WriteText(" ");
+    platform::WriteText(texts::Get(kCurveNames[c]));
+    platform::WriteText(" ");
+    if (!w.any) {
+      platform::WriteText("-");
+      continue;
+    }
+    WriteFigure(w.error * 1000);
+    platform::WriteText("mV(");
+    const double ms = w.at * 1000;
+    platform::WriteRealFixed(Real(ms), ms < 100 ? 2 : ms < 1000 ? 1 : 0, 1);
+    platform::WriteText("ms)");
+  }
+  ibmscree::ClearToLineEnd();
+}
+
+}  // namespace
+
+void Finish() {
+  if (!state.active) return;
+  {
+    const NearestRounding nearest;
+    for (curvelog::Row& row : curvelog::state.rows) {
+      const double at = (row.step + 1.0) * state.dt;
+      for (int c = 0; c < 3; ++c) row.exact[c] = Voltage(state.circuit, Curve(c), at);
+    }
+    curvelog::state.hasExact = true;
+    for (int c = 0; c < 3; ++c) DrawCurve(Curve(c));
+  }
+  // The number texts are the machine's own, in its rounding.
+  WriteReadout();
+  state.active = false;
+}
+
+}  // namespace exact

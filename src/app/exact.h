@@ -1,0 +1,80 @@
+// The exact solution beside Euler's: the closed-form responses of the three
+// runs drawn over the graph, and the method's largest error on each curve.
+// An optional layer (off unless the run configuration or the front end's
+// key turns it on); when off, a Draw leaves the screen exactly as without it.
+//
+// The exact values are ordinary double arithmetic, not the emulated
+// machine's: they are a yardstick, not part of the program being taught.
+#pragma once
+
+#include <cstdint>
+
+#include "app/config.h"
+#include "app/curvelog.h"
+#include "platform/arith.h"
+
+namespace exact {
+
+using curvelog::Curve;
+using platform::Real;
+
+// The circuit and the sources of a Draw, in seconds, degrees and volts.
+struct Circuit {
+  double tau = 0.002;   // CR
+  double level = 10.0;  // the DC voltage and the sine amplitude
+  double period = 0.002;
+  double angle = 180.0;  // conduction angle of the cut sine
+};
+
+// Capacitor voltage at t seconds (t >= 0), starting uncharged at t = 0.
+double DcVoltage(const Circuit& c, double t);
+// The full sine: its steady state plus the decaying term.
+double SineVoltage(const Circuit& c, double t);
+// The cut sine: the sine applied from the start of every period up to the
+// conduction angle, 0 V for the rest, piece by piece in closed form.
+double CutVoltage(const Circuit& c, double t);
+double Voltage(const Circuit& c, Curve curve, double t);
+
+// The largest |Euler - exact| of one curve over the shown steps.
+struct Worst {
+  bool any = false;  // a step was compared
+  double error = 0;  // volts
+  double at = 0;     // the instant of that value, seconds
+  std::uint32_t step = 0;
+};
+
+struct State {
+  bool enabled = false;  // the next Draw gets the layer
+  bool active = false;   // the running Draw computes it
+  app::Language language = app::Language::ja;
+  Circuit circuit;
+  double dt = 0;  // the Draw's step width, seconds
+  Real calcStart = 0.0;
+  double calcEnd = 0;
+  Worst worst[3];  // by Curve
+};
+extern State state;
+
+void Init(const app::RunConfig& config = {});
+
+// The front ends' key: the layer on or off from the next Draw on. Returns
+// whether it is now on.
+bool Toggle();
+
+// A Draw whose parameters were accepted starts (with its step width); the
+// layer is computed when it is enabled.
+void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt);
+// Step i of a run at the solver's time t (i dt): vc is the voltage its
+// update computed, which belongs to the end of the step, (i + 1) dt.
+void Step(Curve curve, std::uint32_t i, Real t, Real vc);
+// After the three runs: the exact curves over the graph, the readout on the
+// bottom row and the exact columns of the recorded rows.
+void Finish();
+
+// The readout's row: the bottom one, which nothing else of the program uses.
+constexpr std::uint16_t kReadoutRow = 29;
+// The exact curves: white, in thick dashes that stay apart from the solid
+// one-pixel curves on the screen and in the printout alike.
+constexpr int kColour = 15;
+
+}  // namespace exact

@@ -1,0 +1,149 @@
+// The exact layer through the real program run headless: the screenshot,
+// the text grid, the CSV and the printout with --exact and without.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "escp/escp.h"
+#include "exact_oracle.h"
+#include "pngfile/pngfile.h"
+#include "test_files.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::RunBinary;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+
+constexpr const char* kDraw = "<Down><Down><Down><Down><Down><Down><Enter>";
+// From Draw to HardCopy, and Enter.
+constexpr const char* kHardCopy = "<Down><Down><Down><Enter>";
+constexpr int kWhite = 15;
+
+struct Outputs {
+  RunResult result;
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::string> text;
+  std::string csv;
+  escp::Page printout;
+};
+
+Outputs Tarvel(const std::string& flags, const std::string& keys) {
+  ScratchDir scratch;
+  Outputs run;
+  run.result = RunBinary(TARVEL_BINARY, scratch,
+                         "--headless --clock 2026-12-20T12:00:00 " + flags + " --keys '" + keys +
+                             "' --screenshot s.png --text s.txt --csv s.csv --printer s.prn");
+  int width = 0, height = 0;
+  std::string error;
+  EXPECT_TRUE(pngfile::ReadPalettePng(scratch.Path("s.png"), width, height, run.pixels, error))
+      << error;
+  std::stringstream in(ReadFile(scratch.Path("s.txt")));
+  for (std::string line; std::getline(in, line);) run.text.push_back(line);
+  run.csv = ReadFile(scratch.Path("s.csv"));
+  run.printout = escp::Render(ReadFile(scratch.Path("s.prn"))).page;
+  return run;
+}
+
+int Count(const std::vector<std::uint8_t>& pixels, int colour) {
+  int n = 0;
+  for (const std::uint8_t p : pixels) n += p == colour;
+  return n;
+}
+
+// Places where the printout has a 3 x 3 block of ink: the exact curves'
+// thick dashes, which the one-dot lines of the rest never make on their own
+// except where they cross.
+int InkBlocks(const escp::Page& page) {
+  int n = 0;
+  for (int y = 1; y + 1 < page.height; ++y) {
+    for (int x = 1; x + 1 < page.width; ++x) {
+      bool all = true;
+      for (int dy = -1; dy <= 1 && all; ++dy) {
+        for (int dx = -1; dx <= 1 && all; ++dx) all = page.Black(x + dx, y + dy);
+      }
+      n += all;
+    }
+  }
+  return n;
+}
+
+TEST(HeadlessExact, TheLayerOnlyWithExact) {
+  const Outputs plain = Tarvel("", std::string(kDraw) + kHardCopy);
+  const Outputs exact = Tarvel("--exact", std::string(kDraw) + kHardCopy);
+  ASSERT_EQ(plain.result.status, 0) << plain.result.err;
+  ASSERT_EQ(exact.result.status, 0) << exact.result.err;
+
+  EXPECT_EQ(Count(plain.pixels, kWhite), 0);
+  EXPECT_GT(Count(exact.pixels, kWhite), 3000);
+  // Only white was added: every other pixel is as without the layer, or
+  // the readout's text on the bottom row.
+  ASSERT_EQ(plain.pixels.size(), exact.pixels.size());
+  for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+    if (exact.pixels[i] != kWhite && i / 640 < 464) {
+      ASSERT_EQ(exact.pixels[i], plain.pixels[i]) << "pixel " << i % 640 << "," << i / 640;
+    }
+  }
+
+  ASSERT_EQ(plain.text.size(), 30u);
+  ASSERT_EQ(exact.text.size(), 30u);
+  EXPECT_EQ(plain.text[29], "");
+  EXPECT_EQ(exact.text[29],
+            "誤差最大 DC 0.598mV(2.00ms) 正弦波 1.742mV(1.39ms) 切断波 1.226mV(0.42ms)");
+
+  // In the printout the dashes stay apart from the solid curves.
+  const int plainBlocks = InkBlocks(plain.printout), exactBlocks = InkBlocks(exact.printout);
+  EXPECT_LT(plainBlocks, 100);
+  EXPECT_GT(exactBlocks, 500);
+}
+
+TEST(HeadlessExact, CsvColumnsAreTheExactVoltagesAtTheEndOfEachStep) {
+  const Outputs plain = Tarvel("", kDraw);
+  const Outputs exact = Tarvel("--exact", kDraw);
+  const std::string header = "t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V";
+  EXPECT_EQ(plain.csv.substr(0, plain.csv.find('\n')), header);
+  ASSERT_EQ(exact.csv.substr(0, exact.csv.find('\n')),
+            header + ",dc_exact_V,sine_exact_V,cut_exact_V");
+
+  // Row by row the same computed values; the exact ones at t + dt.
+  std::stringstream p(plain.csv), e(exact.csv);
+  std::string pl, el;
+  std::getline(p, pl);
+  std::getline(e, el);
+  const double dt = 0.013 / 20000;
+  int rows = 0;
+  double largestDcError = 0;
+  while (std::getline(p, pl) && std::getline(e, el) && !pl.empty()) {
+    ASSERT_EQ(el.substr(0, pl.size() + 1), pl + ",");
+    std::vector<double> f;
+    std::stringstream fields(el);
+    for (std::string s; std::getline(fields, s, ',');) f.push_back(std::strtod(s.c_str(), nullptr));
+    ASSERT_EQ(f.size(), 10u) << el;
+    const double t = f[0] / 1000 + dt;
+    SCOPED_TRACE("t_ms " + std::to_string(f[0]));
+    EXPECT_NEAR(f[7], testing_support::DcOracle(t), 1e-12);
+    EXPECT_NEAR(f[8], testing_support::SineOracle(0.002, 360, t), 1e-10);
+    EXPECT_NEAR(f[9], testing_support::SineOracle(0.002, 180, t), 1e-10);
+    largestDcError = std::max(largestDcError, std::abs(f[2] - f[7]));
+    ++rows;
+  }
+  EXPECT_GT(rows, 990);
+  // The rows sample the curve the readout sums up.
+  EXPECT_NEAR(largestDcError * 1000, 0.598, 0.001);
+  // The curves only: the reports have a file of their own.
+  EXPECT_EQ(exact.csv.find("\n\n"), std::string::npos);
+}
+
+TEST(HeadlessExact, NoDrawNoReadout) {
+  const Outputs run = Tarvel("--exact", "");
+  EXPECT_EQ(run.result.status, 1);  // no curves for the CSV
+  EXPECT_EQ(Count(run.pixels, kWhite), 0);
+  ASSERT_EQ(run.text.size(), 30u);
+  EXPECT_EQ(run.text[29], "");
+}
+
+}  // namespace
