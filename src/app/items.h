@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarveld {
 
@@ -41,6 +42,21 @@ struct FormLayout {
 };
 inline constexpr FormLayout kFormLayout = {0, 2, 15, 24, 1, 22};
 
+// Where the program's own lines go on the console, beside and below the form
+// (text columns and rows from 0).
+struct ScreenLayout {
+  std::uint16_t infoColumn;    // the information line, or why a Draw was refused,
+  std::uint16_t infoRow;       //   after the period's value
+  std::uint16_t reportRow;     // the first switch-off report of a Draw
+  std::uint16_t reportRows;    // reports before they wrap to reportRow again
+  std::uint16_t guideRow;      // the Guide's first line
+  std::uint16_t guideLines;    // lines of the Guide
+  std::uint16_t blankRow;      // the rows blanked before a hard copy:
+  std::uint16_t blankRows;     //   so many,
+  std::uint16_t blankColumns;  //   from column 0, so wide
+};
+inline constexpr ScreenLayout kScreenLayout = {22, 3, 15, 14, 15, 10, 20, 3, 24};
+
 // The text row an item is shown on.
 constexpr std::uint16_t ScreenRow(Item item) { return kFormLayout.top + Index(item); }
 
@@ -57,5 +73,11 @@ const char* ItemName(Item item);
 std::string KeysTo(Item from, Item to);
 // From the marker's place at program start (the memo).
 inline std::string KeysTo(Item to) { return KeysTo(Item::memo, to); }
+
+// A key script with items named in braces ("{period}<Enter>5<Enter>{draw}
+// <Enter>"): each "{name}" becomes the keys from the item the marker is on
+// to that one, the marker starting on the memo. None when a name is unknown
+// or a brace is not closed.
+std::optional<std::string> ExpandItemKeys(std::string_view script);
 
 }  // namespace tarveld
