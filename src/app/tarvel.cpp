@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "app/curvelog.h"
 #include "app/sjis.h"
@@ -124,7 +125,7 @@ void InformationLine() {
   // line on the row.
   const bool fixed =
       FixedColumns(fShown, fDecimals) <= kNumberPlace && FixedColumns(r, rDecimals) <= kNumberPlace;
-  ibmscree::CursorTo(22, 3);
+  ibmscree::CursorTo(tarveld::kScreenLayout.infoColumn, tarveld::kScreenLayout.infoRow);
   platform::WriteText(texts.tauLabel);
   platform::WriteRealFixed(kTauShown, 1, 4);
   platform::WriteText("[ms]");
@@ -247,7 +248,7 @@ void DrawGraph() {
   if (const char* problem = CheckParameters()) {
     // Two blanks first, as on the information line: the form's value ends in
     // column 22 and is drawn again after the Draw.
-    ibmscree::CursorTo(22, 3);
+    ibmscree::CursorTo(tarveld::kScreenLayout.infoColumn, tarveld::kScreenLayout.infoRow);
     platform::WriteText("  ");
     platform::WriteText(platform::ConstText(problem, std::strlen(problem)));
     ibmscree::ClearToLineEnd();
@@ -323,7 +324,9 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
     } else {
       if (remember) sourceMemo.values[i] = SourceSine(omega * t).Double();
       if (!switched && isCut) {
-        ibmscree::CursorTo(0, static_cast<std::uint16_t>(15 + switchCount % 14));
+        const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
+        ibmscree::CursorTo(0, static_cast<std::uint16_t>(layout.reportRow +
+                                                         switchCount % layout.reportRows));
         ++switchCount;
         platform::WriteLong(switchCount, 2);
         platform::WriteText(" Vc=");
@@ -367,7 +370,7 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
 }
 
 void ShowGuide() {
-  ibmscree::CursorTo(0, 15);
+  ibmscree::CursorTo(0, tarveld::kScreenLayout.guideRow);
   for (const auto& line : texts.guide) {
     platform::WriteText(line);
     ibmscree::NewLine();
@@ -375,14 +378,13 @@ void ShowGuide() {
 }
 
 void BlankThreeLines() {
-  static const char kBlanks[] = "                        ";  // 24 blanks
-  static_assert(sizeof kBlanks == 25);
-  ibmscree::CursorTo(0, 20);
-  platform::WriteText(kBlanks);
-  ibmscree::NewLine();
-  platform::WriteText(kBlanks);
-  ibmscree::NewLine();
-  platform::WriteText(kBlanks);
+  const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
+  const std::string blanks(layout.blankColumns, ' ');
+  ibmscree::CursorTo(0, layout.blankRow);
+  for (std::uint16_t i = 0; i < layout.blankRows; ++i) {
+    if (i > 0) ibmscree::NewLine();
+    platform::WriteText(blanks);
+  }
 }
 
 namespace {
