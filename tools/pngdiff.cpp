@@ -31,8 +31,7 @@ struct Image {
 
 bool Read(const char* path, Image& image) {
   std::string error;
-  if (pngfile::ReadPalettePng(path, image.width, image.height, image.pixels, error,
-                              &image.palette))
+  if (pngfile::ReadPalettePng(path, image.width, image.height, image.pixels, error, &image.palette))
     return true;
   std::fprintf(stderr, "pngdiff: %s\n", error.c_str());
   return false;

@@ -42,7 +42,8 @@ std::optional<std::string> ExpandItemKeys(std::string_view script) {
     if (open == std::string_view::npos) break;
     const std::size_t close = script.find('}', open);
     if (close == std::string_view::npos) return std::nullopt;
-    const std::optional<Item> to = ItemNamed(std::string(script.substr(open + 1, close - open - 1)));
+    const std::optional<Item> to =
+        ItemNamed(std::string(script.substr(open + 1, close - open - 1)));
     if (!to) return std::nullopt;
     keys += KeysTo(at, *to);
     at = *to;
