@@ -33,9 +33,9 @@ std::string KeysTo(Item from, Item to) {
   return keys;
 }
 
-std::optional<std::string> ExpandItemKeys(std::string_view script) {
+std::optional<std::string> ExpandItemKeys(std::string_view script, Item from) {
   std::string keys;
-  Item at = Item::memo;
+  Item at = from;
   for (std::size_t i = 0; i < script.size();) {
     const std::size_t open = script.find('{', i);
     keys += script.substr(i, open - i);

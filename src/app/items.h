@@ -76,8 +76,8 @@ inline std::string KeysTo(Item to) { return KeysTo(Item::memo, to); }
 
 // A key script with items named in braces ("{period}<Enter>5<Enter>{draw}
 // <Enter>"): each "{name}" becomes the keys from the item the marker is on
-// to that one, the marker starting on the memo. None when a name is unknown
-// or a brace is not closed.
-std::optional<std::string> ExpandItemKeys(std::string_view script);
+// to that one, the marker starting on from. None when a name is unknown or a
+// brace is not closed.
+std::optional<std::string> ExpandItemKeys(std::string_view script, Item from = Item::memo);
 
 }  // namespace tarveld
