@@ -20,6 +20,7 @@ struct Options {
   std::optional<std::string> printer;
   std::optional<platform::DateTime> clock;
   int scale = 0;  // 0: the largest that fits
+  bool operator==(const Options&) const = default;
 };
 
 struct ParseOutcome {
