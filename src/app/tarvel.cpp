@@ -154,16 +154,6 @@ void InformationLine() {
   platform::WriteLineEnd();
 }
 
-// The sine source of each step, kSourceLevel sin(omega t): both sine runs
-// evaluate it at the same steps with the same t, so the full-wave run keeps
-// its values (8 bytes a step) for the cut run. Empty when that memory is not
-// to be had: the cut run then computes them again.
-struct SourceMemo {
-  std::unique_ptr<double[]> values;
-  std::uint32_t count = 0;
-};
-SourceMemo sourceMemo;
-
 Real SourceSine(Extended omegaT) { return kSourceLevel * platform::Sin(omegaT); }
 
 // One Euler step of the charge under the source voltage e.
@@ -181,6 +171,7 @@ void Init(const app::RunConfig& config) {
   state.omega = 0.0;
   state.stepCount = 0;
   state.timeStep = 0.0;
+  state.sourceMemo = {};
   for (int i = 0; i < 10; ++i) app::SetSjis(kGuideLines[i], texts.guide[i]);
   app::SetSjis("  τ=CR=", texts.tauLabel);
   app::SetSjis("周期[ms] は 0 より大きくしてください", texts.limitPeriod);
@@ -263,11 +254,12 @@ void DrawGraph() {
   curvelog::Begin(PlotEvery(), p.calcStart);
   SolveDC();
   platform::WriteLineEnd();
-  sourceMemo.values.reset(new (std::nothrow) double[state.stepCount]);
-  sourceMemo.count = sourceMemo.values ? state.stepCount : 0;
+  SourceMemo& memo = state.sourceMemo;
+  memo.values.reset(new (std::nothrow) double[state.stepCount]);
+  memo.count = memo.values ? state.stepCount : 0;
   SolveSine(360.0, false, 4, 6);
   SolveSine(p.conductionAngle, true, 3, 14);
-  sourceMemo = {};
+  memo = {};
   curvelog::End();
 }
 
@@ -300,6 +292,7 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
   const std::uint32_t n = state.stepCount;
   const Real dt = state.timeStep;
   const Real omega = state.omega;
+  SourceMemo& sourceMemo = state.sourceMemo;
   Real q = 0.0, tp = 0.0;
   bool switched = false, first = true;
   std::int16_t switchCount = 0;
