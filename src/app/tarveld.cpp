@@ -11,7 +11,7 @@ ParameterSet params;
 namespace {
 
 struct NumericRow {
-  int index;
+  Item item;
   const char* label;
   double value, min, max;
   const char* caption;
@@ -19,97 +19,77 @@ struct NumericRow {
 };
 
 constexpr NumericRow kNumericRows[] = {
-    {1, "周期[ms]", 2.0, 0.0, 1000.0, "周期", true},
-    {2, "導通角[deg]", 180.0, 0.0, 360.0, "導通角", false},
-    {3, "計算時間終了[ms]", 13.0, 0.0, 1000.0, "計算時間", false},
-    {4, "計算時間開始[ms]", 0.0, 0.0, 1000.0, "計算時間", false},
-    {5, "時間軸目盛[ms]", 2.0, 0.0, 1000.0, "時間軸の目盛り", false},
+    {Item::period, "周期[ms]", 2.0, 0.0, 1000.0, "周期", true},
+    {Item::angle, "導通角[deg]", 180.0, 0.0, 360.0, "導通角", false},
+    {Item::end, "計算時間終了[ms]", 13.0, 0.0, 1000.0, "計算時間", false},
+    {Item::start, "計算時間開始[ms]", 0.0, 0.0, 1000.0, "計算時間", false},
+    {Item::tick, "時間軸目盛[ms]", 2.0, 0.0, 1000.0, "時間軸の目盛り", false},
 };
 
 struct MenuRow {
-  int index;
+  Item item;
   const char* label;
   const char* caption;
 };
 
 // In the order the table is filled.
 constexpr MenuRow kMenuRows[] = {
-    {8, "Guide", "概要"}, {6, "Draw", "図を描く"},        {7, "Erase", "図を消す"},
-    {9, "HardCopy", ""},  {10, "Init", "データを初期化"}, {11, "Quit", "終了"},
+    {Item::guide, "Guide", "概要"},         {Item::draw, "Draw", "図を描く"},
+    {Item::erase, "Erase", "図を消す"},     {Item::hardCopy, "HardCopy", ""},
+    {Item::init, "Init", "データを初期化"}, {Item::quit, "Quit", "終了"},
 };
+
+// Columns from the marker to the last of a value.
+constexpr std::uint16_t kMemoValueColumn = 18;
+constexpr std::uint16_t kValueColumn = 22;  // numbers and menu captions
 
 }  // namespace
 
 void Init() {
   params = ParameterSet{};
-  winat::state.lastItem = kLastItem;
+  winat::SetLastItem(kLastItem);
   BuildFieldTable(true);
 }
 
 void BuildFieldTable(bool withMemo) {
-  auto& items = winat::state.formItems;
-  for (int i = 1; i <= winat::state.lastItem; ++i) {
-    winat::FormItem& r = items[i];
-    platform::TextCopy("xxx", r.label);
-    r.kind = winat::realItem;
-    r.realValue = i;
-    r.text[0] = '\0';
-    r.help[0] = '\0';
-    r.valueColumn = 22;
-    r.editable = true;
-    r.menuItem = false;
-  }
-  for (int i = 8; i <= 11; ++i) items[i].menuItem = true;
+  char text[101];
   if (withMemo) {
-    winat::FormItem& r = items[0];
-    platform::TextCopy("memo", r.label);
-    r.kind = winat::textItem;
-    r.text[0] = '\0';
-    r.valueColumn = 18;
-    r.editable = true;
+    app::SetSjis("memo", text);
+    winat::SetTextRow(Index(Item::memo), text, kMemoValueColumn);
   }
   for (const NumericRow& row : kNumericRows) {
-    winat::FormItem& r = items[row.index];
-    app::SetSjis(row.label, r.label);
-    r.realValue = row.value;
-    r.realMin = row.min;
-    r.realMax = row.max;
-    char caption[101];
-    app::SetSjis(row.caption, caption);
-    winat::SetItemText(row.captionIsHelp ? platform::Text(r.help) : platform::Text(r.text),
-                       caption);
+    app::SetSjis(row.label, text);
+    winat::SetRealRow(Index(row.item), text, row.value, row.min, row.max, kValueColumn);
+    app::SetSjis(row.caption, text);
+    if (row.captionIsHelp) {
+      winat::SetRowHelp(Index(row.item), text);
+    } else {
+      winat::SetRowCaption(Index(row.item), text);
+    }
   }
   for (const MenuRow& row : kMenuRows) {
-    winat::FormItem& r = items[row.index];
-    app::SetSjis(row.label, r.label);
-    r.kind = winat::textItem;
     char caption[101];
+    app::SetSjis(row.label, text);
     app::SetSjis(row.caption, caption);
-    winat::SetItemText(r.text, caption);
-    r.editable = false;
-    r.menuItem = true;
+    winat::SetMenuRow(Index(row.item), text, caption, kValueColumn);
   }
 }
 
 namespace {
 
-Real ItemValue(std::size_t index) { return winat::state.formItems[index].realValue; }
+Real ItemValue(Item item) { return winat::RowValue(Index(item)); }
 
 }  // namespace
 
 void UpdateParameters() {
-  const auto& items = winat::state.formItems;
-  if (items[0].text[0] == '\0') {
-    params.memo[0] = '\0';
-  } else {
-    static_assert(sizeof params.memo == sizeof items[0].text);
-    for (std::size_t i = 0; i < sizeof params.memo; ++i) params.memo[i] = items[0].text[i];
-  }
-  params.period = ItemValue(1) / 1000;
-  params.calcStart = ItemValue(4) / 1000;
-  params.calcEnd = ItemValue(3) / 1000;
-  params.timeScale = ItemValue(5) / 1000;
-  params.conductionAngle = ItemValue(2);
+  const platform::ConstText memo = winat::RowText(Index(Item::memo));
+  static_assert(sizeof params.memo == 101);
+  platform::TextCopy(memo, params.memo);
+  params.period = ItemValue(Item::period) / 1000;
+  params.calcStart = ItemValue(Item::start) / 1000;
+  params.calcEnd = ItemValue(Item::end) / 1000;
+  params.timeScale = ItemValue(Item::tick) / 1000;
+  params.conductionAngle = ItemValue(Item::angle);
   params.hardCopyMargin = 5;
 }
 
