@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "platform/fonts.h"
 #include "platform/machine.h"
+#include "platform/sjis_bytes.h"
 
 namespace platform {
 
@@ -323,7 +323,7 @@ void ReadTextLine(Text buffer) {
     }
     if (IsLeadByte(ch)) {
       const std::uint8_t second = ConsoleReadChar();
-      if (second < 0x40 || second > 0xFC || second == 0x7F) {
+      if (!IsTrailByte(second)) {
         // Not a second byte: the first goes, the key acts as itself (an
         // extended key whole).
         next = second;
@@ -341,7 +341,7 @@ void ReadTextLine(Text buffer) {
     }
     // What the line holds is what it shows: bytes that draw nothing (Tab,
     // DEL and the other control bytes, bytes without a character) stay out.
-    if (!((ch >= 0x20 && ch < 0x7F) || (ch >= 0xA1 && ch <= 0xDF))) continue;
+    if (!IsShownSingleByte(ch)) continue;
     if (length + 1 > limit) {
       ConsoleWrite(m, "\a", 1);
       continue;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/fonts.h"
 #include "platform/runtime.h"
+#include "platform/sjis_bytes.h"
 #include "platform/text.h"
 #include "support/numberco.h"
 #include "support/realconv.h"
@@ -137,8 +137,6 @@ void ReadItemLine(const FormItem& item, platform::Text buffer) {
 
 namespace {
 
-bool IsTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
 // Bytes of the character that starts at pos: two for a lead byte with its
 // second byte, else one.
 std::size_t CharLength(platform::ConstText text, std::size_t pos, std::size_t length) {
@@ -199,7 +197,7 @@ void EditLine(std::uint16_t mode, platform::ConstText label, bool& cancelled, st
     if (lead != 0) {
       const std::uint8_t first = lead;
       lead = 0;
-      if (IsTrailByte(byte)) {
+      if (platform::IsTrailByte(byte)) {
         if (length + 2 <= maxLength) {
           std::memmove(&buffer[pos + 2], &buffer[pos], length - pos);
           buffer[pos] = static_cast<char>(first);
