@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/machine.h"
 #include "platform/runtime.h"
 #include "platform/sjis_bytes.h"
 #include "platform/text.h"
@@ -238,11 +239,11 @@ EditKey ReadEditKey(char& ch) {
   if (code == 0) {
     EditKey key;
     switch (platform::ReadKeyCode()) {
-      case 0x4B: key = leftKey; break;
-      case 0x4D: key = rightKey; break;
-      case 0x48: key = upKey; break;
-      case 0x50: key = downKey; break;
-      case 0x53: key = deleteKey; break;
+      case platform::scan::kLeft: key = leftKey; break;
+      case platform::scan::kRight: key = rightKey; break;
+      case platform::scan::kUp: key = upKey; break;
+      case platform::scan::kDown: key = downKey; break;
+      case platform::scan::kDel: key = deleteKey; break;
       default: return otherKey;
     }
     // Key repeat must not run ahead of the cursor.
