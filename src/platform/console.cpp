@@ -200,11 +200,9 @@ void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
       if (c.column > 0) --c.column;
       return;
     case 0x07:
-      if (m.host) {
-        m.host->ToneStart(1000);
-        m.host->Sleep(m, 100);
-        m.host->ToneStop();
-      }
+      m.host->ToneStart(1000);
+      m.host->Sleep(m, 100);
+      m.host->ToneStop();
       return;
     default: break;
   }

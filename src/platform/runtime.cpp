@@ -363,16 +363,13 @@ bool AnyKey(Machine& m) { return m.scanPending || !m.keys.empty(); }
 bool CheckKey() {
   Machine& m = Current();
   if (AnyKey(m)) return true;
-  if (m.host) m.host->IdleCheck(m);
+  m.host->IdleCheck(m);
   return AnyKey(m);
 }
 
 std::uint8_t ReadKey() {
   Machine& m = Current();
-  while (!AnyKey(m)) {
-    if (!m.host) throw ProgramStop{1};
-    m.host->WaitForKey(m);
-  }
+  while (!AnyKey(m)) m.host->WaitForKey(m);
   if (m.scanPending) {
     m.scanPending = false;
     return m.pendingScan;
@@ -400,16 +397,13 @@ std::uint8_t ConsolePeekChar() {
 
 void StopProgram() { throw ProgramStop{0}; }
 
-void ToneStart(std::uint32_t hz) {
-  if (Machine& m = Current(); m.host) m.host->ToneStart(hz);
-}
+void ToneStart(std::uint32_t hz) { Current().host->ToneStart(hz); }
 
-void ToneStop() {
-  if (Machine& m = Current(); m.host) m.host->ToneStop();
-}
+void ToneStop() { Current().host->ToneStop(); }
 
 void WaitMilliseconds(std::uint32_t ms) {
-  if (Machine& m = Current(); m.host) m.host->Sleep(m, ms);
+  Machine& m = Current();
+  m.host->Sleep(m, ms);
 }
 
 }  // namespace platform
