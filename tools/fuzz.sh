@@ -52,6 +52,13 @@ fi
 
 out="$build/fuzz-out"
 mkdir -p "$out"
+# With a fixed seed the mutations still follow the comparisons' operands,
+# heap addresses among them: without address randomisation (where the
+# system lets a process turn it off) a run repeats the last one exactly.
+launch=()
+if [ -n "$seed" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+  launch=(setarch "$(uname -m)" -R)
+fi
 root=$(pwd)
 pids=()
 for h in "${harnesses[@]}"; do
@@ -69,7 +76,7 @@ for h in "${harnesses[@]}"; do
     # starts from the checked-in corpus alone.
     corpus="$build/fuzz-scratch/$h"
     rm -rf "$corpus"
-    options+=(-seed="$seed")
+    options+=(-seed="$seed" -reload=0)
   else
     corpus="$build/fuzz-corpus/$h"
     options+=(-max_total_time="$seconds")
@@ -84,7 +91,7 @@ for h in "${harnesses[@]}"; do
     fuzz_console) weight=10 ;;
   esac
   [ -n "$seed" ] && options+=(-runs=$((runs * weight)))
-  "$bin" "${options[@]}" "$corpus" "tests/fuzz/corpus/$h" >"$out/$h.log" 2>&1 &
+  "${launch[@]}" "$bin" "${options[@]}" "$corpus" "tests/fuzz/corpus/$h" >"$out/$h.log" 2>&1 &
   pids+=($!)
 done
 
