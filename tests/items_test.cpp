@@ -10,6 +10,12 @@ namespace {
 
 using tarveld::Item;
 
+std::string Downs(int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += "<Down>";
+  return keys;
+}
+
 TEST(Items, KeysBetweenItemsAndNamedScripts) {
   EXPECT_EQ(tarveld::KeysTo(Item::angle), "<Down><Down>");
   EXPECT_EQ(tarveld::KeysTo(Item::tick, Item::period), "<Up><Up><Up><Up>");
@@ -23,7 +29,7 @@ TEST(Items, KeysBetweenItemsAndNamedScripts) {
       // The marker is followed from one named item to the next.
       {"{period}<Enter>5<Enter>{end}<Enter>{period}",
        "<Down><Enter>5<Enter><Down><Down><Enter><Up><Up>"},
-      {"{memo}{quit}", "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"},
+      {"{memo}{quit}", Downs(tarveld::kLastItem)},
       {"{Draw}", std::nullopt},
       {"{draw", std::nullopt},
       {"{}", std::nullopt},
