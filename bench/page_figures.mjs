@@ -9,18 +9,20 @@
 //   - the CPU the page takes while the program waits for a key: the page's
 //     main thread, and all of Chromium's processes.
 //
-// usage: bench/page_figures.sh PAGE-FOLDER [SECONDS]
+// usage: bench/page_figures.sh PAGE-FOLDER NATIVE-BUILD-FOLDER [SECONDS]
 import fs from "node:fs";
 import path from "node:path";
-import { DOWN, idle, launch, openPage, serve, type } from "../tests/web/page_lib.mjs";
+import { formKeys, idle, launch, openPage, serve, type } from "../tests/web/page_lib.mjs";
 
-const [pageDir, secondsArg] = process.argv.slice(2);
-if (!pageDir) {
-  console.error("usage: bench/page_figures.sh PAGE-FOLDER [SECONDS]");
+const [pageDir, nativeDir, secondsArg] = process.argv.slice(2);
+if (!pageDir || !nativeDir) {
+  console.error("usage: bench/page_figures.sh PAGE-FOLDER NATIVE-BUILD-FOLDER [SECONDS]");
   process.exit(2);
 }
 const seconds = Number(secondsArg || 5);
-const heaviest = "<Down><Enter>0.0306<Enter><Down><Down><Enter>1000<Enter>" + DOWN(3) + "<Enter>";
+const itemKeys = formKeys(nativeDir);
+const draw = itemKeys("{draw}<Enter>");
+const heaviest = itemKeys("{period}<Enter>0.0306<Enter>{end}<Enter>1000<Enter>{draw}<Enter>");
 
 const files = ["index.html", "tarvel.js", "tarvel.wasm"].map(
     (f) => `${f} ${fs.statSync(path.join(pageDir, f)).size} bytes`);
@@ -85,7 +87,7 @@ try {
                 `worst ${moves[40].toFixed(2)} ms`);
     await page.close();
   }
-  for (const [what, keys] of [["the defaults' Draw", DOWN(6) + "<Enter>"], ["the heaviest Draw", heaviest]]) {
+  for (const [what, keys] of [["the defaults' Draw", draw], ["the heaviest Draw", heaviest]]) {
     const times = [], answers = [];
     for (let i = 0; i < 3; ++i) {
       const { page, cdp } = await openPage(browser, base);
@@ -139,7 +141,7 @@ try {
   }
   {
     const { page, cdp } = await openPage(browser, base);
-    await type(page, cdp, DOWN(6) + "<Enter>");  // a drawn screen, waiting in the menu
+    await type(page, cdp, draw);  // a drawn screen, waiting in the menu
     await cdp.send("Performance.enable");
     const metric = (m, n) => m.metrics.find((x) => x.name === n).value;
     const before = await cdp.send("Performance.getMetrics");

@@ -84,6 +84,26 @@ TEST(ConsoleText, GlyphCellsAtTheCursorReplaceWhatWasThere) {
   }
 }
 
+TEST(ConsoleText, ALeadByteTakesOnlyASecondByteOfTheCodePage) {
+  // 40h to FCh but 7Fh follow a lead byte; another byte breaks the pair
+  // (a blank double cell) and is a character of its own.
+  struct Case {
+    const char* bytes;
+    int cells;
+  } const cases[] = {
+      {"\x88\x40", 2},
+      {"\x88\xFC", 2},
+      {"\x88\xFD", 3},
+      {"\x88\x39", 3},
+  };
+  for (const Case& c : cases) {
+    TestMachine tm;
+    Write(CursorTo(10, 5));
+    Write(c.bytes);
+    EXPECT_EQ(tm.machine.console.column, 10 + c.cells) << testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(ConsoleText, EscapeSequencesMoveTheCursorOrAreConsumed) {
   struct Case {
     const char* sequence;

@@ -106,15 +106,8 @@ TEST_F(GraphTest, ScaledIsWholeCountsOnlyProductsOnOrJustAboveAWholeNumber) {
                {0.3, 10, false},     {0.3, 10000, false},         {2.99999, 10, false},
                {0.300001, 10, true}, {3.0000000000001, 10, true}, {-1.5, 10, true}};
   for (const Case& c : cases) {
-    graphxy::state.labelValue = c.value;
-    EXPECT_EQ(graphxy::ScaledIsWhole(c.k), c.whole) << c.value << " x " << c.k;
+    EXPECT_EQ(graphxy::ScaledIsWhole(c.value, c.k), c.whole) << c.value << " x " << c.k;
   }
-}
-
-TEST_F(GraphTest, RealLabelTextLeavesTheScaledValueForScaledIsWhole) {
-  char text[9];
-  graphxy::RealLabelText(0.05, 2, text);
-  EXPECT_DOUBLE_EQ(graphxy::state.labelValue.Double(), 50.0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "test_files.h"
+#include "test_keys.h"
 
 namespace {
 
@@ -20,11 +21,15 @@ using testing_support::RunBinary;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 
-// From the memo down to Draw, and Enter.
-constexpr const char* kDraw = "<Down><Down><Down><Down><Down><Down><Enter>";
-// From Draw up to the period, set to 0 ms, and Draw again: refused.
-constexpr const char* kRefusedDraw =
-    "<Up><Up><Up><Up><Up><Enter>0<Enter><Down><Down><Down><Down><Down><Enter>";
+using tarveld::Item;
+using tarveld::KeysTo;
+using testing_support::Keys;
+
+// From the memo to Draw, and Enter.
+const std::string kDraw = Keys("{draw}<Enter>");
+// From Draw to the period, set to 0 ms, and Draw again: refused.
+const std::string kRefusedDraw = KeysTo(Item::draw, Item::period) + "<Enter>0<Enter>" +
+                                 KeysTo(Item::period, Item::draw) + "<Enter>";
 
 RunResult Tarvel(const ScratchDir& scratch, const std::string& args) {
   return RunBinary(TARVEL_BINARY, scratch, args);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "test_files.h"
+#include "test_keys.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ class HeadlessHardCopy : public testing::Test {
   const fs::path& dir = scratch.Dir();
 };
 
-constexpr const char* kHardCopyKeys =
-    "--keys '<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>'";
+const std::string kHardCopyKeys = "--keys '" + testing_support::Keys("{hardcopy}<Enter>") + "'";
 constexpr std::size_t kJobSize = 5 + 21 * (5 + 5 + 641 * 3 + 1);
 
 TEST_F(HeadlessHardCopy, HardCopyIsAppendedToThePrinterFile) {
@@ -80,10 +80,9 @@ TEST_F(HeadlessHardCopy, HardCopyIsPipedToACommand) {
 }
 
 TEST_F(HeadlessHardCopy, QuitWithKeysLeftOverIsReported) {
-  const RunResult r = Tarvel(scratch,
-                             "--headless --keys '<Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up>"
-                             "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
-                             "<Enter>abc' --text out.txt");
+  const RunResult r =
+      Tarvel(scratch, "--headless --keys '<Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up><Up>" +
+                          testing_support::Keys("{quit}") + "<Enter>abc' --text out.txt");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("3 scripted key(s) unread"), std::string::npos) << r.err;
   EXPECT_NE(testing_support::ReadFile(dir / "out.txt").find("*Quit"), std::string::npos);
@@ -116,10 +115,10 @@ TEST_F(HeadlessHardCopy, AJobThatDoesNotFitGoesWholeToTheDefaultFile) {
   // Room for one job in a file: the first is appended, the second does not
   // fit after it and goes whole to its own file; the printer file keeps
   // exactly the first, so a later job is not swallowed by a cut one.
-  const RunResult r = TarvelLimited(
-      scratch, 60000,
-      std::string("--headless --clock 2026-12-20T09:08:07 --printer out.prn ") +
-          "--keys '<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter><Enter>'");
+  const RunResult r =
+      TarvelLimited(scratch, 60000,
+                    std::string("--headless --clock 2026-12-20T09:08:07 --printer out.prn ") +
+                        "--keys '" + testing_support::Keys("{hardcopy}<Enter><Enter>") + "'");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(fs::file_size(dir / "out.prn"), kJobSize);
   const fs::path prn = FindFile(dir, "hardcopy-20261220-0908", ".prn");

@@ -19,6 +19,7 @@
 #include "platform/runtime.h"
 #include "pngfile/pngfile.h"
 #include "test_files.h"
+#include "test_keys.h"
 #include "test_machine.h"
 
 namespace {
@@ -103,9 +104,9 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(version.err, "");
 }
 
-// Eleven downs from the memo reach Quit.
-constexpr const char* kQuitKeys =
-    "<Down><Down><Down><Down><Down><Down>\n<Down><Down><Down><Down><Down><Enter>";
+// From the memo to Quit, with a line break on the way.
+const std::string kQuitKeys = tarveld::KeysTo(tarveld::Item::draw) + "\n" +
+                              tarveld::KeysTo(tarveld::Item::draw, tarveld::Item::quit) + "<Enter>";
 
 TEST(CommandLine, KeysFileFromStandardInput) {
   Scratch scratch;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/items.h"
 #include "pngfile/pngfile.h"
 #include "test_files.h"
 
@@ -61,23 +62,20 @@ class TarvelScreen : public testing::Test {
   const fs::path& dir = scratch.Dir();
 };
 
-// From the memo: the period (1 down), the computation end (3), start (4),
-// the time-axis step (5), Draw (6).
-std::string Downs(int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += "<Down>";
-  return keys;
+using tarveld::Item;
+using tarveld::KeysTo;
+
+// The text rows of a form item, of the form's input line and of the
+// information line.
+std::size_t Row(Item item) { return tarveld::ScreenRow(item); }
+constexpr std::size_t kInputRow = tarveld::kFormLayout.messageRow;
+constexpr std::size_t kInfoRow = tarveld::kScreenLayout.infoRow;
+
+// Types value into an item and goes back to the memo.
+std::string SetRow(Item item, const std::string& value) {
+  return KeysTo(item) + "<Enter>" + value + "<Enter>" + KeysTo(item, Item::memo);
 }
-std::string Ups(int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += "<Up>";
-  return keys;
-}
-// Types value into a row and goes back to the memo.
-std::string SetRow(int fromMemo, const std::string& value) {
-  return Downs(fromMemo) + "<Enter>" + value + "<Enter>" + Ups(fromMemo);
-}
-const std::string kDraw = Downs(6) + "<Enter>" + Ups(6);
+const std::string kDraw = KeysTo(Item::draw) + "<Enter>" + KeysTo(Item::draw, Item::memo);
 
 // ---- A refused Draw and the Draw after it ----
 
@@ -86,25 +84,25 @@ TEST_F(TarvelScreen, ARefusedDrawShowsItsWholeMessageAfterTheForm) {
     std::string keys;
     const char* message;
   } const cases[] = {
-      {SetRow(1, "0"), "周期[ms] は 0 より大きくしてください"},
-      {SetRow(3, "0"), "計算時間終了[ms] は 0 より大きくしてください"},
-      {SetRow(4, "20"), "計算時間開始[ms] は 計算時間終了[ms] 以下にしてください"},
-      {SetRow(1, "0.0001"), "計算時間終了 は 周期 の 32768 倍未満にしてください"},
-      {SetRow(5, "0"), "時間軸目盛[ms] は 0 より大きくしてください"},
-      {SetRow(5, "0.001"), "時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください"},
+      {SetRow(Item::period, "0"), "周期[ms] は 0 より大きくしてください"},
+      {SetRow(Item::end, "0"), "計算時間終了[ms] は 0 より大きくしてください"},
+      {SetRow(Item::start, "20"), "計算時間開始[ms] は 計算時間終了[ms] 以下にしてください"},
+      {SetRow(Item::period, "0.0001"), "計算時間終了 は 周期 の 32768 倍未満にしてください"},
+      {SetRow(Item::tick, "0"), "時間軸目盛[ms] は 0 より大きくしてください"},
+      {SetRow(Item::tick, "0.001"), "時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください"},
   };
   for (const Case& c : cases) {
     const Screen s = Run(c.keys + kDraw);
     ASSERT_EQ(s.status, 0) << s.err;
     // The form's row (value ending in column 22), a blank, the message in
     // full, on its own row: nothing wrapped onto row 4.
-    const std::string& row = s.rows[3];
+    const std::string& row = s.rows[kInfoRow];
     const std::size_t at = row.find(c.message);
     ASSERT_NE(at, std::string::npos) << row;
     EXPECT_EQ(row.substr(at + std::string(c.message).size()), "") << row;
     EXPECT_EQ(row.substr(at - 1, 1), " ") << row;
     EXPECT_NE(row[at - 2], ' ') << row;
-    EXPECT_EQ(s.rows[4].rfind(" 導通角[deg]", 0), 0u) << s.rows[4];
+    EXPECT_EQ(s.rows[Row(Item::angle)].rfind(" 導通角[deg]", 0), 0u) << s.rows[Row(Item::angle)];
     EXPECT_EQ(s.Count(0, 0, 64, 639, 479) + s.Count(7, 0, 64, 639, 479) +
                   s.Count(14, 0, 64, 639, 479),
               640 * 416)
@@ -115,9 +113,9 @@ TEST_F(TarvelScreen, ARefusedDrawShowsItsWholeMessageAfterTheForm) {
 TEST_F(TarvelScreen, ASoundDrawAfterARefusedOneLeavesNothingOfTheMessage) {
   // The longest message, then a Draw with sound parameters: the information
   // line is shorter, and the rest of the row is blank in text and pixels.
-  const Screen s = Run(SetRow(4, "20") + kDraw + SetRow(4, "0") + kDraw);
+  const Screen s = Run(SetRow(Item::start, "20") + kDraw + SetRow(Item::start, "0") + kDraw);
   ASSERT_EQ(s.status, 0) << s.err;
-  const std::string& row = s.rows[3];
+  const std::string& row = s.rows[kInfoRow];
   const std::string info = "  f=500.0[Hz]  fc=79.6[Hz]  f/fc=6.28";
   ASSERT_GE(row.size(), info.size());
   EXPECT_EQ(row.substr(row.size() - info.size()), info) << row;
@@ -160,7 +158,7 @@ TEST_F(TarvelScreen, MemoEditorKeepsJapaneseCharactersWhole) {
     const Screen s = Run(c.keys);
     ASSERT_EQ(s.status, 0) << s.err;
     // The memo's row: the label, blanks, the memo ending in column 18.
-    const std::string& row = s.rows[2];
+    const std::string& row = s.rows[Row(Item::memo)];
     const std::string memo = c.memo;
     ASSERT_GT(row.size(), memo.size() + 5) << row;
     EXPECT_EQ(row.substr(row.size() - memo.size()), memo) << c.keys;
@@ -173,7 +171,7 @@ TEST_F(TarvelScreen, TheEditMarkCoversTheWholeCharacter) {
   // Stopped while editing: the mark on 験 (columns 7 and 8 of row 1).
   const Screen s = Run("<Enter>実験1<Left><Left>");
   ASSERT_EQ(s.status, 0) << s.err;
-  EXPECT_EQ(s.rows[1], "memo 実験1");
+  EXPECT_EQ(s.rows[kInputRow], "memo 実験1");
   auto cellHas = [&](int column, int colour) {
     return s.Count(colour, column * 8, 16, column * 8 + 7, 31) > 0;
   };
@@ -201,12 +199,12 @@ TEST_F(TarvelScreen, NumberLineHoldsWhatItShows) {
       {"7\x7f<Backspace>", "周期[ms] ?", "*周期[ms]          2.00"},
   };
   for (const Case& c : cases) {
-    const std::string keys = std::string("<Down><Enter>") + c.keys;
+    const std::string keys = KeysTo(Item::period) + "<Enter>" + c.keys;
     const Screen typing = Run(keys);
     ASSERT_EQ(typing.status, 0) << typing.err;
-    EXPECT_EQ(typing.rows[1], c.shown) << c.keys;
+    EXPECT_EQ(typing.rows[kInputRow], c.shown) << c.keys;
     const Screen after = Run(keys + "<Enter>");
-    EXPECT_EQ(after.rows[3], c.value) << c.keys;
+    EXPECT_EQ(after.rows[Row(Item::period)], c.value) << c.keys;
   }
 }
 
@@ -218,10 +216,10 @@ TEST_F(TarvelScreen, AKeyTypedRightAfterEnterIsNotLost) {
   // (nothing typed), then x.
   Screen s = Run("<Enter><Wait 0><Down>x<Enter>");
   ASSERT_EQ(s.status, 0) << s.err;
-  EXPECT_EQ(s.rows[2], "*memo             x");
+  EXPECT_EQ(s.rows[Row(Item::memo)], "*memo             x");
   // Enter on the period and 7 at once: the 7 is the first digit typed.
-  s = Run("<Down><Enter><Wait 0>7<Enter>");
-  EXPECT_EQ(s.rows[3], "*周期[ms]          7.00");
+  s = Run(KeysTo(Item::period) + "<Enter><Wait 0>7<Enter>");
+  EXPECT_EQ(s.rows[Row(Item::period)], "*周期[ms]          7.00");
 }
 
 // ---- Numbers too wide for their place ----
@@ -244,17 +242,20 @@ TEST_F(TarvelScreen, InformationLineStaysOnItsRowForEveryPeriod) {
     // The computation end and the time-axis step follow the period, so that
     // the Draw is not refused.
     const std::string p = c.period;
-    const Screen s = Run(SetRow(1, p) + SetRow(3, p) + SetRow(5, p) + kDraw);
+    const Screen s =
+        Run(SetRow(Item::period, p) + SetRow(Item::end, p) + SetRow(Item::tick, p) + kDraw);
     ASSERT_EQ(s.status, 0) << s.err;
-    const std::string& row = s.rows[3];
+    const std::string& row = s.rows[kInfoRow];
     const std::size_t at = row.find("f=");
     ASSERT_NE(at, std::string::npos) << row;
     EXPECT_EQ(row.substr(at), c.tail) << c.period;
     EXPECT_NE(row.find("=CR= 2.0[ms]  f="), std::string::npos) << row;
     // Nothing of the line reached the rows below: the form is intact and
     // the graph's caption row holds only the caption.
-    EXPECT_EQ(s.rows[4].rfind(" 導通角[deg]", 0), 0u) << c.period << "\n" << s.rows[4];
-    EXPECT_EQ(s.rows[5].rfind(" 計算時間終了", 0), 0u) << c.period << "\n" << s.rows[5];
+    const std::string& angle = s.rows[Row(Item::angle)];
+    const std::string& end = s.rows[Row(Item::end)];
+    EXPECT_EQ(angle.rfind(" 導通角[deg]", 0), 0u) << c.period << "\n" << angle;
+    EXPECT_EQ(end.rfind(" 計算時間終了", 0), 0u) << c.period << "\n" << end;
   }
 }
 

@@ -10,9 +10,11 @@
 #include "escp/escp.h"
 #include "graphxy/graphxy.h"
 #include "platform/raster.h"
+#include "test_keys.h"
 #include "test_machine.h"
 #include "textscreen/winat.h"
 
+using testing_support::Keys;
 using testing_support::Sjis;
 using testing_support::TestMachine;
 
@@ -30,7 +32,18 @@ bool RunProgram(TestMachine& tm) {
   (void)tm;
 }
 
-constexpr const char* kDraw = "<Down><Down><Down><Down><Down><Down><Enter>";
+using tarveld::Item;
+using tarveld::kScreenLayout;
+
+const std::string kDraw = Keys("{draw}<Enter>");
+
+// The text row of a form item, of the n-th switch-off report (from 1) and
+// of the n-th line of the Guide (from 0).
+int RowOf(Item item) { return tarveld::ScreenRow(item); }
+int ReportRow(int n) { return kScreenLayout.reportRow + (n - 1) % kScreenLayout.reportRows; }
+int GuideRow(int n) { return kScreenLayout.guideRow + n; }
+// A form item's entry in winat's table.
+winat::FormItem& FormItemOf(Item item) { return winat::state.formItems[tarveld::Index(item)]; }
 
 std::string Utf8Row(const TestMachine& tm, int row) {
   std::string grid = platform::TextGridUtf8(tm.machine);
@@ -72,12 +85,12 @@ TEST(AppStart, TitleIsThirtyBytesAndHeadLineShowsDateAndTime) {
 TEST(AppStart, FormShowsTheTwelveRows) {
   TestMachine tm;
   RunProgram(tm);
-  EXPECT_EQ(Utf8Row(tm, 2), "*memo");
-  EXPECT_EQ(Utf8Row(tm, 3), " 周期[ms]          2.00");
-  EXPECT_EQ(Utf8Row(tm, 4), " 導通角[deg]        180");
-  EXPECT_EQ(Utf8Row(tm, 8), " Draw          図を描く");
-  EXPECT_EQ(Utf8Row(tm, 11), " HardCopy");
-  EXPECT_EQ(Utf8Row(tm, 13), " Quit              終了");
+  EXPECT_EQ(Utf8Row(tm, RowOf(Item::memo)), "*memo");
+  EXPECT_EQ(Utf8Row(tm, RowOf(Item::period)), " 周期[ms]          2.00");
+  EXPECT_EQ(Utf8Row(tm, RowOf(Item::angle)), " 導通角[deg]        180");
+  EXPECT_EQ(Utf8Row(tm, RowOf(Item::draw)), " Draw          図を描く");
+  EXPECT_EQ(Utf8Row(tm, RowOf(Item::hardCopy)), " HardCopy");
+  EXPECT_EQ(Utf8Row(tm, RowOf(Item::quit)), " Quit              終了");
 }
 
 TEST(AppStart, WithoutGraphicsModeTheProgramStopsAtOnce) {
@@ -91,7 +104,7 @@ TEST(AppStart, WithoutGraphicsModeTheProgramStopsAtOnce) {
 }
 
 TEST(AppQuit, QuitEndsTheProgram) {
-  TestMachine tm("<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
+  TestMachine tm(Keys("{quit}<Enter>"));
   EXPECT_TRUE(RunProgram(tm));
 }
 
@@ -100,13 +113,13 @@ TEST(AppDraw, DefaultsGiveTheDocumentedRun) {
   RunProgram(tm);
   EXPECT_EQ(tarvel::state.stepCount, 20000u);
   EXPECT_NEAR(tarvel::state.timeStep.Double(), 0.65e-6, 1e-15);
-  // The information line from column 22 of row 3 (the form redrawn after
-  // the Draw restores column 22 of the period row).
-  EXPECT_EQ(Utf8Row(tm, 3).substr(Utf8Row(tm, 3).find("τ") - 1),
-            " τ=CR= 2.0[ms]  f=500.0[Hz]  fc=79.6[Hz]  f/fc=6.28");
-  EXPECT_EQ(Utf8Row(tm, 15), " 1 Vc=2.494[V] 1.513[V]");
-  EXPECT_EQ(Utf8Row(tm, 20), " 6 Vc=3.935[V] 2.388[V]");
-  EXPECT_EQ(Utf8Row(tm, 21), "");
+  // The information line after the period's value (the form redrawn after
+  // the Draw restores the value's last column).
+  const std::string info = Utf8Row(tm, kScreenLayout.infoRow);
+  EXPECT_EQ(info.substr(info.find("τ") - 1), " τ=CR= 2.0[ms]  f=500.0[Hz]  fc=79.6[Hz]  f/fc=6.28");
+  EXPECT_EQ(Utf8Row(tm, ReportRow(1)), " 1 Vc=2.494[V] 1.513[V]");
+  EXPECT_EQ(Utf8Row(tm, ReportRow(6)), " 6 Vc=3.935[V] 2.388[V]");
+  EXPECT_EQ(Utf8Row(tm, ReportRow(7)), "");
   // Curves in their colours inside the graph area.
   for (int colour : {2, 3, 4, 6, 14}) {
     EXPECT_GT(CountColour(tm, colour, 220, 90, 600, 420), 100) << "colour " << colour;
@@ -129,7 +142,7 @@ TEST(AppDraw, FirstDcDotIsAtTheFirstStep) {
 
 struct BadParameters {
   const char* name;
-  int row;
+  Item item;
   double value;
   const char* messageStart;
 };
@@ -141,14 +154,13 @@ TEST_P(AppDrawLimits, DrawsNothingAndNamesTheParameter) {
   TestMachine tm;
   tarvel::InitModules();
   platform::SetGraphicsMode(platform::kModeGraphics);
-  winat::state.formItems[c.row].realValue = c.value;
+  FormItemOf(c.item).realValue = c.value;
   tarveld::UpdateParameters();
   tarvel::DrawGraph();
   EXPECT_EQ(CountColour(tm, 0, 0, 64, 639, 479), 640 * (480 - 64)) << "something was drawn";
-  const std::string row = Utf8Row(tm, 3);
-  ASSERT_GE(row.size(), 22u);
-  EXPECT_EQ(row.substr(22, std::string(c.messageStart).size() + 2),
-            "  " + std::string(c.messageStart));
+  const std::string row = tm.Row(kScreenLayout.infoRow);
+  const std::string message = "  " + Sjis(c.messageStart);
+  EXPECT_EQ(row.substr(kScreenLayout.infoColumn, message.size()), message);
   // A later Draw with sound parameters works as usual.
   tarveld::BuildFieldTable(false);
   tarveld::UpdateParameters();
@@ -158,37 +170,36 @@ TEST_P(AppDrawLimits, DrawsNothingAndNamesTheParameter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppDrawLimits,
-    testing::Values(BadParameters{"PeriodZero", 1, 0.0, "周期[ms]"},
-                    BadParameters{"CalcEndZero", 3, 0.0, "計算時間終了[ms]"},
-                    BadParameters{"StartAfterEnd", 4, 20.0, "計算時間開始[ms]"},
-                    BadParameters{"TooManyPeriods", 1, 0.0001, "計算時間終了 は 周期"},
-                    BadParameters{"TimeScaleZero", 5, 0.0, "時間軸目盛[ms] は 0"},
-                    BadParameters{"TooManyTicks", 5, 0.001, "時間軸目盛[ms] は 計算時間"}),
+    testing::Values(BadParameters{"PeriodZero", Item::period, 0.0, "周期[ms]"},
+                    BadParameters{"CalcEndZero", Item::end, 0.0, "計算時間終了[ms]"},
+                    BadParameters{"StartAfterEnd", Item::start, 20.0, "計算時間開始[ms]"},
+                    BadParameters{"TooManyPeriods", Item::period, 0.0001, "計算時間終了 は 周期"},
+                    BadParameters{"TimeScaleZero", Item::tick, 0.0, "時間軸目盛[ms] は 0"},
+                    BadParameters{"TooManyTicks", Item::tick, 0.001, "時間軸目盛[ms] は 計算時間"}),
     [](const testing::TestParamInfo<BadParameters>& info) { return info.param.name; });
 
 TEST(AppDraw, StartEqualToEndDrawsFrameAndReportsOnly) {
   TestMachine tm;
   tarvel::InitModules();
   platform::SetGraphicsMode(platform::kModeGraphics);
-  winat::state.formItems[4].realValue = 13.0;  // calcStart = calcEnd
+  FormItemOf(Item::start).realValue = 13.0;  // calcStart = calcEnd
   tarveld::UpdateParameters();
   tarvel::DrawGraph();
   for (int colour : {2, 3, 4, 6, 14}) {
     EXPECT_EQ(CountColour(tm, colour), 0) << "colour " << colour;
   }
   EXPECT_GT(CountColour(tm, 7, 218, 88, 601, 421), 1000);  // frame and y grid
-  EXPECT_EQ(Utf8Row(tm, 15), " 1 Vc=2.494[V] 1.513[V]");
+  EXPECT_EQ(Utf8Row(tm, ReportRow(1)), " 1 Vc=2.494[V] 1.513[V]");
 }
 
 namespace {
 
-constexpr const char* kToHardCopy = "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>";
+const std::string kToHardCopy = Keys("{hardcopy}<Enter>");
 
 }  // namespace
 
 TEST(AppHardCopy, PrintsTheScreenAsTwentyOneBands) {
-  // Draw, then HardCopy (three more downs from Draw).
-  TestMachine tm(std::string(kDraw) + "<Down><Down><Down><Enter>");
+  TestMachine tm(Keys("{draw}<Enter>{hardcopy}<Enter>"));
   RunProgram(tm);
   ASSERT_EQ(tm.host.printJobs.size(), 1u);
   const std::string& job = tm.host.printJobs[0];
@@ -202,9 +213,12 @@ TEST(AppHardCopy, PrintsTheScreenAsTwentyOneBands) {
     EXPECT_EQ(job.substr(at, bandHead.size()), bandHead) << "band " << b;
     EXPECT_EQ(job[at + bandSize - 1], '\n') << "band " << b;
   }
-  // Rows 20 to 22, columns 0 to 23 were blanked before printing.
-  EXPECT_EQ(tm.RowTrimmed(20), "");
-  EXPECT_EQ(Utf8Row(tm, 19), " 5 Vc=3.918[V] 2.377[V]");
+  // The rows of reports 6 to 8 were blanked before printing, not those above.
+  for (int row = kScreenLayout.blankRow; row < kScreenLayout.blankRow + kScreenLayout.blankRows;
+       ++row)
+    EXPECT_EQ(tm.RowTrimmed(row), "") << row;
+  EXPECT_EQ(kScreenLayout.blankRow, ReportRow(6));
+  EXPECT_EQ(Utf8Row(tm, ReportRow(5)), " 5 Vc=3.918[V] 2.377[V]");
 
   // Decoded, the printout is exactly the screen's non-black pixels, 5
   // blanks (90 dots) to the right.
@@ -220,7 +234,7 @@ TEST(AppHardCopy, PrintsTheScreenAsTwentyOneBands) {
 }
 
 TEST(AppHardCopy, TheEKeyBetweenBandsStopsTheJob) {
-  TestMachine tm(std::string(kToHardCopy) + "<Wait 3>E");
+  TestMachine tm(kToHardCopy + "<Wait 3>E");
   RunProgram(tm);
   ASSERT_EQ(tm.host.printJobs.size(), 1u);
   const std::size_t bands = (tm.host.printJobs[0].size() - 5) / (10 + 641 * 3 + 1);
@@ -229,44 +243,42 @@ TEST(AppHardCopy, TheEKeyBetweenBandsStopsTheJob) {
 }
 
 TEST(AppInit, RestoresTheNumbersAndKeepsTheMemo) {
-  // Type a memo, change the period to 5, then Init (item 10).
-  TestMachine tm(
-      "<Enter>abc<Enter><Down><Enter>5<Enter>"
-      "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
+  // Type a memo, change the period to 5, then Init.
+  TestMachine tm(Keys("{memo}<Enter>abc<Enter>{period}<Enter>5<Enter>{init}<Enter>"));
   RunProgram(tm);
   EXPECT_DOUBLE_EQ(tarveld::params.period.Double(), 2.0 / 1000);
   EXPECT_STREQ(tarveld::params.memo, "abc");
-  EXPECT_EQ(Utf8Row(tm, 2), " memo           abc");
-  EXPECT_EQ(Utf8Row(tm, 3), " 周期[ms]          2.00");
+  EXPECT_EQ(Utf8Row(tm, RowOf(Item::memo)), " memo           abc");
+  EXPECT_EQ(Utf8Row(tm, RowOf(Item::period)), " 周期[ms]          2.00");
 }
 
 TEST(AppErase, ClearsGraphAndTextAndRedrawsTheForm) {
-  TestMachine tm(std::string(kDraw) + "<Down><Enter>");
+  TestMachine tm(Keys("{draw}<Enter>{erase}<Enter>"));
   RunProgram(tm);
   EXPECT_EQ(CountColour(tm, 2), 0);
   EXPECT_EQ(CountColour(tm, 0, 0, 16 * 15, 639, 479), 640 * (480 - 16 * 15));
-  EXPECT_EQ(Utf8Row(tm, 9), "*Erase         図を消す");
-  EXPECT_EQ(Utf8Row(tm, 15), "");
+  EXPECT_EQ(Utf8Row(tm, RowOf(Item::erase)), "*Erase         図を消す");
+  EXPECT_EQ(Utf8Row(tm, ReportRow(1)), "");
 }
 
-TEST(AppGuide, WritesTheTenLinesFromRow15) {
-  TestMachine tm("<Down><Down><Down><Down><Down><Down><Down><Down><Enter>");
+TEST(AppGuide, WritesItsLinesFromItsRow) {
+  TestMachine tm(Keys("{guide}<Enter>"));
   RunProgram(tm);
-  EXPECT_EQ(Utf8Row(tm, 15), "C-R 回路に 切断正弦波 印加時の過渡現象をオイラー法で解く");
-  EXPECT_EQ(Utf8Row(tm, 18), "  fc=1/(2πCR) である");
-  EXPECT_EQ(Utf8Row(tm, 24), "  HardCopy Printer は ESC/P を使う");
-  EXPECT_EQ(Utf8Row(tm, 25), "");
+  EXPECT_EQ(Utf8Row(tm, GuideRow(0)), "C-R 回路に 切断正弦波 印加時の過渡現象をオイラー法で解く");
+  EXPECT_EQ(Utf8Row(tm, GuideRow(3)), "  fc=1/(2πCR) である");
+  EXPECT_EQ(Utf8Row(tm, GuideRow(kScreenLayout.guideLines - 1)),
+            "  HardCopy Printer は ESC/P を使う");
+  EXPECT_EQ(Utf8Row(tm, GuideRow(kScreenLayout.guideLines)), "");
 }
 
 TEST(AppDraw, SecondDrawDrawsOverTheFirst) {
   // Draw with defaults, then with a 4 ms period.
-  TestMachine tm(std::string(kDraw) +
-                 "<Up><Up><Up><Up><Up><Enter>4<Enter><Down><Down><Down><Down><Down><Enter>");
+  TestMachine tm(Keys("{draw}<Enter>{period}<Enter>4<Enter>{draw}<Enter>"));
   RunProgram(tm);
   EXPECT_DOUBLE_EQ(tarveld::params.period.Double(), 4.0 / 1000);
-  // Reports of the second run overwrite rows 15 onwards; the first run's
+  // Reports of the second run overwrite those of the first; the first run's
   // curves stay (the 500 Hz cut source peaks remain beside the new ones).
-  EXPECT_EQ(Utf8Row(tm, 3).find("f=250.0[Hz]") != std::string::npos, true);
+  EXPECT_NE(Utf8Row(tm, kScreenLayout.infoRow).find("f=250.0[Hz]"), std::string::npos);
   EXPECT_GT(CountColour(tm, 3, 220, 90, 600, 420), 1000);
 }
 
@@ -290,12 +302,12 @@ TEST(AppDraw, InformationLineFollowsTheTruncatingArithmetic) {
     TestMachine tm;
     tarvel::InitModules();
     platform::SetGraphicsMode(platform::kModeGraphics);
-    winat::state.formItems[1].realValue = c.periodMs;
+    FormItemOf(Item::period).realValue = c.periodMs;
     tarveld::UpdateParameters();
     tarvel::DrawGraph();
-    const std::string row = tm.Row(3);
+    const std::string row = tm.Row(kScreenLayout.infoRow);
     const std::string expected = Sjis("  τ=CR= 2.0[ms]") + c.text;
-    EXPECT_EQ(row.substr(22, expected.size()), expected) << c.periodMs;
+    EXPECT_EQ(row.substr(kScreenLayout.infoColumn, expected.size()), expected) << c.periodMs;
   }
 }
 
@@ -304,8 +316,7 @@ TEST(AppDraw, InformationLineFollowsTheTruncatingArithmetic) {
 // tick of 0.6 maps just below 296, so its grid line is drawn at column 295.
 TEST(AppDraw, GridLineOfATickJustBelowAColumn) {
   TestMachine tm(
-      "<Down><Down><Down><Enter>1<Enter><Down><Enter>0.5<Enter><Down><Enter>0.1<Enter>"
-      "<Down><Enter>");
+      Keys("{end}<Enter>1<Enter>{start}<Enter>0.5<Enter>{tick}<Enter>0.1<Enter>{draw}<Enter>"));
   RunProgram(tm);
   EXPECT_EQ(graphxy::state.window.xOffset, -159.99999999999997);
   int column295 = 0, column296 = 0;

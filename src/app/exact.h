@@ -11,6 +11,7 @@
 
 #include "app/config.h"
 #include "app/curvelog.h"
+#include "app/items.h"
 #include "platform/arith.h"
 
 namespace exact {
@@ -72,7 +73,7 @@ void Step(Curve curve, std::uint32_t i, Real t, Real vc);
 void Finish();
 
 // The readout's row: the bottom one, which nothing else of the program uses.
-constexpr std::uint16_t kReadoutRow = 29;
+constexpr std::uint16_t kReadoutRow = tarveld::kScreenLayout.readoutRow;
 // The exact curves: white, in thick dashes that stay apart from the solid
 // one-pixel curves on the screen and in the printout alike.
 constexpr int kColour = 15;

@@ -72,4 +72,23 @@ std::vector<platform::Key> KeysToChoose(Item from, Item to) {
   return keys;
 }
 
+std::optional<std::string> ExpandItemKeys(std::string_view script, Item from) {
+  std::string keys;
+  Item at = from;
+  for (std::size_t i = 0; i < script.size();) {
+    const std::size_t open = script.find('{', i);
+    keys += script.substr(i, open - i);
+    if (open == std::string_view::npos) break;
+    const std::size_t close = script.find('}', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::optional<Item> to =
+        ItemNamed(std::string(script.substr(open + 1, close - open - 1)));
+    if (!to) return std::nullopt;
+    keys += KeysTo(at, *to);
+    at = *to;
+    i = close + 1;
+  }
+  return keys;
+}
+
 }  // namespace tarveld

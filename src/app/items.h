@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine.h"
@@ -43,6 +44,22 @@ struct FormLayout {
   std::uint16_t labelColumns;  // marker and label, up to the value
 };
 inline constexpr FormLayout kFormLayout = {0, 2, 15, 24, 1, 22};
+
+// Where the program's own lines go on the console, beside and below the form
+// (text columns and rows from 0).
+struct ScreenLayout {
+  std::uint16_t infoColumn;    // the information line, or why a Draw was refused,
+  std::uint16_t infoRow;       //   after the period's value
+  std::uint16_t reportRow;     // the first switch-off report of a Draw
+  std::uint16_t reportRows;    // reports before they wrap to reportRow again
+  std::uint16_t guideRow;      // the Guide's first line
+  std::uint16_t guideLines;    // lines of the Guide
+  std::uint16_t blankRow;      // the rows blanked before a hard copy:
+  std::uint16_t blankRows;     //   so many,
+  std::uint16_t blankColumns;  //   from column 0, so wide
+  std::uint16_t readoutRow;    // the exact layer's readout of the errors
+};
+inline constexpr ScreenLayout kScreenLayout = {22, 3, 15, 14, 15, 10, 20, 3, 24, 29};
 
 // The text row an item is shown on.
 constexpr std::uint16_t ScreenRow(Item item) { return kFormLayout.top + Index(item); }
@@ -85,5 +102,11 @@ inline std::string KeysTo(Item to) { return KeysTo(Item::memo, to); }
 // The same moves as DOS keys, then Enter: what a keyboard sends to choose
 // an item (run a menu item, open a parameter or the memo for editing).
 std::vector<platform::Key> KeysToChoose(Item from, Item to);
+
+// A key script with items named in braces ("{period}<Enter>5<Enter>{draw}
+// <Enter>"): each "{name}" becomes the keys from the item the marker is on
+// to that one, the marker starting on from. None when a name is unknown or a
+// brace is not closed.
+std::optional<std::string> ExpandItemKeys(std::string_view script, Item from = Item::memo);
 
 }  // namespace tarveld

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "app/curvelog.h"
 #include "app/exact.h"
@@ -101,7 +102,7 @@ void InformationLine() {
   // line on the row.
   const bool fixed =
       FixedColumns(fShown, fDecimals) <= kNumberPlace && FixedColumns(r, rDecimals) <= kNumberPlace;
-  ibmscree::CursorTo(22, 3);
+  ibmscree::CursorTo(tarveld::kScreenLayout.infoColumn, tarveld::kScreenLayout.infoRow);
   platform::WriteText(texts::Get(texts::Id::tauLabel));
   platform::WriteRealFixed(kTauShown, 1, 4);
   platform::WriteText("[ms]");
@@ -130,16 +131,6 @@ void InformationLine() {
   platform::WriteLineEnd();
 }
 
-// The sine source of each step, kSourceLevel sin(omega t): both sine runs
-// evaluate it at the same steps with the same t, so the full-wave run keeps
-// its values (8 bytes a step) for the cut run. Empty when that memory is not
-// to be had: the cut run then computes them again.
-struct SourceMemo {
-  std::unique_ptr<double[]> values;
-  std::uint32_t count = 0;
-};
-SourceMemo sourceMemo;
-
 Real SourceSine(Extended omegaT) { return kSourceLevel * platform::Sin(omegaT); }
 
 // Progress of run (0 DC, 1 sine, 2 cut sine) at step i of n, over the
@@ -165,6 +156,7 @@ void Init(const app::RunConfig& config) {
   state.omega = 0.0;
   state.stepCount = 0;
   state.timeStep = 0.0;
+  state.sourceMemo = {};
 }
 
 void InitModules(const app::RunConfig& config) {
@@ -225,7 +217,7 @@ void DrawGraph() {
   if (const char* problem = CheckParameters()) {
     // Two blanks first, as on the information line: the form's value ends in
     // column 22 and is drawn again after the Draw.
-    ibmscree::CursorTo(22, 3);
+    ibmscree::CursorTo(tarveld::kScreenLayout.infoColumn, tarveld::kScreenLayout.infoRow);
     platform::WriteText("  ");
     platform::WriteText(platform::ConstText(problem, std::strlen(problem)));
     ibmscree::ClearToLineEnd();
@@ -241,11 +233,12 @@ void DrawGraph() {
   exact::Begin(p.period, p.conductionAngle, p.calcStart, p.calcEnd, state.timeStep);
   SolveDC();
   platform::WriteLineEnd();
-  sourceMemo.values.reset(new (std::nothrow) double[state.stepCount]);
-  sourceMemo.count = sourceMemo.values ? state.stepCount : 0;
+  SourceMemo& memo = state.sourceMemo;
+  memo.values.reset(new (std::nothrow) double[state.stepCount]);
+  memo.count = memo.values ? state.stepCount : 0;
   SolveSine(360.0, false, 4, 6);
   SolveSine(p.conductionAngle, true, 3, 14);
-  sourceMemo = {};
+  memo = {};
   exact::Finish();
   curvelog::End();
 }
@@ -281,6 +274,7 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
   const std::uint32_t n = state.stepCount;
   const Real dt = state.timeStep;
   const Real omega = state.omega;
+  SourceMemo& sourceMemo = state.sourceMemo;
   Real q = 0.0, tp = 0.0;
   bool switched = false, first = true;
   std::int16_t switchCount = 0;
@@ -306,7 +300,9 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
     } else {
       if (remember) sourceMemo.values[i] = SourceSine(omega * t).Double();
       if (!switched && isCut) {
-        ibmscree::CursorTo(0, static_cast<std::uint16_t>(15 + switchCount % 14));
+        const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
+        ibmscree::CursorTo(0, static_cast<std::uint16_t>(layout.reportRow +
+                                                         switchCount % layout.reportRows));
         ++switchCount;
         platform::WriteLong(switchCount, 2);
         platform::WriteText(" Vc=");
@@ -352,7 +348,7 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
 }
 
 void ShowGuide() {
-  ibmscree::CursorTo(0, 15);
+  ibmscree::CursorTo(0, tarveld::kScreenLayout.guideRow);
   for (std::size_t line = 0; line < texts::kGuideLines; ++line) {
     platform::WriteText(texts::Get(texts::Guide(line)));
     ibmscree::NewLine();
@@ -360,14 +356,13 @@ void ShowGuide() {
 }
 
 void BlankThreeLines() {
-  static const char kBlanks[] = "                        ";  // 24 blanks
-  static_assert(sizeof kBlanks == 25);
-  ibmscree::CursorTo(0, 20);
-  platform::WriteText(kBlanks);
-  ibmscree::NewLine();
-  platform::WriteText(kBlanks);
-  ibmscree::NewLine();
-  platform::WriteText(kBlanks);
+  const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
+  const std::string blanks(layout.blankColumns, ' ');
+  ibmscree::CursorTo(0, layout.blankRow);
+  for (std::uint16_t i = 0; i < layout.blankRows; ++i) {
+    if (i > 0) ibmscree::NewLine();
+    platform::WriteText(blanks);
+  }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/config.h"
 #include "platform/arith.h"
@@ -10,6 +11,15 @@
 namespace tarvel {
 
 using platform::Real;
+
+// The sine source of each step, 10 sin(omega t), during a Draw: both sine
+// runs evaluate it at the same steps with the same t, so the full-wave run
+// keeps its values (8 bytes a step) for the cut run. Empty when that memory
+// is not to be had: the cut run then computes them again.
+struct SourceMemo {
+  std::unique_ptr<double[]> values;
+  std::uint32_t count = 0;
+};
 
 struct State {
   app::RunConfig config;  // as the front end chose it for this run
@@ -19,6 +29,7 @@ struct State {
   Real omega;
   std::uint32_t stepCount;
   Real timeStep;
+  SourceMemo sourceMemo;
 };
 extern State state;
 

@@ -15,52 +15,35 @@ namespace {
 constexpr Item kMenuRows[] = {Item::guide,    Item::draw, Item::erase,
                               Item::hardCopy, Item::init, Item::quit};
 
+// Columns from the marker to the last of a value.
+constexpr std::uint16_t kMemoValueColumn = 18;
+constexpr std::uint16_t kValueColumn = 22;  // numbers and menu captions
+
 }  // namespace
 
 void Init() {
   params = ParameterSet{};
-  winat::state.lastItem = kLastItem;
+  winat::SetLastItem(kLastItem);
   BuildFieldTable(true);
 }
 
 void BuildFieldTable(bool withMemo) {
-  auto& items = winat::state.formItems;
-  for (int i = 1; i <= winat::state.lastItem; ++i) {
-    winat::FormItem& r = items[i];
-    platform::TextCopy("xxx", r.label);
-    r.kind = winat::realItem;
-    r.realValue = i;
-    r.text[0] = '\0';
-    r.help[0] = '\0';
-    r.valueColumn = 22;
-    r.editable = true;
-    r.menuItem = false;
-  }
-  for (int i = 8; i <= 11; ++i) items[i].menuItem = true;
   if (withMemo) {
-    winat::FormItem& r = items[0];
-    platform::TextCopy(texts::Get(texts::Label(Item::memo)), r.label);
-    r.kind = winat::textItem;
-    r.text[0] = '\0';
-    r.valueColumn = 18;
-    r.editable = true;
+    winat::SetTextRow(Index(Item::memo), texts::Get(texts::Label(Item::memo)), kMemoValueColumn);
   }
   for (const ParameterRow& row : kParameterRows) {
-    winat::FormItem& r = items[Index(row.item)];
-    platform::TextCopy(texts::Get(texts::Label(row.item)), r.label);
-    r.realValue = row.value;
-    r.realMin = row.min;
-    r.realMax = row.max;
-    winat::SetItemText(row.captionIsHelp ? platform::Text(r.help) : platform::Text(r.text),
-                       texts::Get(texts::Caption(row.item)));
+    const std::uint16_t i = Index(row.item);
+    winat::SetRealRow(i, texts::Get(texts::Label(row.item)), row.value, row.min, row.max,
+                      kValueColumn);
+    if (row.captionIsHelp) {
+      winat::SetRowHelp(i, texts::Get(texts::Caption(row.item)));
+    } else {
+      winat::SetRowCaption(i, texts::Get(texts::Caption(row.item)));
+    }
   }
   for (const Item item : kMenuRows) {
-    winat::FormItem& r = items[Index(item)];
-    platform::TextCopy(texts::Get(texts::Label(item)), r.label);
-    r.kind = winat::textItem;
-    winat::SetItemText(r.text, texts::Get(texts::Caption(item)));
-    r.editable = false;
-    r.menuItem = true;
+    winat::SetMenuRow(Index(item), texts::Get(texts::Label(item)), texts::Get(texts::Caption(item)),
+                      kValueColumn);
   }
 }
 
@@ -80,23 +63,19 @@ bool ReadTypedNumber(Item item, const std::string& text, double& value) {
 
 namespace {
 
-Real ItemValue(std::size_t index) { return winat::state.formItems[index].realValue; }
+Real ItemValue(Item item) { return winat::RowValue(Index(item)); }
 
 }  // namespace
 
 void UpdateParameters() {
-  const auto& items = winat::state.formItems;
-  if (items[0].text[0] == '\0') {
-    params.memo[0] = '\0';
-  } else {
-    static_assert(sizeof params.memo == sizeof items[0].text);
-    for (std::size_t i = 0; i < sizeof params.memo; ++i) params.memo[i] = items[0].text[i];
-  }
-  params.period = ItemValue(1) / 1000;
-  params.calcStart = ItemValue(4) / 1000;
-  params.calcEnd = ItemValue(3) / 1000;
-  params.timeScale = ItemValue(5) / 1000;
-  params.conductionAngle = ItemValue(2);
+  const platform::ConstText memo = winat::RowText(Index(Item::memo));
+  static_assert(sizeof params.memo == 101);
+  platform::TextCopy(memo, params.memo);
+  params.period = ItemValue(Item::period) / 1000;
+  params.calcStart = ItemValue(Item::start) / 1000;
+  params.calcEnd = ItemValue(Item::end) / 1000;
+  params.timeScale = ItemValue(Item::tick) / 1000;
+  params.conductionAngle = ItemValue(Item::angle);
   params.hardCopyMargin = 5;
 }
 

@@ -25,6 +25,7 @@ struct Options {
   int scale = 0;          // 0: the largest that fits
   NamedParameters named;  // --period ... --memo, --draw: typed before the key script
   app::RunConfig config;  // --lang, --exact
+  bool operator==(const Options&) const = default;
 };
 
 struct ParseOutcome {

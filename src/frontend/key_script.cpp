@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/encoding.h"
+#include "platform/machine.h"
 
 namespace frontend {
 
@@ -24,10 +25,21 @@ struct Named {
 };
 
 constexpr Named kNamed[] = {
-    {"enter", 0x0D, 0}, {"esc", 0x1B, 0},  {"backspace", 0x08, 0}, {"tab", 0x09, 0},
-    {"lt", '<', 0},     {"up", 0, 0x48},   {"down", 0, 0x50},      {"left", 0, 0x4B},
-    {"right", 0, 0x4D}, {"del", 0, 0x53},  {"ins", 0, 0x52},       {"home", 0, 0x47},
-    {"end", 0, 0x4F},   {"pgup", 0, 0x49}, {"pgdn", 0, 0x51},
+    {"enter", 0x0D, 0},
+    {"esc", 0x1B, 0},
+    {"backspace", 0x08, 0},
+    {"tab", 0x09, 0},
+    {"lt", '<', 0},
+    {"up", 0, platform::scan::kUp},
+    {"down", 0, platform::scan::kDown},
+    {"left", 0, platform::scan::kLeft},
+    {"right", 0, platform::scan::kRight},
+    {"del", 0, platform::scan::kDel},
+    {"ins", 0, platform::scan::kIns},
+    {"home", 0, platform::scan::kHome},
+    {"end", 0, platform::scan::kEnd},
+    {"pgup", 0, platform::scan::kPgUp},
+    {"pgdn", 0, platform::scan::kPgDn},
 };
 
 // Position as a 1-based count of UTF-8 characters.
@@ -96,7 +108,7 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
                  name[5] <= 'z') {
         add(static_cast<std::uint8_t>(name[5] - 'a' + 1), 0);
       } else if (const int f = FunctionKey(name); f != 0) {
-        add(0, static_cast<std::uint8_t>(0x3B + f - 1));
+        add(0, static_cast<std::uint8_t>(platform::scan::kF1 + f - 1));
       } else {
         const auto* found = std::find_if(std::begin(kNamed), std::end(kNamed),
                                          [&](const Named& n) { return name == n.name; });

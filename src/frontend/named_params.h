@@ -17,6 +17,7 @@ struct NamedParameters {
   bool draw = false;  // Draw after them
 
   bool Any() const;
+  bool operator==(const NamedParameters&) const = default;
 };
 
 // The items that take a named value, by the names the command line and the

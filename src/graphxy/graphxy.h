@@ -71,8 +71,6 @@ struct State {
   GraphWindow window;
   CurvePen pen1;
   CurvePen pen2;
-  // The value RealLabelText is working on, read by ScaledIsWhole.
-  Real labelValue = 0.0;
 };
 
 extern State state;
@@ -159,7 +157,7 @@ void IntegerLabelText(Real value, platform::Text text);
 // milliMode 2 shows values below 0.09999 in thousandths, 3 those below
 // 0.009999; other modes never scale.
 void RealLabelText(Real value, std::int16_t milliMode, platform::Text text);
-// Whether |labelValue| * k lies on or just above a whole number.
-bool ScaledIsWhole(std::uint16_t k);
+// Whether |value| * k lies on or just above a whole number.
+bool ScaledIsWhole(Real value, std::uint16_t k);
 
 }  // namespace graphxy

@@ -136,8 +136,8 @@ void IntegerLabelText(Real value, platform::Text text) {
   if (kilo) Append(text, "k");
 }
 
-bool ScaledIsWhole(std::uint16_t k) {
-  const Real u = Abs(state.labelValue) * k;
+bool ScaledIsWhole(Real value, std::uint16_t k) {
+  const Real u = Abs(value) * k;
   return u - TruncToInt32(u) < 0.0001;
 }
 
@@ -169,7 +169,6 @@ void RealLabelText(Real value, std::int16_t milliMode, platform::Text text) {
     v = v * 1000.0;
     milli = true;
   }
-  state.labelValue = v;
   std::int16_t d = 5;
   std::uint16_t w = 9;
   if (v >= 99.9) {
@@ -178,7 +177,7 @@ void RealLabelText(Real value, std::int16_t milliMode, platform::Text text) {
   } else {
     const std::uint16_t ks[] = {10, 100, 1000, 10000};
     for (std::int16_t i = 0; i < 4; ++i) {
-      if (ScaledIsWhole(ks[i])) {
+      if (ScaledIsWhole(v, ks[i])) {
         d = static_cast<std::int16_t>(i + 1);
         w = static_cast<std::uint16_t>(5 + i);
         break;

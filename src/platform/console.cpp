@@ -186,7 +186,7 @@ void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
   if (c.pendingLead != 0) {
     const std::uint8_t lead = c.pendingLead;
     c.pendingLead = 0;
-    if (byte >= 0x40 && byte != 0x7F) {
+    if (IsTrailByte(byte)) {
       PutDouble(m, lead, byte);
       return;
     }
@@ -200,11 +200,9 @@ void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
       if (c.column > 0) --c.column;
       return;
     case 0x07:
-      if (m.host) {
-        m.host->ToneStart(1000);
-        m.host->Sleep(m, 100);
-        m.host->ToneStop();
-      }
+      m.host->ToneStart(1000);
+      m.host->Sleep(m, 100);
+      m.host->ToneStop();
       return;
     default: break;
   }
@@ -241,7 +239,7 @@ namespace {
 // system's code page knows although the font has no glyph for it.
 bool Decodable(std::uint8_t first, std::uint8_t second) {
   if (KanjiGlyph(first, second)) return true;
-  if (second < 0x40 || second > 0xFC || second == 0x7F) return false;
+  if (!IsTrailByte(second)) return false;
   const char pair[2] = {static_cast<char>(first), static_cast<char>(second)};
   return SjisToUtf8(std::string_view(pair, 2)).find("\xEF\xBF\xBD") == std::string::npos;
 }
@@ -269,7 +267,7 @@ std::string TextGridUtf8(const Machine& m) {
           line += paired ? "  " : " ";
         }
         if (paired) ++c;
-      } else if (kinds[c] == kCellTrail || !((b >= 0x20 && b < 0x7F) || (b >= 0xA1 && b <= 0xDF))) {
+      } else if (kinds[c] == kCellTrail || !IsShownSingleByte(b)) {
         line += ' ';
       } else {
         line += static_cast<char>(b);

@@ -8,7 +8,7 @@ extern const std::uint8_t kJisPresent[94 * 94];
 
 const std::uint8_t* KanjiGlyph(std::uint8_t first, std::uint8_t second) {
   if (!IsLeadByte(first)) return nullptr;
-  if (second < 0x40 || second > 0xFC || second == 0x7F) return nullptr;
+  if (!IsTrailByte(second)) return nullptr;
   // Shift-JIS to JIS X 0208 row and cell (both 1..94).
   int row = (first <= 0x9F ? first - 0x81 : first - 0xC1) * 2 + 1;
   int cell;

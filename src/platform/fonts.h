@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/sjis_bytes.h"
+
 namespace platform {
 
 // 256 single-byte glyphs (JIS X 0201: ASCII and half-width katakana), 16
@@ -12,9 +14,5 @@ extern const std::uint8_t kAnkFont[256 * 16];
 // 16 x 16 glyph of a Shift-JIS double-byte code, 32 bytes; nullptr when the
 // code is outside JIS X 0208 or has no glyph.
 const std::uint8_t* KanjiGlyph(std::uint8_t first, std::uint8_t second);
-
-inline bool IsLeadByte(std::uint8_t b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 }  // namespace platform

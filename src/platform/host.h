@@ -14,6 +14,7 @@ struct Machine;
 struct DateTime {
   std::uint16_t year;  // full year, 1980..2099
   std::uint8_t month, day, hour, minute, second, hundredths;
+  bool operator==(const DateTime&) const = default;
 };
 
 // A value typed into the form that the form dropped, as the application

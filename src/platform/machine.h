@@ -71,6 +71,11 @@ struct ConsoleState {
   bool wroteSinceLineEnd = false;
 };
 
+// The host of a machine that has none: no time passes, nothing sounds, is
+// printed or written, the clock stands at 1980-01-01 00:00, and a read with
+// no key left stops the program (status 1).
+Host& NullHost();
+
 struct Machine {
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> frame{};
   bool graphicsActive = false;
@@ -82,12 +87,13 @@ struct Machine {
   std::deque<Key> keys;
   bool scanPending = false;  // the second half of an extended key waits
   std::uint8_t pendingScan = 0;
-  Host* host = nullptr;
+  Host* host = &NullHost();  // never null
 
   void PushKey(Key key) { keys.push_back(key); }
 };
 
-// Fresh state (blank screen, blank text grid, no keys), keeping the host.
+// Fresh state (blank screen, blank text grid, no keys) with host, or with
+// the null host when it is nullptr.
 void ResetMachine(Machine& machine, Host* host);
 
 // The one piece of state that is not a module's `state` with an Init():

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "platform/fonts.h"
 #include "platform/machine.h"
+#include "platform/sjis_bytes.h"
 
 namespace platform {
 
@@ -323,7 +323,7 @@ void ReadTextLine(Text buffer) {
     }
     if (IsLeadByte(ch)) {
       const std::uint8_t second = ConsoleReadChar();
-      if (second < 0x40 || second > 0xFC || second == 0x7F) {
+      if (!IsTrailByte(second)) {
         // Not a second byte: the first goes, the key acts as itself (an
         // extended key whole).
         next = second;
@@ -341,7 +341,7 @@ void ReadTextLine(Text buffer) {
     }
     // What the line holds is what it shows: bytes that draw nothing (Tab,
     // DEL and the other control bytes, bytes without a character) stay out.
-    if (!((ch >= 0x20 && ch < 0x7F) || (ch >= 0xA1 && ch <= 0xDF))) continue;
+    if (!IsShownSingleByte(ch)) continue;
     if (length + 1 > limit) {
       ConsoleWrite(m, "\a", 1);
       continue;
@@ -363,16 +363,13 @@ bool AnyKey(Machine& m) { return m.scanPending || !m.keys.empty(); }
 bool CheckKey() {
   Machine& m = Current();
   if (AnyKey(m)) return true;
-  if (m.host) m.host->IdleCheck(m);
+  m.host->IdleCheck(m);
   return AnyKey(m);
 }
 
 std::uint8_t ReadKey() {
   Machine& m = Current();
-  while (!AnyKey(m)) {
-    if (!m.host) throw ProgramStop{1};
-    m.host->WaitForKey(m);
-  }
+  while (!AnyKey(m)) m.host->WaitForKey(m);
   if (m.scanPending) {
     m.scanPending = false;
     return m.pendingScan;
@@ -400,16 +397,13 @@ std::uint8_t ConsolePeekChar() {
 
 void StopProgram() { throw ProgramStop{0}; }
 
-void ToneStart(std::uint32_t hz) {
-  if (Machine& m = Current(); m.host) m.host->ToneStart(hz);
-}
+void ToneStart(std::uint32_t hz) { Current().host->ToneStart(hz); }
 
-void ToneStop() {
-  if (Machine& m = Current(); m.host) m.host->ToneStop();
-}
+void ToneStop() { Current().host->ToneStop(); }
 
 void WaitMilliseconds(std::uint32_t ms) {
-  if (Machine& m = Current(); m.host) m.host->Sleep(m, ms);
+  Machine& m = Current();
+  m.host->Sleep(m, ms);
 }
 
 void ReportProgress(std::uint64_t done, std::uint64_t total) {

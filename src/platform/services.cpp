@@ -63,16 +63,12 @@ std::uint8_t BiosLastRow() { return kTextRows - 1; }
 void DosCharOut(std::uint8_t ch) { ConsoleWriteByte(Current(), ch); }
 
 DosDate DosGetDate() {
-  Machine& m = Current();
-  if (!m.host) return {1980, 1, 1};
-  const DateTime now = m.host->Now();
+  const DateTime now = Current().host->Now();
   return {now.year, now.month, now.day};
 }
 
 DosTime DosGetTime() {
-  Machine& m = Current();
-  if (!m.host) return {0, 0, 0, 0};
-  const DateTime now = m.host->Now();
+  const DateTime now = Current().host->Now();
   return {now.hour, now.minute, now.second, now.hundredths};
 }
 
@@ -80,18 +76,14 @@ void DosWriteHandle(std::uint16_t handle, const char* bytes, std::size_t count) 
   Machine& m = Current();
   if (handle == 1) {
     ConsoleWrite(m, bytes, count);
-  } else if (handle == 2 && m.host) {
+  } else if (handle == 2) {
     m.host->WriteStdErr(bytes, count);
   }
 }
 
-void BiosPrinterOut(std::uint8_t byte) {
-  if (Machine& m = Current(); m.host) m.host->PrinterByte(byte);
-}
+void BiosPrinterOut(std::uint8_t byte) { Current().host->PrinterByte(byte); }
 
-void PrinterJobEnd() {
-  if (Machine& m = Current(); m.host) m.host->PrinterJobEnd();
-}
+void PrinterJobEnd() { Current().host->PrinterJobEnd(); }
 
 void ReportRefusedInput(const RefusedInput& refused) {
   if (Machine& m = Current(); m.host) m.host->InputRefused(refused);

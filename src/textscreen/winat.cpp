@@ -185,6 +185,56 @@ void SetItemText(platform::Text dest, platform::ConstText source) {
   strings::TextCopy(source, dest);
 }
 
+void SetLastItem(std::uint16_t last) { state.lastItem = last; }
+
+void SetRealRow(std::uint16_t i, platform::ConstText label, double value, double min, double max,
+                std::uint16_t valueColumn) {
+  FormItem& r = state.formItems[i];
+  strings::TextCopy(label, r.label);
+  r.kind = realItem;
+  r.realValue = value;
+  r.realMin = min;
+  r.realMax = max;
+  r.text[0] = '\0';
+  r.help[0] = '\0';
+  r.valueColumn = valueColumn;
+  r.editable = true;
+  r.menuItem = false;
+}
+
+void SetTextRow(std::uint16_t i, platform::ConstText label, std::uint16_t valueColumn) {
+  FormItem& r = state.formItems[i];
+  strings::TextCopy(label, r.label);
+  r.kind = textItem;
+  r.text[0] = '\0';
+  r.valueColumn = valueColumn;
+  r.editable = true;
+  r.menuItem = false;
+}
+
+void SetMenuRow(std::uint16_t i, platform::ConstText label, platform::ConstText caption,
+                std::uint16_t valueColumn) {
+  FormItem& r = state.formItems[i];
+  strings::TextCopy(label, r.label);
+  r.kind = textItem;
+  SetItemText(r.text, caption);
+  r.valueColumn = valueColumn;
+  r.editable = false;
+  r.menuItem = true;
+}
+
+void SetRowCaption(std::uint16_t i, platform::ConstText caption) {
+  SetItemText(state.formItems[i].text, caption);
+}
+
+void SetRowHelp(std::uint16_t i, platform::ConstText help) {
+  SetItemText(state.formItems[i].help, help);
+}
+
+double RowValue(std::uint16_t i) { return state.formItems[i].realValue; }
+
+platform::ConstText RowText(std::uint16_t i) { return state.formItems[i].text; }
+
 void ItemPosition(std::uint16_t i, std::uint16_t& column, std::uint16_t& row) {
   const std::uint16_t n = state.itemsPerColumn;
   const std::uint16_t s = state.columnSpacing;

@@ -72,6 +72,28 @@ void SetFormLayout(std::uint16_t left, std::uint16_t top, std::uint16_t perColum
 void ResetFormItems();
 // For the 101-byte fields text and help.
 void SetItemText(platform::Text dest, platform::ConstText source);
+
+// ---- Rows: how a program fills the table and reads it back ----
+
+// Items 0 to last are shown and selectable.
+void SetLastItem(std::uint16_t last);
+// A number row: its label, its value and the range a typed value must lie
+// in, the value ending valueColumn columns right of the marker; no caption
+// or help yet.
+void SetRealRow(std::uint16_t i, platform::ConstText label, double value, double min, double max,
+                std::uint16_t valueColumn);
+// A text row, edited in place, its text empty.
+void SetTextRow(std::uint16_t i, platform::ConstText label, std::uint16_t valueColumn);
+// A menu entry: Enter on it ends the selection with i; its caption stands
+// where a value would, ending valueColumn columns right of the marker.
+void SetMenuRow(std::uint16_t i, platform::ConstText label, platform::ConstText caption,
+                std::uint16_t valueColumn);
+// A number row's caption (after the value) or help (above the input line).
+void SetRowCaption(std::uint16_t i, platform::ConstText caption);
+void SetRowHelp(std::uint16_t i, platform::ConstText help);
+// What a row holds: its number, its text.
+double RowValue(std::uint16_t i);
+platform::ConstText RowText(std::uint16_t i);
 void ItemPosition(std::uint16_t i, std::uint16_t& column, std::uint16_t& row);
 
 // ---- Display ----

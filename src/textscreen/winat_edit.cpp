@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/fonts.h"
+#include "platform/machine.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
+#include "platform/sjis_bytes.h"
 #include "platform/text.h"
 #include "support/numberco.h"
 #include "support/realconv.h"
@@ -157,8 +158,6 @@ void ReadItemLine(const FormItem& item, platform::Text buffer) {
 
 namespace {
 
-bool IsTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
 // Bytes of the character that starts at pos: two for a lead byte with its
 // second byte, else one.
 std::size_t CharLength(platform::ConstText text, std::size_t pos, std::size_t length) {
@@ -219,7 +218,7 @@ void EditLine(std::uint16_t mode, platform::ConstText label, bool& cancelled, st
     if (lead != 0) {
       const std::uint8_t first = lead;
       lead = 0;
-      if (IsTrailByte(byte)) {
+      if (platform::IsTrailByte(byte)) {
         if (length + 2 <= maxLength) {
           std::memmove(&buffer[pos + 2], &buffer[pos], length - pos);
           buffer[pos] = static_cast<char>(first);
@@ -260,11 +259,11 @@ EditKey ReadEditKey(char& ch) {
   if (code == 0) {
     EditKey key;
     switch (platform::ReadKeyCode()) {
-      case 0x4B: key = leftKey; break;
-      case 0x4D: key = rightKey; break;
-      case 0x48: key = upKey; break;
-      case 0x50: key = downKey; break;
-      case 0x53: key = deleteKey; break;
+      case platform::scan::kLeft: key = leftKey; break;
+      case platform::scan::kRight: key = rightKey; break;
+      case platform::scan::kUp: key = upKey; break;
+      case platform::scan::kDown: key = downKey; break;
+      case platform::scan::kDel: key = deleteKey; break;
       default: return otherKey;
     }
     // Key repeat must not run ahead of the cursor.

@@ -2,6 +2,7 @@
 // or ends the selection on a menu item.
 #include <cstdint>
 
+#include "platform/machine.h"
 #include "platform/runtime.h"
 #include "textscreen/winat.h"
 
@@ -33,10 +34,10 @@ void PollMenuKey(char& ch, MenuCommand& cmd) {
   if (code == 0) {
     if (platform::ConsoleCharWaiting()) {
       switch (platform::ConsoleReadChar()) {
-        case 0x48: cmd = moveUp; break;
-        case 0x50: cmd = moveDown; break;
-        case 0x4B: cmd = moveLeft; break;
-        case 0x4D: cmd = moveRight; break;
+        case platform::scan::kUp: cmd = moveUp; break;
+        case platform::scan::kDown: cmd = moveDown; break;
+        case platform::scan::kLeft: cmd = moveLeft; break;
+        case platform::scan::kRight: cmd = moveRight; break;
         default: cmd = noKey; break;
       }
     }

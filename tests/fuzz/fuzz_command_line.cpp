@@ -22,18 +22,6 @@ frontend::ParseOutcome Parse(const std::vector<std::string>& words) {
   return frontend::ParseCommandLine(static_cast<int>(copies.size()), argv.data());
 }
 
-bool Same(const frontend::Options& a, const frontend::Options& b) {
-  auto sameClock = [](const auto& x, const auto& y) {
-    if (x.has_value() != y.has_value()) return false;
-    return !x || (x->year == y->year && x->month == y->month && x->day == y->day &&
-                  x->hour == y->hour && x->minute == y->minute && x->second == y->second);
-  };
-  return a.headless == b.headless && a.help == b.help && a.version == b.version &&
-         a.keys == b.keys && a.keysFile == b.keysFile && a.screenshot == b.screenshot &&
-         a.text == b.text && a.printer == b.printer && sameClock(a.clock, b.clock) &&
-         a.scale == b.scale && a.csv == b.csv && a.config == b.config;
-}
-
 void CheckClock(const std::string& text) {
   const auto clock = frontend::ParseClock(text);
   if (!clock) return;
@@ -65,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const frontend::ParseOutcome first = Parse(words);
   const frontend::ParseOutcome second = Parse(words);
-  FUZZ_CHECK(first.error == second.error && Same(first.options, second.options), shown);
+  FUZZ_CHECK(first.error == second.error && first.options == second.options, shown);
   if (!first.error.empty()) return 0;
 
   const frontend::Options& o = first.options;

@@ -1,6 +1,7 @@
 // What the page's test and its benchmark share: a static server for the
 // page, headless Chromium (the system's, through puppeteer-core), typing a
 // key script into the page as a user would, and reading palette PNGs.
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -8,7 +9,17 @@ import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 export const clock = "2026-12-20T10:00:00";
+// Arrows as the wheel or the keyboard sends them (items are reached by name,
+// through formKeys).
 export const DOWN = (n) => "<Down>".repeat(n);
+
+// Key scripts that name the form's items ("{period}<Enter>5<Enter>{draw}
+// <Enter>"), expanded by the native build's formkeys from the program's own
+// item table; the marker starts on from (the memo, as at program start).
+export function formKeys(nativeDir) {
+  const tool = path.resolve(nativeDir, "formkeys");
+  return (script, from = "memo") => execFileSync(tool, ["--from", from, script], { encoding: "utf8" });
+}
 
 // ---- A static server for the page ----
 

@@ -10,7 +10,8 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { DOWN, canvasRgb, clock, idle, launch, openPage as open, readPalettePng, rgbOf, serve, type,
+import { DOWN, canvasRgb, clock, formKeys, idle, launch, openPage as open, readPalettePng, rgbOf,
+         serve, type,
          writeRgbPng } from "./page_lib.mjs";
 import { pointerChecks } from "./pointer_test.mjs";
 
@@ -22,28 +23,30 @@ if (!pageDir || !nativeDir) {
 const pageShot = (flags.find((f) => f.startsWith("--page-screenshot=")) || "").split("=")[1];
 const tarvel = path.resolve(nativeDir, "tarvel");
 const escp2png = path.resolve(nativeDir, "escp2png");
+const itemKeys = formKeys(nativeDir);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "tarvel-page."));
 
 const cases = [
-  { name: "the defaults' Draw", keys: DOWN(6) + "<Enter>" },
+  { name: "the defaults' Draw", keys: itemKeys("{draw}<Enter>") },
   { name: "a Draw with a 5 ms period and 90 degrees",
-    keys: "<Down><Enter>5<Enter><Down><Enter>90<Enter>" + DOWN(4) + "<Enter>" },
-  { name: "Guide", keys: DOWN(8) + "<Enter>" },
-  { name: "Draw, then Erase", keys: DOWN(6) + "<Enter><Down><Enter>" },
+    keys: itemKeys("{period}<Enter>5<Enter>{angle}<Enter>90<Enter>{draw}<Enter>") },
+  { name: "Guide", keys: itemKeys("{guide}<Enter>") },
+  { name: "Draw, then Erase", keys: itemKeys("{draw}<Enter>{erase}<Enter>") },
   { name: "a refused value (period -1) and a Draw",
-    keys: "<Down><Enter>-1<Enter>" + DOWN(5) + "<Enter>" },
+    keys: itemKeys("{period}<Enter>-1<Enter>{draw}<Enter>") },
   { name: "a Japanese memo through the input method, moved and edited",
-    keys: "<Enter>日本語のメモ<Left><Left><Del><Enter>" + DOWN(6) + "<Enter>" },
-  // Home, PgDn, F1 and Ins are the browser's: the program would do nothing with them.
+    keys: itemKeys("{memo}<Enter>日本語のメモ<Left><Left><Del><Enter>{draw}<Enter>") },
+  // Home, PgDn, F1 and Ins are the browser's: the program would do nothing
+  // with them. Ctrl-X twice and Ctrl-E once leave the marker on the period.
   { name: "keys of the form: Ctrl-X, Ctrl-E, Esc, Backspace; Home, PgDn, F1, Ins change nothing",
     keys: "<Ctrl-X><Ctrl-X><Ctrl-E><Home><PgDn><F1><Ins><Enter>12<Backspace>3<Esc>4<Enter>" +
-          DOWN(5) + "<Enter>" },
+          itemKeys("{draw}<Enter>", "period") },
   { name: "the heaviest Draw inside the limits (period 0.0306 ms, 1000 ms)",
-    keys: "<Down><Enter>0.0306<Enter><Down><Down><Enter>1000<Enter>" + DOWN(3) + "<Enter>" },
+    keys: itemKeys("{period}<Enter>0.0306<Enter>{end}<Enter>1000<Enter>{draw}<Enter>") },
   // The period's line holds 69 characters, up to the screen's right edge.
   { name: "a number line typed past the screen's edge beeps twice; Esc clears it",
-    keys: "<Down><Enter>" + "1".repeat(71) + "<Esc>3<Enter>", tones: 2 },
-  { name: "Quit ends the program", keys: DOWN(11) + "<Enter>", ended: true },
+    keys: itemKeys("{period}<Enter>") + "1".repeat(71) + "<Esc>3<Enter>", tones: 2 },
+  { name: "Quit ends the program", keys: itemKeys("{quit}<Enter>"), ended: true },
 ];
 // ---- The native runs ----
 
@@ -133,11 +136,11 @@ try {
   // HardCopy: the .prn download is the native printout; the .png is the
   // printout's rendering, as escp2png makes it.
   {
-    const keys = DOWN(6) + "<Enter>" + DOWN(3) + "<Enter>";
+    const drawAndPrint = itemKeys("{draw}<Enter>{hardcopy}<Enter>");
     const { page, cdp } = await openPage();
-    await type(page, cdp, keys);
+    await type(page, cdp, drawAndPrint);
     const printout = path.join(work, "native.prn");
-    native(keys, ["--printer", printout]);
+    native(drawAndPrint, ["--printer", printout]);
     const name = "hardcopy-20261220-1000";
     let files = [];
     for (let t = 0; t < 200; ++t) {
@@ -166,7 +169,7 @@ try {
     let shot = path.join(downloads, shotName);
     for (let t = 0; t < 100 && !fs.existsSync(shot); ++t) await new Promise((r) => setTimeout(r, 50));
     const s = shotName && fs.existsSync(shot) ? rgbOf(readPalettePng(shot)) : Buffer.alloc(0);
-    check(s.equals(native(keys)), `F12: ${shotName || "no screenshot"} holds the screen`);
+    check(s.equals(native(drawAndPrint)), `F12: ${shotName || "no screenshot"} holds the screen`);
     await page.close();
   }
 
@@ -223,7 +226,7 @@ try {
   if (pageShot) {
     const { page, cdp } = await openPage();
     await page.setViewport({ width: 740, height: 512 });
-    await type(page, cdp, DOWN(6) + "<Enter>" + DOWN(3) + "<Enter>");
+    await type(page, cdp, itemKeys("{draw}<Enter>{hardcopy}<Enter>"));
     await page.waitForFunction(() => document.getElementById("notice").textContent.includes("downloaded as hardcopy"));
     await page.screenshot({ path: path.resolve(pageShot) });
     await page.close();

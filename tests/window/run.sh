@@ -28,11 +28,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 xwindow=("python3" "$here/xwindow.py")
 clock=1993-05-12T10:20:00
 # The same keys, as xdotool names them and as a key script: moves in the
-# menu, then down to Draw and Enter, which computes and draws the graph.
+# menu (ending on the conduction angle), then to Draw (formkeys, built
+# beside the program, knows the arrows) and Enter, which draws the graph.
 xkeys1=(Down Down Right ctrl+x Up)
 script1='<Down><Down><Right><Ctrl-X><Up>'
-xkeys2=(Down Down Down Down Return)
-script2='<Down><Down><Down><Down><Enter>'
+script2=$("$(dirname "$tarvel")/formkeys" --from angle '{draw}<Enter>')
+read -r -a xkeys2 <<<"$(sed 's/<Down>/Down /g; s/<Up>/Up /g; s/<Enter>/Return /g' <<<"$script2")"
 
 # A sanitizer build checks this program, not the system's D-Bus library
 # (which SDL uses), whose memory is kept to the end.
