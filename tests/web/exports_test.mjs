@@ -10,7 +10,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { DOWN, canvasRgb, clock, idle, launch, openPage as open, readPalettePng, rgbOf, serve, type,
+import { canvasRgb, clock, formKeys, idle, launch, openPage as open, readPalettePng, rgbOf, serve, type,
          writeRgbPng } from "./page_lib.mjs";
 
 const [pageDir, nativeDir] = process.argv.slice(2);
@@ -19,6 +19,7 @@ if (!pageDir || !nativeDir) {
   process.exit(2);
 }
 const tarvel = path.resolve(nativeDir, "tarvel");
+const itemKeys = formKeys(nativeDir);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "tarvel-exports."));
 
 let failures = 0;
@@ -102,9 +103,9 @@ try {
 
   // ---- The CSV tables: F9 and the button, byte for byte the native ones ----
   const csvCases = [
-    { name: "the defaults' Draw", keys: DOWN(6) + "<Enter>" },
+    { name: "the defaults' Draw", keys: itemKeys("{draw}<Enter>") },
     { name: "a 0.0306 ms period over 20 ms",
-      keys: "<Down><Enter>0.0306<Enter><Down><Down><Enter>20<Enter>" + DOWN(3) + "<Enter>" },
+      keys: itemKeys("{period}<Enter>0.0306<Enter>{end}<Enter>20<Enter>{draw}<Enter>") },
   ];
   let round = 0;
   for (const c of csvCases) {
@@ -140,7 +141,7 @@ try {
 
   // ---- The buttons: screenshot and HardCopy ----
   {
-    const keys = "<Down><Enter>5<Enter>" + DOWN(5) + "<Enter>";
+    const keys = itemKeys("{period}<Enter>5<Enter>{draw}<Enter>");
     const { page, cdp } = await openPage();
     await type(page, cdp, keys);
     fs.rmSync(downloads, { recursive: true, force: true });
@@ -154,7 +155,7 @@ try {
     await page.click('#tools button[data-action="hardcopy"]');
     await idle(page);
     const files = await downloaded(downloads, /^hardcopy-.*\.(prn|png)$/, 2);
-    const n = native(["--keys", keys + DOWN(3) + "<Enter>"]);
+    const n = native(["--keys", keys + itemKeys("{hardcopy}<Enter>", "draw")]);
     const prn = files.find((f) => f.endsWith(".prn"));
     check(prn && fs.readFileSync(path.join(downloads, prn)).equals(n.read("print.prn")),
           `the HardCopy button: ${prn} is the native printout of the same screen`);
@@ -162,7 +163,7 @@ try {
     const note = await noticeOf(page);
     check(note.includes("downloaded") && !note.includes("printed"), `the HardCopy button: the notice ("${note}")`);
     // Not while an item is being edited: the keys would go into the line.
-    await type(page, cdp, DOWN(4) + "<Enter>");  // the tick step's line is open
+    await type(page, cdp, itemKeys("{tick}<Enter>", "hardcopy"));  // the tick step's line is open
     await page.click('#tools button[data-action="hardcopy"]');
     const busy = await noticeOf(page);
     check(busy.startsWith("HardCopy: the program is busy"), `the HardCopy button during an edit ("${busy}")`);
@@ -171,7 +172,8 @@ try {
 
   // ---- A link to this figure ----
   {
-    const keys = "<Enter>a&b 日本<Enter><Down><Enter>0.0306<Enter><Down><Enter>90<Enter>" + DOWN(4) + "<Enter>";
+    const keys = itemKeys("{memo}<Enter>a&b 日本<Enter>{period}<Enter>0.0306<Enter>{angle}<Enter>90<Enter>" +
+                          "{draw}<Enter>");
     const { page, cdp } = await openPage(query({ lang: "ja" }));
     await type(page, cdp, keys);
     await page.click('#tools button[data-action="link"]');
@@ -196,7 +198,7 @@ try {
 
   // ---- The screen's text for screen readers ----
   {
-    const keys = DOWN(6) + "<Enter>";
+    const keys = itemKeys("{draw}<Enter>");
     const { page, cdp } = await openPage();
     await type(page, cdp, keys);
     const mirror = await page.evaluate(() => {

@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { DOWN, canvasRgb, clock, foldedHelp, idle, launch, openPage, readPalettePng, rgbOf, serve,
+import { canvasRgb, clock, foldedHelp, formKeys, idle, launch, openPage, readPalettePng, rgbOf, serve,
          type, writeRgbPng } from "./page_lib.mjs";
 
 const [pageDir, nativeDir] = process.argv.slice(2);
@@ -17,6 +17,7 @@ if (!pageDir || !nativeDir) {
   console.error("usage: node lang_test.mjs PAGE-FOLDER NATIVE-BUILD-FOLDER");
   process.exit(2);
 }
+const itemKeys = formKeys(nativeDir);
 const tarvel = path.resolve(nativeDir, "tarvel");
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "tarvel-lang."));
 
@@ -56,21 +57,21 @@ const browser = await launch();
 try {
   // The same pixels as the native program in the same language.
   const cases = [
-    { name: "?lang=en: the defaults' Draw", query: "lang=en", lang: "en", keys: DOWN(6) + "<Enter>" },
-    { name: "?lang=en: Guide", query: "lang=en", lang: "en", keys: DOWN(8) + "<Enter>" },
+    { name: "?lang=en: the defaults' Draw", query: "lang=en", lang: "en", keys: itemKeys("{draw}<Enter>") },
+    { name: "?lang=en: Guide", query: "lang=en", lang: "en", keys: itemKeys("{guide}<Enter>") },
     { name: "?lang=en: a refused Draw (period 0)", query: "lang=en", lang: "en",
-      keys: "<Down><Enter>0<Enter>" + DOWN(5) + "<Enter>" },
+      keys: itemKeys("{period}<Enter>0<Enter>{draw}<Enter>") },
     { name: "?lang=en: a refused value (period 1500)", query: "lang=en", lang: "en",
-      keys: "<Down><Enter>1500<Enter>", note: "period: a number from 0 to 1000 ms (not 1500)" },
+      keys: itemKeys("{period}<Enter>1500<Enter>"), note: "period: a number from 0 to 1000 ms (not 1500)" },
     { name: "?lang=ja: a refused value (angle abc)", query: "lang=ja", lang: "ja",
-      keys: "<Down><Down><Enter>abc<Enter>",
+      keys: itemKeys("{angle}<Enter>abc<Enter>"),
       note: "導通角: 0 から 360 度 までの数値。「abc」は数値ではありません" },
     { name: "no ?lang, an English browser: Guide in English", query: "", browser: "en-US",
-      lang: "en", keys: DOWN(8) + "<Enter>" },
+      lang: "en", keys: itemKeys("{guide}<Enter>") },
     { name: "no ?lang, a Japanese browser: Guide in Japanese", query: "", browser: "ja-JP",
-      lang: "ja", keys: DOWN(8) + "<Enter>" },
+      lang: "ja", keys: itemKeys("{guide}<Enter>") },
     { name: "?lang=en wins over a Japanese browser", query: "lang=en", browser: "ja",
-      lang: "en", keys: DOWN(8) + "<Enter>" },
+      lang: "en", keys: itemKeys("{guide}<Enter>") },
   ];
   for (const c of cases) {
     const query = `?clock=${clock}` + (c.query ? "&" + c.query : "");

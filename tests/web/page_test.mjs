@@ -10,7 +10,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { DOWN, canvasRgb, clock, formKeys, idle, launch, openPage as open, readPalettePng, rgbOf,
+import { canvasRgb, clock, formKeys, idle, launch, openPage as open, readPalettePng, rgbOf,
          serve, type,
          writeRgbPng } from "./page_lib.mjs";
 import { pointerChecks } from "./pointer_test.mjs";
@@ -192,7 +192,7 @@ try {
   // ?exact draws the exact solution as --exact does; F8 turns it on for
   // the next Draw, as in the window, and says so under the canvas.
   {
-    const draw = DOWN(6) + "<Enter>";
+    const draw = itemKeys("{draw}<Enter>");
     const { page, cdp } = await openPage(`?clock=${clock}&exact`);
     await type(page, cdp, draw);
     const d = differences(await canvasRgb(page), native(draw, ["--exact"]));
@@ -200,7 +200,7 @@ try {
     await page.close();
   }
   {
-    const draw = DOWN(6) + "<Enter>";
+    const draw = itemKeys("{draw}<Enter>");
     const { page, cdp } = await openPage();
     await type(page, cdp, draw);
     await page.keyboard.press("F8");
