@@ -84,6 +84,18 @@ TEST(CommandLine, StatusesAndOneLineMessages) {
   }
 }
 
+// An overlong form or a surrogate in a keys file is no UTF-8 text: refused
+// as such, before the run, not as a character Shift-JIS cannot type.
+TEST(CommandLine, AKeyScriptWithAnOverlongFormOrASurrogateIsNotUtf8) {
+  Scratch scratch;
+  for (const std::string& bytes :
+       {std::string("ab\xF0\x83\x83\x83"), std::string("ab\xED\xA0\x80")}) {
+    const RunResult r = RunTarvel(scratch, "--headless --keys-file -", bytes);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "tarvel: key script, character 3: not UTF-8 text\n");
+  }
+}
+
 TEST(CommandLine, HelpAndVersion) {
   Scratch scratch;
   const RunResult help = RunTarvel(scratch, "--help");
