@@ -156,6 +156,21 @@ TEST(CommandLine, OutputsAreWrittenWhenTheRunEnds) {
   EXPECT_EQ(ReadFile(scratch.Path("t2.txt")), text);
 }
 
+// The longest wait a script can ask for moves the clock by as much (the
+// head line after the Draw shows it), and the run still ends: a program that
+// only polls for keys meanwhile costs no time of its own.
+TEST(VirtualTime, TheLongestWaitMovesTheClockByItsWholeLength) {
+  Scratch scratch;
+  const RunResult r = RunTarvel(scratch,
+                                "--headless --clock 2026-12-20T09:00:00 --text t.txt --keys "
+                                "'<Wait 4294967295><Down><Down><Down><Down><Down><Down><Enter>'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // 4294967.295 s is 49 days 17:02:47.
+  const std::string text = ReadFile(scratch.Path("t.txt"));
+  EXPECT_NE(text.substr(0, text.find('\n')).find("'27-02-08 02:02"), std::string::npos) << text;
+  EXPECT_NE(text.find("f/fc=6.28"), std::string::npos) << "the Draw ran after the wait";
+}
+
 TEST(Screenshot, IsThePaletteImageOfTheFramebuffer) {
   Scratch scratch;
   testing_support::TestMachine tm;

@@ -130,9 +130,13 @@ constexpr std::array<std::uint64_t, 256> MakeExpansion() {
 }
 constexpr std::array<std::uint64_t, 256> kExpansion = MakeExpansion();
 
-inline void PutGlyphByte(std::uint8_t* pixels, std::uint8_t bits, std::uint64_t colourBytes) {
+// TRUE when the pixels changed.
+inline bool PutGlyphByte(std::uint8_t* pixels, std::uint8_t bits, std::uint64_t colourBytes) {
   const std::uint64_t row = kExpansion[bits] & colourBytes;
+  std::uint64_t old;
+  std::memcpy(&old, pixels, sizeof old);
   std::memcpy(pixels, &row, sizeof row);
+  return old != row;
 }
 
 }  // namespace
@@ -152,16 +156,19 @@ void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first, std::uin
   const std::uint8_t* glyph = IsLeadByte(first) ? KanjiGlyph(first, second) : &kAnkFont[first * 16];
   const std::uint64_t colourBytes = (colour & 0x0F) * 0x0101010101010101ull;
   const int x0 = column * kCellWidth;
+  bool changed = false;
   for (int r = 0; r < kCellHeight; ++r) {
     std::uint8_t* line = &m.frame[(row * kCellHeight + r) * kScreenWidth + x0];
     if (!IsLeadByte(first)) {
-      PutGlyphByte(line, glyph[r], colourBytes);
+      changed |= PutGlyphByte(line, glyph[r], colourBytes);
     } else {
-      PutGlyphByte(line, glyph ? glyph[2 * r] : 0, colourBytes);
-      if (wide) PutGlyphByte(line + 8, glyph ? glyph[2 * r + 1] : 0, colourBytes);
+      changed |= PutGlyphByte(line, glyph ? glyph[2 * r] : 0, colourBytes);
+      if (wide) changed |= PutGlyphByte(line + 8, glyph ? glyph[2 * r + 1] : 0, colourBytes);
     }
   }
-  ++m.frameVersion;
+  // A cell written over with what it shows is no change: a loop that only
+  // rewrites the same text leaves the version (and the window) alone.
+  if (changed) ++m.frameVersion;
 }
 
 void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
