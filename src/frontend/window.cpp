@@ -73,7 +73,9 @@ class WindowHost : public platform::Host {
         clockStart_(options.clock),
         started_(Clock::now()),
         utf8Titles_(utf8Titles),
-        printer_(options.printer, [this](const std::string& note) { Note(note, true); }) {}
+        printer_(
+            options.printer, [this](const std::string& note) { Note(note, true); },
+            [this](int ms) { return KeepAlive(ms); }) {}
 
   void Attach(platform::Machine* machine) { machine_ = machine; }
 
@@ -151,6 +153,21 @@ class WindowHost : public platform::Host {
   void PrinterJobEnd() override {
     printer_.SendJob(job_, Now());
     job_.clear();
+  }
+
+  // While a print job waits for its destination: the picture drawn, the
+  // window's own events taken (keys stay queued for the program); FALSE once
+  // the window was closed, so that the job waits no longer.
+  bool KeepAlive(int ms) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return false;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+      if (machine_) Handle(*machine_, e);
+    }
+    if (machine_) Redraw(*machine_);
+    SDL_Delay(static_cast<Uint32>(ms));
+    return true;
   }
 
   // Tells the user on standard error and over the picture.
@@ -347,13 +364,16 @@ class WindowHost : public platform::Host {
     SDL_SetTextInputRect(&cell);
   }
 
+  // A new file each time, under the next free name, never over or through
+  // what is there.
   void SaveScreenshot(const platform::Machine& m) {
-    const std::string path = FreshDatedName("tarvel", Now(), {".png"}) + ".png";
-    std::string error;
-    if (WriteScreenshot(path, m.frame, error)) {
+    std::string png, path, reason;
+    if (ScreenshotPng(m.frame, png, reason) &&
+        CreateNumberedFile(DatedName("tarvel", Now()), ".png", {".png"}, png, path, reason)) {
       Note("screenshot saved as " + path, false);
     } else {
-      Note("screenshot not saved: " + error, true);
+      Note("screenshot not saved: " + (path.empty() ? "" : "cannot write " + path + ": ") + reason,
+           true);
     }
   }
 
@@ -363,8 +383,8 @@ class WindowHost : public platform::Host {
       Note(std::string("curves not saved: ") + kNoCurves, false);
       return;
     }
-    const std::string path = FreshDatedName("tarvel", Now(), {".csv"}) + ".csv";
-    if (WriteWholeFile(path, csv, reason)) {
+    std::string path;
+    if (CreateNumberedFile(DatedName("tarvel", Now()), ".csv", {".csv"}, csv, path, reason)) {
       Note("curves saved as " + path, false);
     } else {
       Note("curves not saved: cannot write " + path + ": " + reason, true);
