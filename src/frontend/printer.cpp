@@ -81,7 +81,7 @@ enum class Waited { done, failed, stalled, abandoned };
 // it has taken nothing for kStallMs. done counts what it took; errno tells
 // why on failure.
 Waited WriteWaiting(int fd, const std::string& bytes, std::size_t& done,
-                           const std::function<bool(int)>& wait) {
+                    const std::function<bool(int)>& wait) {
   Clock::time_point progress = Clock::now();
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
