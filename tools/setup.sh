@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev libfreetype-dev xfonts-shinonome
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-  xvfb xdotool xauth python3 desktop-file-utils groff-base
+  xvfb xdotool xauth python3 desktop-file-utils groff-base strace
   clang-format
   emscripten node-acorn nodejs npm chromium
   clang libclang-rt-14-dev
