@@ -246,11 +246,12 @@ TEST_F(HeadlessHardCopy, AFifoWithoutAReaderIsGivenUpAfterAShortWait) {
 
 // A printer command starts as from a shell, whatever the program ignores for
 // itself: a closed pipe and the file-size limit have their default action,
-// and no signal is blocked.
+// and no signal is blocked. (The command execs grep, which reads its own
+// masks: those it got.)
 TEST_F(HeadlessHardCopy, APrinterCommandStartsWithTheDefaultSignals) {
   const RunResult r = Tarvel(scratch, std::string("--headless ") + kHardCopyKeys +
-                                          " --printer '|cat >/dev/null; grep -E "
-                                          "\"^Sig(Ign|Blk)\" /proc/$$/status > signals.txt'");
+                                          " --printer '|cat >/dev/null; exec grep -E "
+                                          "\"^Sig(Ign|Blk)\" /proc/self/status > signals.txt'");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string text = testing_support::ReadFile(dir / "signals.txt");
   auto mask = [&](const std::string& name) {
