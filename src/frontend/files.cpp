@@ -263,15 +263,14 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
   }
   TempFile temp(target);
   if (temp.Fd() < 0) {
+    const int error = errno;
     // A folder that takes no new file, while the file itself may be
     // written: in place, as the only way left.
-    if (exists && (errno == EACCES || errno == EPERM) && ::access(target.c_str(), W_OK) == 0) {
-      return WriteInPlace(target, bytes, reason);
-    }
-    reason = std::strerror(errno);
+    if (exists && (error == EACCES || error == EPERM)) return WriteInPlace(target, bytes, reason);
+    reason = std::strerror(error);
     return false;
   }
-  if (exists) ::fchmod(temp.Fd(), st.st_mode & 07777);
+  if (exists) ::fchmod(temp.Fd(), st.st_mode & 0777);
   if (!temp.Fill(bytes) || ::rename(temp.Path().c_str(), target.c_str()) != 0) {
     reason = std::strerror(errno);
     if (exists) reason += "; the earlier file is left as it was";

@@ -96,8 +96,7 @@ Waited WriteWaiting(int fd, const std::string& bytes, std::size_t& done,
       return Waited::failed;
     }
     if (MsSince(progress) >= PrinterPort::kStallMs) return Waited::stalled;
-    pollfd ready{fd, POLLOUT, 0};
-    if (::poll(&ready, 1, 0) == 0 && !wait(kLookAgainMs)) return Waited::abandoned;
+    if (!wait(kLookAgainMs)) return Waited::abandoned;
   }
   return Waited::done;
 }
@@ -160,16 +159,9 @@ bool PrinterPort::ToCommand(const std::string& command, const std::string& bytes
   const Clock::time_point start = Clock::now();
   int status = 0;
   pid_t ended = 0;
-  bool waiting = true;
-  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && waiting) {
-    if (written != Waited::done) {
-      ::kill(pid, SIGTERM);  // it takes no more: ended, not left behind
-      waiting = Wait(kLookAgainMs);
-    } else if (MsSince(start) >= kCommandEndMs) {
-      waiting = false;
-    } else {
-      waiting = Wait(kLookAgainMs);
-    }
+  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0) {
+    if (written != Waited::done) ::kill(pid, SIGTERM);  // it takes no more: ended
+    if (MsSince(start) >= kCommandEndMs || !Wait(kLookAgainMs)) break;
   }
   if (ended == 0) running_.push_back(pid);
   if (written != Waited::done) {
