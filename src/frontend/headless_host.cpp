@@ -36,8 +36,8 @@ bool HeadlessHost::DeliverIfDue(platform::Machine& machine) {
 bool HeadlessHost::ScreenUnchanged(const platform::Machine& machine) {
   const platform::ConsoleState& c = machine.console;
   const platform::ConsoleState& s = seenConsole_;
-  const bool same = machine.frameVersion == seenFrameVersion_ && c.grid == s.grid &&
-                    c.cellKind == s.cellKind && c.column == s.column && c.row == s.row &&
+  const bool same = machine.frameVersion == seenFrameVersion_ &&
+                    c.gridVersion == s.gridVersion && c.column == s.column && c.row == s.row &&
                     c.cursorVisible == s.cursorVisible && c.pendingLead == s.pendingLead &&
                     c.escState == s.escState && c.escLength == s.escLength &&
                     c.wroteSinceLineEnd == s.wroteSinceLineEnd;

@@ -24,6 +24,7 @@ void ClearCells(Machine& m, int row, int fromColumn, int toColumn) {
   std::fill(m.console.cellKind[row].begin() + fromColumn,
             m.console.cellKind[row].begin() + toColumn, kCellSingle);
   ++m.frameVersion;
+  ++m.console.gridVersion;
 }
 
 void ScrollUp(Machine& m) {
@@ -35,6 +36,7 @@ void ScrollUp(Machine& m) {
   std::move(m.console.cellKind.begin() + 1, m.console.cellKind.end(), m.console.cellKind.begin());
   m.console.cellKind.back().fill(kCellSingle);
   ++m.frameVersion;
+  ++m.console.gridVersion;
 }
 
 void LineFeed(Machine& m) {
@@ -146,6 +148,7 @@ void ClearWholeScreen(Machine& m) {
   for (auto& row : m.console.grid) row.fill(' ');
   for (auto& row : m.console.cellKind) row.fill(kCellSingle);
   ++m.frameVersion;
+  ++m.console.gridVersion;
 }
 
 void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first, std::uint8_t second,
@@ -234,12 +237,16 @@ void RecordCell(Machine& m, int column, int row, std::uint8_t first, std::uint8_
   if (row < 0 || row >= kTextRows || column < 0 || column >= kTextColumns) return;
   auto& bytes = m.console.grid[row];
   auto& kinds = m.console.cellKind[row];
+  const std::uint8_t kind = wide ? kCellLead : kCellSingle;
+  bool changed = bytes[column] != static_cast<char>(first) || kinds[column] != kind;
   bytes[column] = static_cast<char>(first);
-  kinds[column] = wide ? kCellLead : kCellSingle;
+  kinds[column] = kind;
   if (wide && column + 1 < kTextColumns) {
+    changed |= bytes[column + 1] != static_cast<char>(second) || kinds[column + 1] != kCellTrail;
     bytes[column + 1] = static_cast<char>(second);
     kinds[column + 1] = kCellTrail;
   }
+  if (changed) ++m.console.gridVersion;
 }
 
 namespace {
