@@ -31,13 +31,8 @@ RunResult Tarvel(const ScratchDir& scratch, const std::string& args,
   return testing_support::RunBinary(TARVEL_BINARY, scratch, args, "", launcher);
 }
 
-// strace's fault injection: a signal or an error at the n-th call of a
-// system call. Empty when strace cannot trace here.
 std::string Inject(const std::string& call, const std::string& what, int n) {
-  static const bool usable = std::system("strace -qq -o /dev/null true 2>/dev/null") == 0;
-  if (!usable) return "";
-  return "strace -f -qq -o /dev/null -e trace=" + call + " -e inject=" + call + ":" + what +
-         ":when=" + std::to_string(n);
+  return testing_support::InjectFault(call, what, n);
 }
 
 // The names in the folder that a write left behind.

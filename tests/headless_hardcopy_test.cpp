@@ -212,6 +212,28 @@ TEST_F(HeadlessHardCopy, APrinterFileIsAppendedUnderItsLock) {
   }
 }
 
+// A stop signal in the middle of an append takes the job's bytes back out
+// before the program ends (and the file, when the job made it).
+TEST_F(HeadlessHardCopy, AStopSignalDuringAnAppendTakesTheJobBackOut) {
+  const std::string launcher = testing_support::InjectFault("fsync", "signal=TERM", 1);
+  if (launcher.empty()) GTEST_SKIP() << "strace cannot trace here";
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "an earlier job" : "no file yet");
+    fs::remove(dir / "out.prn");
+    if (earlier) testing_support::WriteFile(dir / "out.prn", "an earlier job\n");
+    const RunResult r = testing_support::RunBinary(TARVEL_BINARY, scratch,
+                                                   std::string("--headless ") + kHardCopyKeys +
+                                                       " --printer out.prn",
+                                                   "", launcher);
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+    if (earlier) {
+      EXPECT_EQ(testing_support::ReadFile(dir / "out.prn"), "an earlier job\n");
+    } else {
+      EXPECT_FALSE(fs::exists(dir / "out.prn"));
+    }
+  }
+}
+
 // A FIFO nobody reads: the job goes to the default file after a short wait,
 // saying so; with a reader, the reader gets it.
 TEST_F(HeadlessHardCopy, AFifoWithoutAReaderIsGivenUpAfterAShortWait) {

@@ -36,11 +36,10 @@ bool HeadlessHost::DeliverIfDue(platform::Machine& machine) {
 bool HeadlessHost::ScreenUnchanged(const platform::Machine& machine) {
   const platform::ConsoleState& c = machine.console;
   const platform::ConsoleState& s = seenConsole_;
-  const bool same = machine.frameVersion == seenFrameVersion_ &&
-                    c.gridVersion == s.gridVersion && c.column == s.column && c.row == s.row &&
-                    c.cursorVisible == s.cursorVisible && c.pendingLead == s.pendingLead &&
-                    c.escState == s.escState && c.escLength == s.escLength &&
-                    c.wroteSinceLineEnd == s.wroteSinceLineEnd;
+  const bool same = machine.frameVersion == seenFrameVersion_ && c.gridVersion == s.gridVersion &&
+                    c.column == s.column && c.row == s.row && c.cursorVisible == s.cursorVisible &&
+                    c.pendingLead == s.pendingLead && c.escState == s.escState &&
+                    c.escLength == s.escLength && c.wroteSinceLineEnd == s.wroteSinceLineEnd;
   if (!same) {
     seenFrameVersion_ = machine.frameVersion;
     seenConsole_ = c;
