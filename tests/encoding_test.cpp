@@ -87,6 +87,42 @@ TEST(Encoding, EveryCodePointEncodesAsIconvDoes) {
   }
 }
 
+// RFC 3629's table: each lead byte's range of second bytes, at both ends.
+TEST(Encoding, Utf8CharLengthTakesOnlyWellFormedSequences) {
+  const struct {
+    std::string bytes;
+    std::size_t length;
+  } cases[] = {
+      {"A", 1},
+      {"\x7F", 1},
+      {"\xC2\x80", 2},
+      {"\xDF\xBF", 2},
+      {"\xC0\xAF", 0},  // overlong "/"
+      {"\xC1\xBF", 0},
+      {"\xE0\xA0\x80", 3},
+      {"\xE0\x9F\xBF", 0},  // overlong
+      {"\xE0\x80\xAF", 0},
+      {"\xEC\xBF\xBF", 3},
+      {"\xED\x9F\xBF", 3},  // U+D7FF
+      {"\xED\xA0\x80", 0},  // U+D800, a surrogate
+      {"\xED\xBF\xBF", 0},  // U+DFFF
+      {"\xEE\x80\x80", 3},
+      {"\xEF\xBF\xBF", 3},
+      {"\xF0\x90\x80\x80", 4},
+      {"\xF0\x8F\xBF\xBF", 0},  // overlong
+      {"\xF0\x83\x83\x83", 0},
+      {"\xF4\x8F\xBF\xBF", 4},  // U+10FFFF
+      {"\xF4\x90\x80\x80", 0},  // past it
+      {"\xF5\x80\x80\x80", 0},
+      {"\xE3\x81", 0},  // cut
+      {"\xE3\x81\x41", 0},
+      {"\x80", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::Utf8CharLength(c.bytes), c.length) << testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(Encoding, BrokenInputAsIconv) {
   const Iconv decode("UTF-8", "CP932"), encode("CP932", "UTF-8");
   const std::string utf8Cases[] = {

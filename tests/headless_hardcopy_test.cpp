@@ -1,7 +1,10 @@
 // Hard copies of the real program run headless, to each kind of printer
 // destination.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -168,6 +171,119 @@ TEST_F(HeadlessHardCopy, AnImageThatCannotBeWrittenWholeIsRemoved) {
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.err.find("cannot write /dev/full"), std::string::npos) << full.err;
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// ---- Printer files shared, FIFOs, commands ----
+
+// Another program holds the printer file's lock (as another instance does
+// while it appends) and appends its own job meanwhile: this job waits for
+// the lock and comes after it; when this job then does not fit, only its own
+// bytes are taken back and the other job stays.
+TEST_F(HeadlessHardCopy, APrinterFileIsAppendedUnderItsLock) {
+  const struct {
+    std::size_t limit;  // the file-size limit of this instance; 0: none
+    bool fits;
+  } cases[] = {{0, true}, {30000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    testing_support::WriteFile(dir / "out.prn", "an earlier job\n");
+    fs::remove(dir / "locked");
+    const std::string holder =
+        "{ flock out.prn sh -c 'touch locked; sleep 1; printf \"another job\\n\" >> out.prn' & } "
+        "; n=0; while [ ! -e locked ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n + 1)); done; " +
+        (c.limit ? "prlimit --fsize=" + std::to_string(c.limit) : std::string());
+    const RunResult r = testing_support::RunBinary(TARVEL_BINARY, scratch,
+                                                   std::string("--headless ") + kHardCopyKeys +
+                                                       " --printer out.prn",
+                                                   "", holder);
+    const std::string now = testing_support::ReadFile(dir / "out.prn");
+    const std::string before = "an earlier job\nanother job\n";
+    ASSERT_EQ(now.substr(0, before.size()), before) << r.err;
+    if (c.fits) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(now.size(), before.size() + kJobSize);
+      EXPECT_NE(r.err.find("printed to out.prn"), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.status, 1) << r.err;  // the default file is limited too: lost
+      EXPECT_EQ(now, before);
+      EXPECT_NE(r.err.find("cannot write out.prn (File too large)"), std::string::npos) << r.err;
+    }
+  }
+}
+
+// A stop signal in the middle of an append takes the job's bytes back out
+// before the program ends (and the file, when the job made it).
+TEST_F(HeadlessHardCopy, AStopSignalDuringAnAppendTakesTheJobBackOut) {
+  const std::string launcher = testing_support::InjectFault("fsync", "signal=TERM", 1);
+  if (launcher.empty()) GTEST_SKIP() << "strace cannot trace here";
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "an earlier job" : "no file yet");
+    fs::remove(dir / "out.prn");
+    if (earlier) testing_support::WriteFile(dir / "out.prn", "an earlier job\n");
+    const RunResult r = testing_support::RunBinary(TARVEL_BINARY, scratch,
+                                                   std::string("--headless ") + kHardCopyKeys +
+                                                       " --printer out.prn",
+                                                   "", launcher);
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+    if (earlier) {
+      EXPECT_EQ(testing_support::ReadFile(dir / "out.prn"), "an earlier job\n");
+    } else {
+      EXPECT_FALSE(fs::exists(dir / "out.prn"));
+    }
+  }
+}
+
+// A FIFO nobody reads: the job goes to the default file after a short wait,
+// saying so; with a reader, the reader gets it.
+TEST_F(HeadlessHardCopy, AFifoWithoutAReaderIsGivenUpAfterAShortWait) {
+  ASSERT_EQ(::mkfifo((dir / "lp").c_str(), 0600), 0);
+  const RunResult alone =
+      testing_support::RunBinary(TARVEL_BINARY, scratch,
+                                 std::string(
+                                     "--headless --clock 2026-12-20T09:08:07 --printer lp ") +
+                                     kHardCopyKeys,
+                                 "", "timeout 60");
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_NE(alone.err.find("cannot write lp (no program read from it within 3 s); printed to "
+                           "hardcopy-20261220-0908"),
+            std::string::npos)
+      << alone.err;
+  const fs::path prn = FindFile(dir, "hardcopy-", ".prn");
+  ASSERT_FALSE(prn.empty());
+  EXPECT_EQ(fs::file_size(prn), kJobSize);
+
+  const RunResult read =
+      testing_support::RunBinary(TARVEL_BINARY, scratch,
+                                 std::string(
+                                     "--headless --clock 2026-12-20T09:08:07 --printer lp ") +
+                                     kHardCopyKeys,
+                                 "", "{ cat lp > got.prn & } ; timeout 60");
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.err, "tarvel: printed to lp\n");
+  for (int i = 0; i < 100 && fs::file_size(dir / "got.prn") < kJobSize; ++i) ::usleep(20000);
+  EXPECT_TRUE(testing_support::ReadFile(dir / "got.prn") == testing_support::ReadFile(prn))
+      << "the reader got another job";
+}
+
+// A printer command starts as from a shell, whatever the program ignores for
+// itself: a closed pipe and the file-size limit have their default action,
+// and no signal is blocked. (The command execs grep, which reads its own
+// masks: those it got.)
+TEST_F(HeadlessHardCopy, APrinterCommandStartsWithTheDefaultSignals) {
+  const RunResult r = Tarvel(scratch, std::string("--headless ") + kHardCopyKeys +
+                                          " --printer '|cat >/dev/null; exec grep -E "
+                                          "\"^Sig(Ign|Blk)\" /proc/self/status > signals.txt'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = testing_support::ReadFile(dir / "signals.txt");
+  auto mask = [&](const std::string& name) {
+    const std::size_t at = text.find(name + ":");
+    EXPECT_NE(at, std::string::npos) << text;
+    return std::stoull(text.substr(at + name.size() + 1), nullptr, 16);
+  };
+  const unsigned long long ignored = mask("SigIgn");
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << text;
+  EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << text;
+  EXPECT_EQ(mask("SigBlk"), 0u) << text;
 }
 
 // ---- Endless input ----

@@ -91,6 +91,18 @@ TEST(CommandLine, StatusesAndOneLineMessages) {
   }
 }
 
+// An overlong form or a surrogate in a keys file is no UTF-8 text: refused
+// as such, before the run, not as a character Shift-JIS cannot type.
+TEST(CommandLine, AKeyScriptWithAnOverlongFormOrASurrogateIsNotUtf8) {
+  Scratch scratch;
+  for (const std::string& bytes :
+       {std::string("ab\xF0\x83\x83\x83"), std::string("ab\xED\xA0\x80")}) {
+    const RunResult r = RunTarvel(scratch, "--headless --keys-file -", bytes);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "tarvel: key script, character 3: not UTF-8 text\n");
+  }
+}
+
 TEST(CommandLine, HelpAndVersion) {
   Scratch scratch;
   const RunResult help = RunTarvel(scratch, "--help");
@@ -149,6 +161,21 @@ TEST(CommandLine, OutputsAreWrittenWhenTheRunEnds) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.err.find("/nonexistent-dir/x.png"), std::string::npos) << bad.err;
   EXPECT_EQ(ReadFile(scratch.Path("t2.txt")), text);
+}
+
+// The longest wait a script can ask for moves the clock by as much (the
+// head line after the Draw shows it), and the run still ends: a program that
+// only polls for keys meanwhile costs no time of its own.
+TEST(VirtualTime, TheLongestWaitMovesTheClockByItsWholeLength) {
+  Scratch scratch;
+  const RunResult r = RunTarvel(scratch,
+                                "--headless --clock 2026-12-20T09:00:00 --text t.txt --keys "
+                                "'<Wait 4294967295><Down><Down><Down><Down><Down><Down><Enter>'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // 4294967.295 s is 49 days 17:02:47.
+  const std::string text = ReadFile(scratch.Path("t.txt"));
+  EXPECT_NE(text.substr(0, text.find('\n')).find("'27-02-08 02:02"), std::string::npos) << text;
+  EXPECT_NE(text.find("f/fc=6.28"), std::string::npos) << "the Draw ran after the wait";
 }
 
 TEST(Screenshot, IsThePaletteImageOfTheFramebuffer) {

@@ -127,6 +127,10 @@ TEST(KeyScriptErrors, NameTheProblemAndItsPosition) {
       {"a\xe4"
        "bc",
        false, "key script, character 2: not UTF-8 text"},
+      // Overlong forms and surrogates are not UTF-8 at all (RFC 3629).
+      {"a\xF0\x83\x83\x83", false, "key script, character 2: not UTF-8 text"},
+      {"a\xC0\xAF", false, "key script, character 2: not UTF-8 text"},
+      {"ab\xED\xA0\x80", false, "key script, character 3: not UTF-8 text"},
       {"ok한", false, "key script, character 3: a character that Shift-JIS cannot type"},
       // Found by the key-script fuzzer: a NUL typed an extended key without
       // a scan code.

@@ -124,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // A missing mantissa counts as 1.
                     ToRealCase{"E5", true, 100000.0}, ToRealCase{"-E2", true, -100.0},
                     ToRealCase{"+e1", true, 10.0},
-                    // Mantissa digits before a point and the mark are kept.
+                    // Mantissa digits before a point and the mark are kept:
+                    // "5.E3" is 5000 as "5E3" is, on purpose and as the
+                    // README says: taking an E after anything but a digit
+                    // for a missing mantissa would give a plainly wrong 1000.
                     ToRealCase{"5.E3", true, 5000.0}, ToRealCase{".5E1", true, 5.0},
                     // What follows the byte that ends the scan is ignored.
                     ToRealCase{"12 34", true, 12.0}, ToRealCase{"5\t", true, 5.0},

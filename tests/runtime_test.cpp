@@ -352,9 +352,11 @@ TEST(VirtualTime, KeysArriveOneAtATimeAfterTheirGap) {
   TestMachine tm("ab<Enter>c<Wait 500>d<Wait 300><Wait 200>ef");
   EXPECT_EQ(platform::ReadKeyCode(), 'a');
   EXPECT_EQ(tm.host.ElapsedMs(), 100u);
+  // The checks of a program that only polls move the clock straight to the
+  // next key's arrival: the first check 1 ms, the next one the rest.
   int checks = 0;
   while (!platform::KeyWaiting()) ++checks;
-  EXPECT_EQ(checks, 99);
+  EXPECT_EQ(checks, 1);
   EXPECT_EQ(tm.host.ElapsedMs(), 200u);
   EXPECT_EQ(platform::ConsoleReadChar(), 'b');
   EXPECT_EQ(platform::ReadKeyCode(), '\r');

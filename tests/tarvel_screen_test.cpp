@@ -110,6 +110,32 @@ TEST_F(TarvelScreen, ARefusedDrawShowsItsWholeMessageAfterTheForm) {
   }
 }
 
+// A time-axis step of exactly a ten-thousandth of the span draws its 10001
+// grid lines; a step or a span a little beyond is refused.
+TEST_F(TarvelScreen, TheTimeAxisTakesTenThousandStepsAndNoMore) {
+  const std::string refused = "時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください";
+  struct Case {
+    const char *period, *end, *start, *step;
+    bool drawn;
+  } const cases[] = {
+      {"2", "1000", "0", "0.1", true},     {"2", "20", "0", "0.002", true},
+      {"3", "100", "0", "0.01", true},     {"2", "1000", "500", "0.05", true},
+      {"2", "1000", "0", "0.0999", false}, {"2", "1000", "0", "0.09999", false},
+      {"2", "20", "0", "0.00199", false},
+  };
+  for (const Case& c : cases) {
+    const Screen s = Run(SetRow(Item::period, c.period) + SetRow(Item::end, c.end) +
+                         SetRow(Item::start, c.start) + SetRow(Item::tick, c.step) + kDraw);
+    ASSERT_EQ(s.status, 0) << s.err;
+    const std::string what = std::string(c.end) + " / " + c.step;
+    EXPECT_EQ(s.rows[kInfoRow].find(refused) == std::string::npos, c.drawn) << what << "\n"
+                                                                            << s.rows[kInfoRow];
+    EXPECT_EQ(s.rows[kInfoRow].find("f/fc=") != std::string::npos, c.drawn) << what;
+    // The DC response in green inside the graph, or nothing at all.
+    EXPECT_EQ(s.Count(2, 220, 90, 600, 420) > 100, c.drawn) << what;
+  }
+}
+
 TEST_F(TarvelScreen, ASoundDrawAfterARefusedOneLeavesNothingOfTheMessage) {
   // The longest message, then a Draw with sound parameters: the information
   // line is shorter, and the rest of the row is blank in text and pixels.
@@ -232,12 +258,19 @@ TEST_F(TarvelScreen, InformationLineStaysOnItsRowForEveryPeriod) {
       {"2", "f=500.0[Hz]  fc=79.6[Hz]  f/fc=6.28"},
       {"1000", "f= 1.0[Hz]  fc=79.6[Hz]  f/fc=0.01"},
       {"0.001001", "f=999.00[kHz]  fc=79.6[Hz]  f/fc=12554"},
-      // Too wide for their places: the exponent form, and the constant fc
-      // makes room.
-      {"0.001", "f= 1.00E+3[kHz]  f/fc=12566"},
+      // To the last column (79); the row below keeps what it holds.
+      {"0.001", "f=1000.00[kHz]  fc=79.6[Hz]  f/fc=12566"},
+      {"0.00013", "f=7692.31[kHz]  fc=79.6[Hz]  f/fc=96664"},
+      // The line would pass the row's end: the exponent form for a number
+      // too wide for its place, and the constant fc makes room.
+      {"0.000125", "f= 8.00E+3[kHz]  f/fc=100531"},
+      {"0.0001", "f= 1.00E+4[kHz]  f/fc=125664"},
       {"0.00001", "f= 1.00E+5[kHz]  f/fc= 1.26E+6"},
       {"1E-300", "f= 1.00E+300[kHz]  f/fc= 1.26E+301"},
   };
+  // Rows 4 and 5 from the y caption's column (right of the widest form
+  // value) down to the graph, as every Draw leaves them.
+  const Screen reference = Run(kDraw);
   for (const Case& c : cases) {
     // The computation end and the time-axis step follow the period, so that
     // the Draw is not refused.
@@ -256,6 +289,10 @@ TEST_F(TarvelScreen, InformationLineStaysOnItsRowForEveryPeriod) {
     const std::string& end = s.rows[Row(Item::end)];
     EXPECT_EQ(angle.rfind(" 導通角[deg]", 0), 0u) << c.period << "\n" << angle;
     EXPECT_EQ(end.rfind(" 計算時間終了", 0), 0u) << c.period << "\n" << end;
+    int differing = 0;
+    for (int y = 64; y < 90; ++y)
+      for (int x = 200; x < 640; ++x) differing += s.Pixel(x, y) != reference.Pixel(x, y);
+    EXPECT_EQ(differing, 0) << c.period;
   }
 }
 

@@ -2,8 +2,11 @@
 // scripted keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "app/tarvel.h"
 #include "app/tarveld.h"
@@ -309,6 +312,50 @@ TEST(AppDraw, InformationLineFollowsTheTruncatingArithmetic) {
     const std::string expected = Sjis("  τ=CR= 2.0[ms]") + c.text;
     EXPECT_EQ(row.substr(kScreenLayout.infoColumn, expected.size()), expected) << c.periodMs;
   }
+}
+
+// Every period from 0.001 ms up (the form's limit is 1000 ms) keeps the
+// line's own form: f with its decimals, fc, f/fc with or without decimals,
+// ending by column 79, and the form's next row untouched. The sweep steps
+// through each decade finely and takes the values where a number gains a
+// digit.
+TEST(AppDraw, InformationLineKeepsItsFormForEveryPeriodFromAMicrosecond) {
+  std::vector<double> periods;
+  for (double decade = 0.001; decade < 1000; decade *= 10) {
+    for (int i = 100; i < 1000; i += 20) periods.push_back(decade * i / 100);
+  }
+  for (double p : {0.001, 0.0010000001, 0.00100001, 0.0100001, 0.12566370614359173,
+                   0.12566370614359176, 0.99999, 1.0, 1.00001, 999.99, 1000.0}) {
+    periods.push_back(p);
+  }
+  const std::regex form(Sjis("  τ=CR=") +
+                        " 2\\.0\\[ms\\]  f=( *[0-9]+\\.[0-9]{2}\\[kHz\\]| *[0-9]+\\.[0-9]\\[Hz\\])"
+                        "  fc=79\\.6\\[Hz\\]  f/fc= *([0-9]+|[0-9]+\\.[0-9]{2}) ");
+  TestMachine tm;
+  tarvel::InitModules();
+  platform::SetGraphicsMode(platform::kModeGraphics);
+  winat::state.formItems[4].realValue = 0.0;
+  std::size_t longest = 0;
+  for (double p : periods) {
+    // A short span, so that each Draw is quick and never refused.
+    winat::state.formItems[1].realValue = p;
+    winat::state.formItems[3].realValue = p;
+    winat::state.formItems[5].realValue = p;
+    tarveld::UpdateParameters();
+    const std::string below = tm.Row(4);
+    tarvel::DrawGraph();
+    // Shift-JIS bytes, a column each; the line's last blank trimmed.
+    const std::string row = tm.RowTrimmed(3);
+    ASSERT_GE(row.size(), 22u) << p;
+    const std::string line = row.substr(22) + " ";
+    EXPECT_TRUE(std::regex_match(line, form)) << p << ": " << Utf8Row(tm, 3);
+    const std::size_t columns = line.size();
+    EXPECT_LE(22 + columns, 80u) << p;
+    longest = std::max(longest, columns);
+    EXPECT_EQ(tm.Row(4), below) << p;
+  }
+  // The longest line is the microsecond's, 58 columns to the last one.
+  EXPECT_EQ(longest, 58u);
 }
 
 // calcStart 0.5 ms, calcEnd 1 ms, a tick every 0.1 ms: with 64-bit

@@ -53,4 +53,11 @@ RunResult RunBinary(const std::string& program, const ScratchDir& scratch, const
   return r;
 }
 
+std::string InjectFault(const std::string& call, const std::string& what, int n) {
+  static const bool usable = std::system("strace -qq -o /dev/null true 2>/dev/null") == 0;
+  if (!usable) return "";
+  return "strace -f -qq -o /dev/null -e trace=" + call + " -e inject=" + call + ":" + what +
+         ":when=" + std::to_string(n);
+}
+
 }  // namespace testing_support

@@ -40,4 +40,9 @@ struct RunResult {
 RunResult RunBinary(const std::string& program, const ScratchDir& scratch, const std::string& args,
                     std::string_view input = "", const std::string& launcher = "");
 
+// A launcher for RunBinary that injects a fault with strace: what ("signal=
+// TERM", "error=ENOSPC") at the n-th call of a system call. Empty when
+// strace cannot trace here.
+std::string InjectFault(const std::string& call, const std::string& what, int n);
+
 }  // namespace testing_support

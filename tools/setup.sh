@@ -24,6 +24,7 @@ groups=(
   "run|for the .deb's dependencies, which cpack finds with it|file"
   "test|for the tests and benchmarks (MPFR checks the sine and log10)|libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev"
   "test|for the window's tests under a virtual X server|xvfb xdotool xauth python3"
+  "test|for the fault-injection tests (failed writes, signals mid-write)|strace"
   "test|for checking the desktop entry and the manual pages|desktop-file-utils groff-base"
   "test|for the source format|clang-format"
   "test|for the package checks (lintian, hardening-check)|lintian devscripts"

@@ -14,6 +14,7 @@
 #include "drawing/hardcpts.h"
 #include "drawing/mygrapha.h"
 #include "graphxy/graphxy.h"
+#include "platform/machine.h"
 #include "platform/raster.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
@@ -66,22 +67,10 @@ void GraphSetUp() {
   graphxy::DrawAxes(false, true, true, graphxy::linearAxis, graphxy::linearAxis);
 }
 
-// Columns of the fixed text of |value| with decimals digits after the point,
-// rounded. A value within a hair of the next power of ten counts as reaching
-// it, so the count is never too small.
-std::size_t FixedColumns(Real value, std::uint16_t decimals) {
-  Real half = 0.5;
-  for (std::uint16_t i = 0; i < decimals; ++i) half = half / 10;
-  const Real a = Abs(value) + half;
-  std::size_t digits = 1;
-  for (Real limit = 10; digits < 400 && a >= limit * (1 - 1e-12); limit = limit * 10) ++digits;
-  return (value < 0.0 ? 1 : 0) + digits + (decimals > 0 ? decimals + 1u : 0u);
-}
-
 // A number of the information line or a report: fixed when its text fits
 // its place, otherwise in the exponent form the form uses for its values.
 void WriteNumber(Real value, std::uint16_t decimals, std::uint16_t width, std::size_t place) {
-  if (IsFinite(value) && FixedColumns(value, decimals) <= place) {
+  if (IsFinite(value) && platform::RealFixedText(value, decimals, 0).size() <= place) {
     platform::WriteRealFixed(value, decimals, width);
   } else {
     platform::WriteRealFloat(value, 3, 7);
@@ -96,29 +85,33 @@ void InformationLine() {
   const Real fShown = kHz ? Real(f / 1000) : f;
   const std::uint16_t fDecimals = kHz ? 2 : 1;
   const std::uint16_t rDecimals = r > 100 ? 0 : 2;
-  // In their places the numbers keep the line on its row (up to column 78,
-  // so that the cursor stays on it). A number too wide for its place comes
-  // in the exponent form, and then the constant fc gives way to keep the
-  // line on the row.
-  const bool fixed =
-      FixedColumns(fShown, fDecimals) <= kNumberPlace && FixedColumns(r, rDecimals) <= kNumberPlace;
-  ibmscree::CursorTo(tarveld::kScreenLayout.infoColumn, tarveld::kScreenLayout.infoRow);
+  const char* fUnit = kHz ? "[kHz]" : "[Hz]";
+  const std::uint16_t column = tarveld::kScreenLayout.infoColumn;
+  ibmscree::CursorTo(column, tarveld::kScreenLayout.infoRow);
+  // The line in its own form wherever that fits the row (to column 79).
+  std::string line = texts::Get(texts::Id::tauLabel).data();
+  line += platform::RealFixedText(kTauShown, 1, 4) + "[ms]";
+  line += "  f=" + platform::RealFixedText(fShown, fDecimals, 4) + fUnit;
+  line += "  fc=" + platform::RealFixedText(kCutOffShown, 1, 4) + "[Hz]";
+  line += "  f/fc=" + platform::RealFixedText(r, rDecimals, r > 100 ? 3 : 2) + " ";
+  const std::size_t end = column + line.size();
+  const auto rowEnd = static_cast<std::size_t>(platform::kTextColumns);
+  if (end <= rowEnd) {
+    platform::WriteText(platform::ConstText(line.data(), line.size()));
+    // A line to the last column leaves the cursor on the next row, which is
+    // not to be cleared; a shorter one clears what is left of its own.
+    if (end < rowEnd) ibmscree::ClearToLineEnd();
+    platform::WriteLineEnd();
+    return;
+  }
+  // Otherwise a number too wide for its place comes in the exponent form,
+  // and the constant fc gives way, so that the line stays on its row.
   platform::WriteText(texts::Get(texts::Id::tauLabel));
   platform::WriteRealFixed(kTauShown, 1, 4);
   platform::WriteText("[ms]");
   platform::WriteText("  f=");
-  if (kHz) {
-    WriteNumber(fShown, 2, 4, kNumberPlace);
-    platform::WriteText("[kHz]");
-  } else {
-    WriteNumber(fShown, 1, 4, kNumberPlace);
-    platform::WriteText("[Hz]");
-  }
-  if (fixed) {
-    platform::WriteText("  fc=");
-    platform::WriteRealFixed(kCutOffShown, 1, 4);
-    platform::WriteText("[Hz]");
-  }
+  WriteNumber(fShown, fDecimals, 4, kNumberPlace);
+  platform::WriteText(platform::ConstText(fUnit, std::strlen(fUnit)));
   platform::WriteText("  f/fc=");
   if (r > 100) {
     WriteNumber(r, 0, 3, kNumberPlace);
@@ -182,6 +175,32 @@ std::uint32_t ChooseStepCount(Real period, Real calcEnd) {
   return static_cast<std::uint32_t>(n);
 }
 
+namespace {
+
+// Whether the time axis's walk draws at most limit + 1 grid lines (limit
+// steps of the span). The walk's own values in its own arithmetic, as the
+// graph package takes them from the set-up: a step of exactly a limit-th of
+// the span comes out a hair above it when divided, but is drawn.
+bool TimeTicksWithin(Real limit) {
+  const tarveld::ParameterSet& p = tarveld::params;
+  const Real xMin = p.calcStart * 1000;
+  const Real xMax = p.calcEnd * 1000;
+  Real step = p.timeScale * 1000;
+  if (Abs(step - TruncInt64(step * 1.001)) < 0.001) step = step * 1.001;
+  // Far beyond the limit: no need to walk.
+  if (!(Extended(xMax - xMin) / step <= limit * 2)) return false;
+  std::uint32_t lines = 0;
+  for (Real x = xMin; x <= xMax;) {
+    if (++lines > limit + 1) return false;
+    const Real next = x + step;
+    if (next == x) break;
+    x = next;
+  }
+  return true;
+}
+
+}  // namespace
+
 const char* CheckParameters() {
   const tarveld::ParameterSet& p = tarveld::params;
   const char* why = nullptr;
@@ -198,7 +217,7 @@ const char* CheckParameters() {
     why = texts::Get(texts::Id::limitSteps).data();
   } else if (!(p.timeScale > 0)) {
     why = texts::Get(texts::Id::limitTimeScale).data();
-  } else if (!((p.calcEnd - p.calcStart) / p.timeScale <= kMaxTimeTicks)) {
+  } else if (!TimeTicksWithin(kMaxTimeTicks)) {
     why = texts::Get(texts::Id::limitTicks).data();
   }
   return why;

@@ -7,6 +7,12 @@
 // <Wait N> said otherwise) after the previous key was read. Once the script
 // is used up, a blocking read or 1000 ms of empty checks ends the run by
 // throwing EndOfRun.
+//
+// A check that finds nothing changed since the last one (no key read, the
+// screen and text as they were, no clock read, no output, no sound) means
+// the program only polls: the clock moves straight to the next key's
+// arrival, where the checks 1 ms apart would have brought it. So a long
+// <Wait N> costs no more than a short one.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +24,7 @@
 #include "frontend/key_script.h"
 #include "frontend/run.h"
 #include "platform/host.h"
+#include "platform/machine.h"
 
 namespace frontend {
 
@@ -57,14 +64,22 @@ class HeadlessHost : public platform::Host {
   // Notes the time at which the last delivered key left the queue. Time
   // moves only inside the host, so the first host call that finds the
   // queue empty happens at the moment of that read.
-  void Observe(const platform::Machine& machine);
+  // TRUE when a key was read since the last call.
+  bool Observe(const platform::Machine& machine);
   bool DeliverIfDue(platform::Machine& machine);
+  // TRUE when the screen and the text are as at the last call.
+  bool ScreenUnchanged(const platform::Machine& machine);
+  // Moves the clock to the next key's arrival and delivers it.
+  void SkipToNextKey(platform::Machine& machine);
   std::vector<ScriptKey> keys_;
   std::size_t next_ = 0;
   std::uint64_t nowMs_ = 0;
   std::uint64_t lastReadMs_ = 0;
   bool awaitingRead_ = false;
   std::uint32_t emptyChecks_ = 0;
+  bool active_ = true;  // something the program did, other than a key check
+  std::uint64_t seenFrameVersion_ = ~std::uint64_t{0};
+  platform::ConsoleState seenConsole_;
   std::size_t tones_ = 0;
   platform::DateTime start_;
 };

@@ -1,86 +1,304 @@
-// Print-job delivery to a file, a device, a command or a dated file with its PNG.
+// Print-job delivery to a file, a device, a FIFO, a command or a dated file with its PNG.
 #include "frontend/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
+#include <chrono>
 #include <cstring>
 
 #include "escp/escp.h"
 #include "frontend/files.h"
 #include "pngfile/pngfile.h"
 
+extern char** environ;
+
 namespace frontend {
 
 namespace {
 
-// Writes all bytes and closes the file, whatever fails; errno tells why.
-bool WriteAndClose(FILE* f, const std::string& bytes) {
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int saved = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written) errno = saved;
-  return written && closed;
-}
+using Clock = std::chrono::steady_clock;
 
-// Appends the whole job or nothing: a regular file that could not take all
-// of it is cut back to its old length, so no half job stays in front of the
-// next one. (A device cannot be cut back; what it took is gone.) errno tells
-// why on failure.
-bool AppendWhole(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  const bool created = fd < 0 && errno == ENOENT;
-  if (created) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  struct stat before {};
-  const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+// How often a wait looks again.
+constexpr int kLookAgainMs = 20;
+
+// While a job is written, a reader that went away fails the write (EPIPE)
+// instead of ending the program.
+class PipeSignalIgnored {
+ public:
+  PipeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previous_);
   }
-  int saved = done == bytes.size() ? 0 : (errno != 0 ? errno : EIO);
-  if (saved != 0 && regular && done > 0) {
-    while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
-    }
-  }
-  if (::close(fd) != 0 && saved == 0) saved = errno;
-  if (saved != 0 && created) ::unlink(path.c_str());  // none of the job: no file either
-  errno = saved;
-  return saved == 0;
-}
+  ~PipeSignalIgnored() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+  PipeSignalIgnored(const PipeSignalIgnored&) = delete;
+  PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
+long MsSince(Clock::time_point t) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
 }  // namespace
 
-PrinterPort::PrinterPort(std::optional<std::string> destination, Notifier notify)
-    : destination_(std::move(destination)), notify_(std::move(notify)) {}
+PrinterPort::PrinterPort(std::optional<std::string> destination, Notifier notify, Waiter wait)
+    : destination_(std::move(destination)), notify_(std::move(notify)), wait_(std::move(wait)) {}
+
+PrinterPort::~PrinterPort() { ReapCommands(); }
+
+bool PrinterPort::Wait(int ms) {
+  if (wait_) return wait_(ms);
+  ::poll(nullptr, 0, ms);
+  return true;
+}
+
+void PrinterPort::ReapCommands() {
+  std::erase_if(running_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+namespace {
+
+// What a wait for a destination came to.
+enum class Waited { done, failed, stalled, abandoned };
+
+// Writes bytes to a file that may take them slowly (a pipe, a FIFO, a
+// device, opened not to block): waits while it takes none, and gives up once
+// it has taken nothing for kStallMs. done counts what it took; errno tells
+// why on failure.
+Waited WriteWaiting(int fd, const std::string& bytes, std::size_t& done,
+                    const std::function<bool(int)>& wait) {
+  Clock::time_point progress = Clock::now();
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      progress = Clock::now();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      if (n == 0) errno = EIO;
+      return Waited::failed;
+    }
+    if (MsSince(progress) >= PrinterPort::kStallMs) return Waited::stalled;
+    if (!wait(kLookAgainMs)) return Waited::abandoned;
+  }
+  return Waited::done;
+}
+
+std::string WhyNotWritten(Waited written, int error) {
+  switch (written) {
+    case Waited::failed: return std::strerror(error);
+    case Waited::stalled:
+      return "it took nothing for " + std::to_string(PrinterPort::kStallMs / 1000) + " s";
+    case Waited::abandoned: return "abandoned";
+    case Waited::done: break;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool PrinterPort::ToCommand(const std::string& command, const std::string& bytes,
+                            std::string& why) {
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  // The command starts as from a shell: the signals the program ignores
+  // for itself (a closed pipe, the file-size limit) have their default
+  // action, and none is blocked.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  std::string shell = "sh", option = "-c", text = command;
+  char* argv[] = {shell.data(), option.data(), text.data(), nullptr};
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(pipeFds[0]);
+  if (spawned != 0) {
+    ::close(pipeFds[1]);
+    why = std::strerror(spawned);
+    return false;
+  }
+  ::fcntl(pipeFds[1], F_SETFL, ::fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
+  std::size_t done = 0;
+  const Waited written = WriteWaiting(pipeFds[1], bytes, done, [this](int ms) { return Wait(ms); });
+  const int writeError = errno;
+  ::close(pipeFds[1]);
+  // Its end, while the front end stays alive; a command that runs on after
+  // it took the whole job has it, and is left to finish.
+  const Clock::time_point start = Clock::now();
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0) {
+    if (written != Waited::done) ::kill(pid, SIGTERM);  // it takes no more: ended
+    if (MsSince(start) >= kCommandEndMs || !Wait(kLookAgainMs)) break;
+  }
+  if (ended == 0) running_.push_back(pid);
+  if (written != Waited::done) {
+    why = WhyNotWritten(written, writeError);
+    return false;
+  }
+  if (ended == 0) {
+    why = "still running";
+    return true;
+  }
+  if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+    why = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                            : "ended by signal " + std::to_string(WTERMSIG(status));
+    return false;
+  }
+  return true;
+}
+
+bool PrinterPort::ToPath(const std::string& path, const std::string& bytes, std::string& why) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    bool created = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC,
+                  0666);
+      created = fd >= 0;
+      if (fd < 0 && errno == EEXIST) continue;  // made meanwhile: opened as it is
+    }
+    // A FIFO that nobody reads yet: looked at again for a short while.
+    const Clock::time_point opening = Clock::now();
+    bool waiting = true;
+    while (fd < 0 && errno == ENXIO && waiting) {
+      if (MsSince(opening) >= kReaderWaitMs) {
+        why = "no program read from it within " + std::to_string(kReaderWaitMs / 1000) + " s";
+        return false;
+      }
+      waiting = Wait(kLookAgainMs * 2);
+      if (waiting) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (fd < 0) {
+      why = waiting ? std::strerror(errno) : "abandoned";
+      return false;
+    }
+    struct stat st {};
+    ::fstat(fd, &st);
+    if (!S_ISREG(st.st_mode)) {
+      // A device or a FIFO: what it took is gone, it cannot be taken back.
+      std::size_t done = 0;
+      const Waited written = WriteWaiting(fd, bytes, done, [this](int ms) { return Wait(ms); });
+      const int error = errno;
+      ::close(fd);
+      if (written == Waited::done) return true;
+      why = WhyNotWritten(written, error);
+      if (done > 0) why += ", after " + std::to_string(done) + " bytes of the job";
+      return false;
+    }
+    // Another instance appending holds the lock for the length of one job.
+    const Clock::time_point asked = Clock::now();
+    bool locked = false;
+    waiting = true;
+    while (!(locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0) && errno == EWOULDBLOCK && waiting &&
+           MsSince(asked) < kStallMs) {
+      waiting = Wait(kLookAgainMs);
+    }
+    if (!locked) {
+      why = errno == EWOULDBLOCK ? "locked by another program" : std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    // Still the file of that name? One that an instance took back after a
+    // failed first job is gone: open the name again.
+    struct stat named {};
+    ::fstat(fd, &st);
+    if (::stat(path.c_str(), &named) != 0 || named.st_dev != st.st_dev ||
+        named.st_ino != st.st_ino) {
+      ::close(fd);
+      continue;
+    }
+    const off_t start = st.st_size;
+    StopUndo undo;
+    undo.CutBack(fd, start, created && start == 0 ? path : "");
+    std::size_t done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n == 0 ? EIO : errno;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    // A full disk may only tell at the flush.
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;
+    if (error != 0) {
+      // Only this job's own bytes are taken back: the lock keeps every
+      // other appending instance out, and a writer that takes no lock and
+      // wrote meanwhile keeps its bytes (and this job's part before them).
+      struct stat now {};
+      ::fstat(fd, &now);
+      if (now.st_size <= start + static_cast<off_t>(done)) {
+        while (::ftruncate(fd, start) != 0 && errno == EINTR) {
+        }
+        if (created && start == 0) ::unlink(path.c_str());  // none of the job: no file either
+      } else {
+        why = std::string(std::strerror(error)) + "; another program wrote after the part written";
+      }
+    }
+    undo.Nothing();
+    if (::close(fd) != 0 && error == 0) error = errno;  // the lock goes with it
+    if (error != 0 && why.empty()) why = std::strerror(error);
+    return error == 0;
+  }
+  why = "the file was replaced again and again";
+  return false;
+}
 
 bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTime& now,
                                 const std::string& why) {
-  // A new file for every job: never overwrite an earlier printout.
-  const std::string base = FreshDatedName("hardcopy", now, {".prn", ".png"});
-  const std::string prn = base + ".prn";
-  FILE* f = std::fopen(prn.c_str(), "wbx");
-  if (!f || !WriteAndClose(f, bytes)) {
-    const std::string reason = std::strerror(errno);
-    if (f) std::remove(prn.c_str());  // a cut printout would pass for the job
+  // A new file for every job, never over an earlier printout or through a
+  // link: a name that is taken moves on to -2, -3, ...
+  std::string prn, reason;
+  if (!CreateNumberedFile(DatedName("hardcopy", now), ".prn", {".prn", ".png"}, bytes, prn,
+                          reason)) {
     notify_(why + "print job lost: cannot write " + prn + ": " + reason);
     jobLost_ = true;
     return false;
   }
-  const std::string png = base + ".png";
+  const std::string png = prn.substr(0, prn.size() - 4) + ".png";
   const escp::Rendering r = escp::Render(bytes);
-  std::string writeError;
-  pngfile::WriteBlackOnWhitePng(png, r.page.width, r.page.height, r.page.dots, writeError);
+  std::string image, writeError;
+  bool taken = false;
+  if (!pngfile::EncodeBlackOnWhitePng(r.page.width, r.page.height, r.page.dots, image,
+                                      writeError) ||
+      !CreateWholeFile(png, image, writeError, taken)) {
+    writeError = "cannot write " + png + ": " + writeError;
+  }
   const std::string error = escp::ProblemsLine(r, writeError);
   if (!error.empty()) {
     notify_(why + "printed to " + prn + " (rendering " + png + ": " + error + ")");
@@ -91,34 +309,26 @@ bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTi
 }
 
 bool PrinterPort::SendJob(const std::string& bytes, const platform::DateTime& now) {
+  ReapCommands();
   if (bytes.empty()) return true;  // a refused hard copy sent nothing: no job
   if (!destination_) return ToDefaultFile(bytes, now, "");
   const std::string& dest = *destination_;
+  const PipeSignalIgnored pipeSignal;
+  std::string why;
   if (dest[0] == '|') {
     const std::string command = dest.substr(1);
     if (Blank(command)) return ToDefaultFile(bytes, now, "no printer command after '|'; ");
-    // A closed pipe must not kill the program.
-    void (*old)(int) = std::signal(SIGPIPE, SIG_IGN);
-    FILE* pipe = ::popen(command.c_str(), "w");
-    bool ok = pipe != nullptr;
-    if (pipe) {
-      ok = std::fwrite(bytes.data(), 1, bytes.size(), pipe) == bytes.size();
-      const int status = ::pclose(pipe);
-      ok = ok && status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    std::signal(SIGPIPE, old);
-    if (ok) {
-      notify_("printed to '" + command + "'");
+    if (ToCommand(command, bytes, why)) {
+      notify_("printed to '" + command + "'" + (why.empty() ? "" : " (" + why + ")"));
       return true;
     }
-    return ToDefaultFile(bytes, now, "printer command '" + command + "' failed; ");
+    return ToDefaultFile(bytes, now, "printer command '" + command + "' failed (" + why + "); ");
   }
-  if (AppendWhole(dest, bytes)) {
+  if (ToPath(dest, bytes, why)) {
     notify_("printed to " + dest);
     return true;
   }
-  const std::string reason = std::strerror(errno);
-  return ToDefaultFile(bytes, now, "cannot write " + dest + " (" + reason + "); ");
+  return ToDefaultFile(bytes, now, "cannot write " + dest + " (" + why + "); ");
 }
 
 }  // namespace frontend

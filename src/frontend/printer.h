@@ -1,15 +1,24 @@
 // Where print jobs go. A job is everything one HardCopy action sends.
-//   a path       each job is appended to the file or device
+//   a path       each job is appended to the file, or written to the device
+//                or FIFO
 //   |command     each job is piped to a new run of the command (/bin/sh -c)
 //   (none)       each job goes to a new hardcopy-YYYYMMDD-HHMMSS.prn in the
-//                current folder, with its rendering beside it as .png
+//                current folder (-2, -3, ... when taken), with its rendering
+//                beside it as .png
 // A job that cannot be delivered is kept in the default file instead, and
-// the notifier is told either way. A file gets a whole job or none of it.
+// the notifier is told either way. A file gets a whole job or none of it:
+// an append holds an advisory lock (flock) on the file, and undoes only its
+// own bytes when it fails. Nothing waits without end: a FIFO that nobody
+// reads within a few seconds, or a destination that stops taking bytes, is
+// given up; while a job waits, the front end's wait keeps it alive.
 #pragma once
+
+#include <sys/types.h>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -18,19 +27,39 @@ namespace frontend {
 class PrinterPort {
  public:
   using Notifier = std::function<void(const std::string& message)>;
-  PrinterPort(std::optional<std::string> destination, Notifier notify);
+  // Waits up to ms milliseconds while the front end stays alive (the window
+  // drawn, its events taken); FALSE when the user wants the waiting to end
+  // (the window closed). By default a plain sleep.
+  using Waiter = std::function<bool(int ms)>;
+  PrinterPort(std::optional<std::string> destination, Notifier notify, Waiter wait = {});
+  ~PrinterPort();
+  PrinterPort(const PrinterPort&) = delete;
+  PrinterPort& operator=(const PrinterPort&) = delete;
 
   // Delivers one job; returns TRUE when it reached its destination.
   bool SendJob(const std::string& bytes, const platform::DateTime& now);
   // TRUE once a job could be written nowhere, not even to the default file.
   bool JobLost() const { return jobLost_; }
 
+  // How long a FIFO may go without a reader, and a destination without
+  // taking a byte, before the job is given up; how long a printer command
+  // may run on after it took the whole job.
+  static constexpr int kReaderWaitMs = 3000;
+  static constexpr int kStallMs = 10000;
+  static constexpr int kCommandEndMs = 60000;
+
  private:
   bool ToDefaultFile(const std::string& bytes, const platform::DateTime& now,
                      const std::string& why);
+  bool ToCommand(const std::string& command, const std::string& bytes, std::string& why);
+  bool ToPath(const std::string& path, const std::string& bytes, std::string& why);
+  bool Wait(int ms);
+  void ReapCommands();
   std::optional<std::string> destination_;
   Notifier notify_;
+  Waiter wait_;
   bool jobLost_ = false;
+  std::vector<pid_t> running_;  // commands that took a job and ran on
 };
 
 }  // namespace frontend

@@ -79,7 +79,9 @@ class WindowHost : public platform::Host {
         started_(Clock::now()),
         utf8Titles_(utf8Titles),
         language_(options.config.language),
-        printer_(options.printer, [this](const std::string& note) { Note(note, true); }),
+        printer_(
+            options.printer, [this](const std::string& note) { Note(note, true); },
+            [this](int ms) { return KeepAlive(ms); }),
         feeder_(ParseKeyScript(NamedParameterKeys(options.named), false).keys) {}
 
   void Attach(platform::Machine* machine) { machine_ = machine; }
@@ -169,6 +171,21 @@ class WindowHost : public platform::Host {
   // Said over the picture, as the other notices; the screen shows nothing.
   void InputRefused(const platform::RefusedInput& refused) override {
     Note(texts::RefusalNote(language_, refused), false);
+  }
+
+  // While a print job waits for its destination: the picture drawn, the
+  // window's own events taken (keys stay queued for the program); FALSE once
+  // the window was closed, so that the job waits no longer.
+  bool KeepAlive(int ms) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return false;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+      if (machine_) Handle(*machine_, e);
+    }
+    if (machine_) Redraw(*machine_);
+    SDL_Delay(static_cast<Uint32>(ms));
+    return true;
   }
 
   // Tells the user on standard error and over the picture.
@@ -400,13 +417,16 @@ class WindowHost : public platform::Host {
     SDL_SetTextInputRect(&cell);
   }
 
+  // A new file each time, under the next free name, never over or through
+  // what is there.
   void SaveScreenshot(const platform::Machine& m) {
-    const std::string path = FreshDatedName("tarvel", Now(), {".png"}) + ".png";
-    std::string error;
-    if (WriteScreenshot(path, m.frame, error)) {
+    std::string png, path, reason;
+    if (ScreenshotPng(m.frame, png, reason) &&
+        CreateNumberedFile(DatedName("tarvel", Now()), ".png", {".png"}, png, path, reason)) {
       Note("screenshot saved as " + path, false);
     } else {
-      Note("screenshot not saved: " + error, true);
+      Note("screenshot not saved: " + (path.empty() ? "" : "cannot write " + path + ": ") + reason,
+           true);
     }
   }
 
@@ -417,11 +437,18 @@ class WindowHost : public platform::Host {
       Note(std::string("curves not saved: ") + kNoCurves, false);
       return;
     }
-    const std::string base = FreshDatedName("tarvel", Now(), {".csv", "-reports.csv"});
-    const std::string path = base + ".csv", reportsPath = base + "-reports.csv";
-    if (!WriteWholeFile(path, curves, reason)) {
-      Note("curves not saved: cannot write " + path + ": " + reason, true);
-    } else if (!WriteWholeFile(reportsPath, reports, reason)) {
+    // The first dated name free for both files; the reports' name follows
+    // the curves'.
+    std::string path;
+    bool taken = false;
+    if (!CreateNumberedFile(DatedName("tarvel", Now()), ".csv", {".csv", "-reports.csv"}, curves,
+                            path, reason)) {
+      Note("curves not saved: " + (path.empty() ? "" : "cannot write " + path + ": ") + reason,
+           true);
+      return;
+    }
+    const std::string reportsPath = path.substr(0, path.size() - 4) + "-reports.csv";
+    if (!CreateWholeFile(reportsPath, reports, reason, taken)) {
       Note("curves saved as " + path + "; reports not saved: cannot write " + reportsPath + ": " +
                reason,
            true);

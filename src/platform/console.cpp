@@ -24,6 +24,7 @@ void ClearCells(Machine& m, int row, int fromColumn, int toColumn) {
   std::fill(m.console.cellKind[row].begin() + fromColumn,
             m.console.cellKind[row].begin() + toColumn, kCellSingle);
   ++m.frameVersion;
+  ++m.console.gridVersion;
 }
 
 void ScrollUp(Machine& m) {
@@ -35,6 +36,7 @@ void ScrollUp(Machine& m) {
   std::move(m.console.cellKind.begin() + 1, m.console.cellKind.end(), m.console.cellKind.begin());
   m.console.cellKind.back().fill(kCellSingle);
   ++m.frameVersion;
+  ++m.console.gridVersion;
 }
 
 void LineFeed(Machine& m) {
@@ -130,9 +132,13 @@ constexpr std::array<std::uint64_t, 256> MakeExpansion() {
 }
 constexpr std::array<std::uint64_t, 256> kExpansion = MakeExpansion();
 
-inline void PutGlyphByte(std::uint8_t* pixels, std::uint8_t bits, std::uint64_t colourBytes) {
+// TRUE when the pixels changed.
+inline bool PutGlyphByte(std::uint8_t* pixels, std::uint8_t bits, std::uint64_t colourBytes) {
   const std::uint64_t row = kExpansion[bits] & colourBytes;
+  std::uint64_t old;
+  std::memcpy(&old, pixels, sizeof old);
   std::memcpy(pixels, &row, sizeof row);
+  return old != row;
 }
 
 }  // namespace
@@ -142,6 +148,7 @@ void ClearWholeScreen(Machine& m) {
   for (auto& row : m.console.grid) row.fill(' ');
   for (auto& row : m.console.cellKind) row.fill(kCellSingle);
   ++m.frameVersion;
+  ++m.console.gridVersion;
 }
 
 void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first, std::uint8_t second,
@@ -152,16 +159,19 @@ void DrawCellGlyph(Machine& m, int column, int row, std::uint8_t first, std::uin
   const std::uint8_t* glyph = IsLeadByte(first) ? KanjiGlyph(first, second) : &kAnkFont[first * 16];
   const std::uint64_t colourBytes = (colour & 0x0F) * 0x0101010101010101ull;
   const int x0 = column * kCellWidth;
+  bool changed = false;
   for (int r = 0; r < kCellHeight; ++r) {
     std::uint8_t* line = &m.frame[(row * kCellHeight + r) * kScreenWidth + x0];
     if (!IsLeadByte(first)) {
-      PutGlyphByte(line, glyph[r], colourBytes);
+      changed |= PutGlyphByte(line, glyph[r], colourBytes);
     } else {
-      PutGlyphByte(line, glyph ? glyph[2 * r] : 0, colourBytes);
-      if (wide) PutGlyphByte(line + 8, glyph ? glyph[2 * r + 1] : 0, colourBytes);
+      changed |= PutGlyphByte(line, glyph ? glyph[2 * r] : 0, colourBytes);
+      if (wide) changed |= PutGlyphByte(line + 8, glyph ? glyph[2 * r + 1] : 0, colourBytes);
     }
   }
-  ++m.frameVersion;
+  // A cell written over with what it shows is no change: a loop that only
+  // rewrites the same text leaves the version (and the window) alone.
+  if (changed) ++m.frameVersion;
 }
 
 void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
@@ -225,12 +235,16 @@ void RecordCell(Machine& m, int column, int row, std::uint8_t first, std::uint8_
   if (row < 0 || row >= kTextRows || column < 0 || column >= kTextColumns) return;
   auto& bytes = m.console.grid[row];
   auto& kinds = m.console.cellKind[row];
+  const std::uint8_t kind = wide ? kCellLead : kCellSingle;
+  bool changed = bytes[column] != static_cast<char>(first) || kinds[column] != kind;
   bytes[column] = static_cast<char>(first);
-  kinds[column] = wide ? kCellLead : kCellSingle;
+  kinds[column] = kind;
   if (wide && column + 1 < kTextColumns) {
+    changed |= bytes[column + 1] != static_cast<char>(second) || kinds[column + 1] != kCellTrail;
     bytes[column + 1] = static_cast<char>(second);
     kinds[column + 1] = kCellTrail;
   }
+  if (changed) ++m.console.gridVersion;
 }
 
 namespace {

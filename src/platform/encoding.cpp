@@ -76,18 +76,28 @@ std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
 std::size_t Utf8CharLength(std::string_view text) {
   if (text.empty()) return 0;
   const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return 1;
+  // The well-formed sequences of RFC 3629: the lead byte sets the length and
+  // the range of the second byte, which rules out overlong forms (E0 80..9F,
+  // F0 80..8F), surrogates (ED A0..BF) and code points past U+10FFFF
+  // (F4 90..BF).
   std::size_t len = 0;
-  if (lead < 0x80) {
-    len = 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
     len = 2;
-  } else if ((lead & 0xF0) == 0xE0) {
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
     len = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     len = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
   }
   if (len == 0 || len > text.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
+  const auto second = static_cast<unsigned char>(text[1]);
+  if (second < low || second > high) return 0;
+  for (std::size_t k = 2; k < len; ++k) {
     if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 0;
   }
   return len;

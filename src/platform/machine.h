@@ -67,6 +67,8 @@ struct ConsoleState {
   // The byte each cell last received; blank after a clear, erase or scroll.
   std::array<std::array<char, kTextColumns>, kTextRows> grid{};
   std::array<std::array<std::uint8_t, kTextColumns>, kTextRows> cellKind{};
+  // Bumped whenever a cell of the grid changes.
+  std::uint64_t gridVersion = 0;
   // For the "?" rule of ReadTextLine.
   bool wroteSinceLineEnd = false;
 };

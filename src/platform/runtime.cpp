@@ -149,13 +149,22 @@ bool RoundDigits(std::string& digits, std::size_t keep) {
   return true;
 }
 
-// A value that is not a finite number is written as NaN, Inf or -Inf;
-// FALSE (and nothing written) for a finite one.
+// A value that is not a finite number is written as NaN, Inf or -Inf.
+const char* NonFiniteText(double value) {
+  return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+}
+// FALSE (and nothing written) for a finite value.
 bool WroteNonFinite(double value, std::uint16_t width) {
   if (std::isfinite(value)) return false;
-  const char* text = std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+  const char* text = NonFiniteText(value);
   Padded(text, std::strlen(text), width);
   return true;
+}
+
+// Right-aligned in width, never cut.
+std::string PaddedText(std::string text, std::uint16_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
 }
 
 }  // namespace
@@ -182,9 +191,9 @@ void WriteLong(std::int32_t value, std::uint16_t width) {
   Padded(text + first, sizeof text - first, width);
 }
 
-void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
+std::string RealFixedText(Real real, std::uint16_t decimals, std::uint16_t width) {
   const double value = real.Double();
-  if (WroteNonFinite(value, width)) return;
+  if (!std::isfinite(value)) return PaddedText(NonFiniteText(value), width);
   std::string text = value < 0 ? "-" : "";
   std::uint64_t m;
   int exponent;
@@ -236,8 +245,7 @@ void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
       text += '.';
       while (count > 0) text += digits[--count];
     }
-    Padded(text.data(), text.size(), width);
-    return;
+    return PaddedText(text, width);
   }
   Decimal d = ExactDecimal(value);
   if (RoundDigits(d.digits, d.point + decimals)) ++d.point;
@@ -249,7 +257,12 @@ void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
     text += '.';
     text.append(d.digits, d.point, decimals);
   }
-  Padded(text.data(), text.size(), width);
+  return PaddedText(text, width);
+}
+
+void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
+  const std::string text = RealFixedText(real, decimals, width);
+  Out(text.data(), text.size());
 }
 
 void WriteRealFloat(Real real, std::uint16_t digits, std::uint16_t width) {

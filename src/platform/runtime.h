@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/arith.h"
 #include "platform/text.h"
@@ -19,6 +20,8 @@ void WriteRealFloat(Real value, std::uint16_t digits, std::uint16_t width);
 // '-' if negative, integer digits, '.' and decimals digits (no point with 0
 // decimals), rounded; right-aligned in width, never cut.
 void WriteRealFixed(Real value, std::uint16_t decimals, std::uint16_t width);
+// The text WriteRealFixed writes (its length is the columns it takes).
+std::string RealFixedText(Real value, std::uint16_t decimals, std::uint16_t width);
 
 // The DOS line editor: echoes what is typed; Backspace removes the last
 // character (both bytes of a double-byte one), Esc clears the line, Enter

@@ -23,13 +23,23 @@ void PngWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool WritePalettePng(const std::string& path, int width, int height,
-                     std::span<const std::uint8_t> pixels, std::span<const Rgb> palette,
-                     std::string& error) {
+namespace {
+
+void AppendToString(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
+}
+void NoFlush(png_structp) {}
+
+}  // namespace
+
+bool EncodePalettePng(int width, int height, std::span<const std::uint8_t> pixels,
+                      std::span<const Rgb> palette, std::string& bytes, std::string& error) {
+  bytes.clear();
   if (width <= 0 || height <= 0 ||
       pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
       palette.empty() || palette.size() > 256) {
-    error = "cannot write " + path + ": not a valid palette image";
+    error = "not a valid palette image";
     return false;
   }
   // Everything with a destructor is made before setjmp: libpng leaves by
@@ -37,31 +47,16 @@ bool WritePalettePng(const std::string& path, int width, int height,
   std::vector<png_color> colours;
   for (const Rgb& c : palette) colours.push_back({c.r, c.g, c.b});
   std::string pngMessage;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  // Only a file of our own is removed when it could not be written whole,
-  // never a device such as /dev/stdout.
-  struct stat st {};
-  const volatile bool regular = ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode);
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngMessage, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
-    const int saved = errno;
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    if (regular) std::remove(path.c_str());  // a cut image would pass for the picture
-    // libpng says only "Write Error"; the system says why.
-    const std::string why = pngMessage == "Write Error" && saved != 0 ? std::strerror(saved)
-                            : pngMessage.empty() ? std::string("PNG encoding failed")
-                                                 : pngMessage;
-    error = "cannot write " + path + ": " + why;
+    bytes.clear();
+    error = pngMessage.empty() ? std::string("PNG encoding failed") : pngMessage;
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &bytes, AppendToString, NoFlush);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
@@ -71,12 +66,39 @@ bool WritePalettePng(const std::string& path, int width, int height,
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool EncodeBlackOnWhitePng(int width, int height, std::span<const std::uint8_t> dots,
+                           std::string& bytes, std::string& error) {
+  static constexpr Rgb kPaper[] = {{0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
+  return EncodePalettePng(width, height, dots, kPaper, bytes, error);
+}
+
+bool WritePalettePng(const std::string& path, int width, int height,
+                     std::span<const std::uint8_t> pixels, std::span<const Rgb> palette,
+                     std::string& error) {
+  std::string bytes;
+  if (!EncodePalettePng(width, height, pixels, palette, bytes, error)) {
+    error = "cannot write " + path + ": " + error;
+    return false;
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // Only a file of our own is removed when it could not be written whole,
+  // never a device such as /dev/stdout.
+  struct stat st {};
+  const bool regular = ::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   // Buffered bytes that do not reach the file fail here.
-  const bool flushed = std::fflush(file) == 0;
-  int saved = flushed ? 0 : errno;
-  if (std::fclose(file) != 0 && flushed) saved = errno;
+  int saved = written ? 0 : errno;
+  if (std::fclose(file) != 0 && written) saved = errno;
+  if (!written && saved == 0) saved = EIO;
   if (saved != 0) {
-    if (regular) std::remove(path.c_str());
+    if (regular) std::remove(path.c_str());  // a cut image would pass for the picture
     error = "cannot write " + path + ": " + std::strerror(saved);
     return false;
   }

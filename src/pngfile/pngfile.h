@@ -14,8 +14,16 @@ namespace pngfile {
 
 using platform::Rgb;
 
-// Writes width x height palette indices (row by row). FALSE with a message
-// in error when the file cannot be written.
+// width x height palette indices (row by row) as the bytes of a PNG file.
+// FALSE with a message in error when they make no image.
+bool EncodePalettePng(int width, int height, std::span<const std::uint8_t> pixels,
+                      std::span<const Rgb> palette, std::string& bytes, std::string& error);
+// A page of dots (row by row, 1 black, 0 white) as black on white.
+bool EncodeBlackOnWhitePng(int width, int height, std::span<const std::uint8_t> dots,
+                           std::string& bytes, std::string& error);
+
+// The same written as a file (an image that could not be written whole is
+// removed). FALSE with a message in error when the file cannot be written.
 bool WritePalettePng(const std::string& path, int width, int height,
                      std::span<const std::uint8_t> pixels, std::span<const Rgb> palette,
                      std::string& error);

@@ -61,8 +61,9 @@ void CheckRealToString(FuzzedDataProvider& in) {
     bool widerOk = false;
     realconv::RealToString(value, static_cast<std::int16_t>(digits),
                            static_cast<std::uint16_t>(width + 1), wider.Writable(), widerOk);
-    FUZZ_CHECK(widerOk && std::string_view(wider.data(), field + 1) == " " + std::string(written),
-               what);
+    // Compared in place: GCC 12 warns (-Wrestrict) on " " + std::string at -O3.
+    const std::string_view widerText(wider.data(), field + 1);
+    FUZZ_CHECK(widerOk && widerText.front() == ' ' && widerText.substr(1) == written, what);
   }
 
   double back = 0.0;

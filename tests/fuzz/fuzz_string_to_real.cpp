@@ -47,7 +47,9 @@ Reading Rewrite(std::span<const char> bytes) {
       if (point != std::string::npos && k > point) ++fraction;
     }
   }
-  if (digits == 0) mantissa = mark != std::string::npos ? "1" : "0";
+  // One character assigned, not a literal: GCC 12 takes the literal's copy
+  // for an overlapping one at -O3 (-Wrestrict).
+  if (digits == 0) mantissa.assign(1, mark != std::string::npos ? '1' : '0');
   const long power = (exponent.empty() ? 0 : std::strtol(exponent.c_str(), nullptr, 10)) - fraction;
   r.text = sign + mantissa + "e" + (exponent.empty() ? "0" : exponent);
   r.operations = digits + std::labs(power) + 2;

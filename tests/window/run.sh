@@ -7,9 +7,11 @@
 # said in the title and in a notice over the picture that the framebuffer
 # never gets; a resized or full-screen window (F11, Alt+Enter) lays the
 # picture out anew; an X error about a window that is gone leaves the program
-# running; closing the window ends the program with status 0; the default
-# scale fits the display and a larger --scale is capped, saying so; clicks
-# and the wheel on the form act as the keys they stand for; without a
+# running; F12 takes the next free name when its dated one is taken (by a
+# link, which it never writes through); the window keeps drawing while a
+# print job waits; closing the window ends the program with status 0; the
+# default scale fits the display and a larger --scale is capped, saying so;
+# clicks and the wheel on the form act as the keys they stand for; without a
 # display (none named, or one that never answers) the program says to use
 # --headless and fails; named parameters (--period, --draw) set the form and
 # draw as the headless runner does; F8 turns the exact solution on for the
@@ -405,6 +407,54 @@ shows "$work/named.png" "the screen after ${named[*]}"
 "${xwindow[@]}" close "$win"
 wait_end 60
 echo "ok: ${named[*]} sets the form and draws as the headless runner does"
+
+# ---- Taken names, and a print job that waits ----
+# Every dated name F12 could take in its first two minutes is a link that
+# names nothing: F12 saves under the next free name, never through a link.
+# Then a hard copy to a printer command that waits before it reads: the
+# window keeps drawing (here: laid out anew when resized) while the job
+# waits, and the job arrives whole once the command goes on.
+mkdir -p "$work/taken"
+for minute in 20 21; do
+  for second in $(seq -w 0 59); do
+    ln -s nowhere.png "$work/taken/tarvel-19930512-10$minute$second.png"
+  done
+done
+to_hardcopy=(Down Down Down Down Down Down Down Down Down)
+script_hardcopy='<Down><Down><Down><Down><Down><Down><Down><Down><Down>'
+headless "$script_hardcopy" "$work/hardcopy.png" || fail "the headless run of '$script_hardcopy' failed"
+"$tarvel" --headless --keys "$script_hardcopy<Enter>" --clock "$clock" \
+  --printer "$work/hardcopy.prn" 2>>"$work/headless.err" || fail "the headless hard copy failed"
+start_window taken --scale 1 \
+  --printer '|while [ ! -e go ]; do sleep 0.1; done; cat > got.prn'
+find_window
+shows "$work/start.png" "the start screen"
+xdotool windowfocus --sync "$win"
+xdotool key F12
+saved_free() {
+  saved=$(cd "$work/taken" && find . -maxdepth 1 -type f -name 'tarvel-*-2.png' -printf '%f\n' | head -n1)
+  [ -n "$saved" ] && cmp -s "$work/taken/$saved" "$work/start.png"
+}
+saved=""
+poll 30 saved_free || fail "F12 with every dated name taken saved no tarvel-*-2.png (found '$saved')"
+[ ! -e "$work/taken/nowhere.png" ] || fail "F12 wrote through a link"
+[ "$(find "$work/taken" -maxdepth 1 -type l | wc -l)" -eq 120 ] || fail "F12 replaced a link"
+poll 30 title_is "tarvel — screenshot saved as $saved" || fail "the title after F12 is '$title'"
+echo "ok: F12 with its dated name taken by a link saves as $saved and leaves the link alone"
+xdotool key --delay 100 "${to_hardcopy[@]}" Return
+sleep 1
+xdotool windowsize "$win" 1000 700
+poll 50 geometry_is 1000 700 || fail "the window did not become 1000 x 700 (it is $WIDTH x $HEIGHT)"
+shows "$work/hardcopy.png" "the screen in a resized window while the print job waits"
+! grep -q "printed to" "$work/taken.err" || fail "the print job did not wait: $(cat "$work/taken.err")"
+touch "$work/taken/go"
+job_printed() { grep -q "printed to 'while" "$work/taken.err"; }
+poll 30 job_printed || fail "the print job was not delivered: $(cat "$work/taken.err")"
+cmp -s "$work/taken/got.prn" "$work/hardcopy.prn" || fail "the command got another job than the headless one"
+echo "ok: the window keeps drawing while a print job waits for its command, and the job arrives whole"
+"${xwindow[@]}" close "$win"
+wait_end 60
+[ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
 
 # ---- A scale too large for the display is capped, saying so ----
 start_window capped --scale 8
