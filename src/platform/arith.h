@@ -105,20 +105,7 @@ class Extended {
       : x_(std::is_signed_v<I> ? soft::FromInt64(static_cast<std::int64_t>(value))
                                : soft::FromUint64(static_cast<std::uint64_t>(value))) {}
 
-  double ToDouble() const {
-    // Values in the double's normal range directly; the rest (denormals,
-    // overflow, special values) by the general conversion.
-    const int be = x_.signExp & 0x7FFF;
-    if (be > 16383 - 1022 && be < 16383 + 1024 && (x_.mant >> 63) != 0) {
-      const std::uint64_t bits = (static_cast<std::uint64_t>(x_.signExp >> 15) << 63) |
-                                 (static_cast<std::uint64_t>(be - 16383 + 1023) << 52) |
-                                 ((x_.mant >> 11) & ((std::uint64_t{1} << 52) - 1));
-      double d;
-      std::memcpy(&d, &bits, 8);
-      return d;
-    }
-    return soft::ToDouble(x_);
-  }
+  double ToDouble() const { return soft::ToDouble(x_); }
   soft::X80 Bits() const { return x_; }
   static Extended FromBits(soft::X80 x) { return Raw(x); }
 
@@ -149,16 +136,7 @@ class Extended {
     e.x_ = x;
     return e;
   }
-  static soft::X80 FromDouble(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    const int be = static_cast<int>((bits >> 52) & 0x7FF);
-    if (be != 0 && be != 0x7FF) {
-      return {(std::uint64_t{1} << 63) | (bits << 11),
-              static_cast<std::uint16_t>(((bits >> 63) << 15) | (be - 1023 + 16383))};
-    }
-    return soft::FromDouble(value);
-  }
+  static soft::X80 FromDouble(double value) { return soft::FromDouble(value); }
   soft::X80 x_{};
 };
 
@@ -181,6 +159,34 @@ bool IsNaN(Extended a);
 std::int64_t TruncInt64(Extended a);
 
 inline bool operator!=(Extended a, Extended b) { return !(a == b); }
+
+// Two stored REALs compare exactly as doubles (widening them changes no
+// order, and a NaN is unordered either way). Templates, so that only two
+// Reals take them, never values converted to Reals.
+template <std::same_as<Real> A, std::same_as<Real> B>
+inline bool operator==(A a, B b) {
+  return a.Double() == b.Double();
+}
+template <std::same_as<Real> A, std::same_as<Real> B>
+inline bool operator!=(A a, B b) {
+  return a.Double() != b.Double();
+}
+template <std::same_as<Real> A, std::same_as<Real> B>
+inline bool operator<(A a, B b) {
+  return a.Double() < b.Double();
+}
+template <std::same_as<Real> A, std::same_as<Real> B>
+inline bool operator<=(A a, B b) {
+  return a.Double() <= b.Double();
+}
+template <std::same_as<Real> A, std::same_as<Real> B>
+inline bool operator>(A a, B b) {
+  return a.Double() > b.Double();
+}
+template <std::same_as<Real> A, std::same_as<Real> B>
+inline bool operator>=(A a, B b) {
+  return a.Double() >= b.Double();
+}
 
 template <std::integral I>
 inline Real::Real(I value) : value_(Extended(value).ToDouble()) {}
