@@ -39,7 +39,7 @@ draw_ms() {
 }
 # min and median of the numbers on standard input.
 min_median() {
-  sort -g | awk '{ v[NR] = $1 } END { printf "min %.1f median %.1f", v[1], v[int((NR + 1) / 2)] }'
+  sort -g | awk -v f="${1:-%.1f}" '{ v[NR] = $1 } END { printf "min " f " median " f, v[1], v[int((NR + 1) / 2)] }'
 }
 
 work=$(mktemp -d)
@@ -56,7 +56,7 @@ done
 x87Median=$(min_median <"$work/x87" | awk '{ print $4 }')
 echo "x87:      $(min_median <"$work/x87") ms"
 echo "portable: $(min_median <"$work/portable") ms"
-echo "ratio portable / x87: $(min_median <"$work/ratio")"
+echo "ratio portable / x87: $(min_median %.2f <"$work/ratio")"
 
 if command -v valgrind >/dev/null; then
   for side in x87 portable; do

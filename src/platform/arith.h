@@ -109,10 +109,18 @@ class Extended {
   soft::X80 Bits() const { return x_; }
   static Extended FromBits(soft::X80 x) { return Raw(x); }
 
-  friend Extended operator+(Extended a, Extended b) { return Raw(soft::Add(a.x_, b.x_)); }
-  friend Extended operator-(Extended a, Extended b) { return Raw(soft::Sub(a.x_, b.x_)); }
-  friend Extended operator*(Extended a, Extended b) { return Raw(soft::Mul(a.x_, b.x_)); }
-  friend Extended operator/(Extended a, Extended b) { return Raw(soft::Div(a.x_, b.x_)); }
+  [[gnu::always_inline]] friend Extended operator+(Extended a, Extended b) {
+    return Raw(soft::Add(a.x_, b.x_));
+  }
+  [[gnu::always_inline]] friend Extended operator-(Extended a, Extended b) {
+    return Raw(soft::Sub(a.x_, b.x_));
+  }
+  [[gnu::always_inline]] friend Extended operator*(Extended a, Extended b) {
+    return Raw(soft::Mul(a.x_, b.x_));
+  }
+  [[gnu::always_inline]] friend Extended operator/(Extended a, Extended b) {
+    return Raw(soft::Div(a.x_, b.x_));
+  }
   friend Extended operator-(Extended a) { return Raw(soft::Neg(a.x_)); }
   friend bool operator==(Extended a, Extended b) { return soft::Compare(a.x_, b.x_) == 0; }
   friend bool operator<(Extended a, Extended b) { return soft::Compare(a.x_, b.x_) == -1; }
