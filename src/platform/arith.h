@@ -168,33 +168,31 @@ std::int64_t TruncInt64(Extended a);
 
 inline bool operator!=(Extended a, Extended b) { return !(a == b); }
 
-// Two stored REALs compare exactly as doubles (widening them changes no
-// order, and a NaN is unordered either way). Templates, so that only two
-// Reals take them, never values converted to Reals.
-template <std::same_as<Real> A, std::same_as<Real> B>
-inline bool operator==(A a, B b) {
-  return a.Double() == b.Double();
-}
-template <std::same_as<Real> A, std::same_as<Real> B>
-inline bool operator!=(A a, B b) {
-  return a.Double() != b.Double();
-}
-template <std::same_as<Real> A, std::same_as<Real> B>
-inline bool operator<(A a, B b) {
-  return a.Double() < b.Double();
-}
-template <std::same_as<Real> A, std::same_as<Real> B>
-inline bool operator<=(A a, B b) {
-  return a.Double() <= b.Double();
-}
-template <std::same_as<Real> A, std::same_as<Real> B>
-inline bool operator>(A a, B b) {
-  return a.Double() > b.Double();
-}
-template <std::same_as<Real> A, std::same_as<Real> B>
-inline bool operator>=(A a, B b) {
-  return a.Double() >= b.Double();
-}
+// Stored REALs compare with each other and with doubles exactly as doubles
+// (widening them changes no order, and a NaN is unordered either way).
+// Templates, so that only these types take them, never values converted.
+template <class A, class B>
+concept DoubleComparable = (std::same_as<A, Real> &&
+                            (std::same_as<B, Real> || std::same_as<B, double>)) ||
+                           (std::same_as<A, double> && std::same_as<B, Real>);
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator==(A a, B b) { return static_cast<double>(a) == static_cast<double>(b); }
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator!=(A a, B b) { return static_cast<double>(a) != static_cast<double>(b); }
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator<(A a, B b) { return static_cast<double>(a) < static_cast<double>(b); }
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator<=(A a, B b) { return static_cast<double>(a) <= static_cast<double>(b); }
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator>(A a, B b) { return static_cast<double>(a) > static_cast<double>(b); }
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator>=(A a, B b) { return static_cast<double>(a) >= static_cast<double>(b); }
 
 template <std::integral I>
 inline Real::Real(I value) : value_(Extended(value).ToDouble()) {}
