@@ -137,6 +137,7 @@ class U128 {
   constexpr U128& operator+=(U128 b) { return *this = *this + b; }
   constexpr U128& operator-=(U128 b) { return *this = *this - b; }
   constexpr U128& operator|=(U128 b) { return *this = *this | b; }
+  U128& operator/=(U128 b) { return *this = *this / b; }
   constexpr U128& operator<<=(int s) { return *this = *this << s; }
   constexpr U128& operator>>=(int s) { return *this = *this >> s; }
 
