@@ -32,7 +32,7 @@ inline U128 MulHi(U128 a, U128 b) {
 
 // floor(a x b / 2^128) or up to two units less (the low halves' product
 // left out).
-inline U128 MulHiFast(U128 a, U128 b) {
+[[gnu::always_inline]] inline U128 MulHiFast(U128 a, U128 b) {
   const auto ah = static_cast<std::uint64_t>(a >> 64), al = static_cast<std::uint64_t>(a);
   const auto bh = static_cast<std::uint64_t>(b >> 64), bl = static_cast<std::uint64_t>(b);
   const U128 hl = static_cast<U128>(ah) * bl, lh = static_cast<U128>(al) * bh;
