@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev libfreetype-dev xfonts-shinonome
-  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev valgrind
   xvfb xdotool xauth python3 desktop-file-utils groff-base
   clang-format
   emscripten node-acorn nodejs npm chromium
