@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/arith_soft.h"
 
@@ -131,6 +132,66 @@ class Operands {
     }
   }
 
+  // A pair on the edges of the inline fast paths of op: exponents 0 to 3
+  // and 62 to 66 apart (alignment and cancellation), results whose exponent
+  // lands on either end of the format, a zero against a normal value, and
+  // magnitudes a few units apart.
+  void FastEdge(int op, X80& a, X80& b) {
+    auto sign = [this](X80 x) {
+      if (Below(2)) x.signExp ^= 0x8000;
+      return x;
+    };
+    switch (Below(4)) {
+      case 0: {
+        static const int kGaps[] = {0, 1, 2, 3, 62, 63, 64, 65, 66};
+        const int e = 1 + Below(0x7FFE), gap = kGaps[Below(9)];
+        a = sign(Near(e));
+        b = sign(Near(e - gap));
+        break;
+      }
+      case 1: {
+        // The result's biased exponent near 0 or near 0x7FFF.
+        const int target = Below(2) ? Below(5) - 2 : 0x7FFE + Below(5) - 2;
+        const int eb = 1 + Below(0x7FFE);
+        if (op == kMul) {
+          a = sign(Near(target + 16383 - eb + Below(3) - 1));
+          b = sign(Near(eb));
+        } else if (op == kDiv) {
+          a = sign(Near(target - 16383 + eb + Below(3) - 1));
+          b = sign(Near(eb));
+        } else if (target < 0x4000) {
+          // Cancellation down to the smallest exponents.
+          a = sign(Near(1 + Below(70)));
+          b = a;
+          b.mant = a.mant - (Bits() >> (1 + Below(63)));
+          b.mant |= std::uint64_t{1} << 63;
+          b.signExp = static_cast<std::uint16_t>((a.signExp ^ 0x8000) - Below(2));
+          if ((b.signExp & 0x7FFF) == 0) b.signExp |= 1;
+          if (Below(2)) b.signExp ^= 0x8000;
+        } else {
+          // A carry out of the largest exponent.
+          a = sign(Near(0x7FFE - Below(2)));
+          b = Near(0x7FFE - Below(3));
+          b.signExp = static_cast<std::uint16_t>((b.signExp & 0x7FFF) | (a.signExp & 0x8000));
+          if (Below(4) == 0) b.signExp ^= 0x8000;
+        }
+        break;
+      }
+      case 2:
+        a = Any();
+        b = {0, static_cast<std::uint16_t>(Below(2) ? 0x8000 : 0)};
+        if (Below(2)) std::swap(a, b);
+        break;
+      default:
+        a = Any();
+        b = a;
+        b.mant += static_cast<std::uint64_t>(Below(9)) - 4;
+        if ((b.mant >> 63) == 0 && (b.signExp & 0x7FFF) != 0) b.mant |= std::uint64_t{1} << 63;
+        b = sign(b);
+        break;
+    }
+  }
+
   // An operand whose square root, product or quotient with a partner is
   // exact, or a unit away from it.
   X80 Square() {
@@ -199,8 +260,9 @@ inline Result Run(std::uint64_t seed, std::uint64_t count) {
   };
   for (std::uint64_t i = 0; i < count; ++i) {
     for (int op = kAdd; op <= kSqrt; ++op) {
-      const X80 a = (op == kSqrt && gen.Below(3) == 0) ? gen.Square() : gen.Any();
+      X80 a = (op == kSqrt && gen.Below(3) == 0) ? gen.Square() : gen.Any();
       X80 b = gen.Partner(a);
+      if (op != kSqrt && gen.Below(4) == 0) gen.FastEdge(op, a, b);
       if (op == kDiv && gen.Below(4) == 0) {
         // a = q x b exactly (short mantissas), then a unit off.
         X80 q = gen.Near(16383 + gen.Below(60) - 30);
@@ -247,6 +309,7 @@ inline Result Run(std::uint64_t seed, std::uint64_t count) {
     {
       X80 a = gen.Any();
       if (gen.Below(2)) a = gen.Near(16383 + gen.Below(70) - 4);
+      if (gen.Below(4) == 0) a = gen.Near(16383 + 60 + gen.Below(6));  // the 64-bit range's end
       ++r.cases[kToInt64];
       std::int64_t want;
       const long double x = ToLong(a);
@@ -264,8 +327,9 @@ inline Result Run(std::uint64_t seed, std::uint64_t count) {
       if (!(want == got) || !(wantU == gotU)) mismatch(kFromInt64, std::to_string(i));
     }
     {
-      const X80 a = gen.Any();
-      const X80 b = gen.Below(4) == 0 ? a : gen.Partner(a);
+      X80 a = gen.Any();
+      X80 b = gen.Below(4) == 0 ? a : gen.Partner(a);
+      if (gen.Below(4) == 0) gen.FastEdge(kCompare, a, b);
       const long double x = ToLong(a), y = ToLong(b);
       const int want = x < y ? -1 : (x == y ? 0 : (x > y ? 1 : 2));
       ++r.cases[kCompare];

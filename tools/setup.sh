@@ -22,7 +22,7 @@ groups=(
   "run|for the window (SDL2 on X11)|libsdl2-dev libx11-dev"
   "run|for PNG files and the fonts compiled in at build time|libpng-dev libfreetype-dev xfonts-shinonome"
   "run|for the .deb's dependencies, which cpack finds with it|file"
-  "test|for the tests and benchmarks (MPFR checks the sine and log10)|libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev"
+  "test|for the tests and benchmarks (MPFR checks the sine and log10; valgrind counts instructions)|libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev valgrind"
   "test|for the window's tests under a virtual X server|xvfb xdotool xauth python3"
   "test|for the fault-injection tests (failed writes, signals mid-write)|strace"
   "test|for checking the desktop entry and the manual pages|desktop-file-utils groff-base"

@@ -133,9 +133,19 @@ inline void RunProgress(std::uint32_t run, std::uint32_t i, std::uint32_t n) {
     platform::ReportProgress(std::uint64_t{run} * n + i, 3ull * n);
 }
 
+// What a solver loop reads at every step without changing it, widened once
+// (the widening is exact).
+struct LoopConstants {
+  Extended inverseCapacitance = kInverseCapacitance;
+  Extended resistance = kResistance;
+  Extended capacitance = kCapacitance;
+  Extended sourceLevel = kSourceLevel;
+  Extended dt;
+};
+
 // One Euler step of the charge under the source voltage e.
-inline Real EulerStep(Real q, Real e, Real dt) {
-  const Real dq = (e - q * kInverseCapacitance) / kResistance * dt;
+inline Real EulerStep(Real q, Extended e, const LoopConstants& k) {
+  const Real dq = (e - q * k.inverseCapacitance) / k.resistance * k.dt;
   return q + dq;
 }
 
@@ -265,7 +275,9 @@ void DrawGraph() {
 void SolveDC() {
   const Real calcStart = tarveld::params.calcStart;
   const std::uint32_t n = state.stepCount;
-  const Real dt = state.timeStep;
+  LoopConstants k;
+  k.dt = state.timeStep;
+  const Extended dt = k.dt;
   Real q = 0.0;
   // Only the curves' vertices are recorded (the first shown step and every
   // plotEvery-th): i mod plotEvery counted down.
@@ -274,8 +286,8 @@ void SolveDC() {
   bool first = true;
   for (std::uint32_t i = 0; i < n; ++i) {
     RunProgress(0, i, n);
-    q = EulerStep(q, kSourceLevel, dt);
-    const Real vc = q / kCapacitance;
+    q = EulerStep(q, k.sourceLevel, k);
+    const Real vc = q / k.capacitance;
     const Real t = i * dt;
     if (t > calcStart) graphxy::PlotMark(4, 2, t * 1000, vc);
     if (exact::state.active) exact::Step(curvelog::dcCurve, i, t, vc);
@@ -291,8 +303,11 @@ void SolveDC() {
 void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t responseColour) {
   const tarveld::ParameterSet& p = tarveld::params;
   const std::uint32_t n = state.stepCount;
-  const Real dt = state.timeStep;
-  const Real omega = state.omega;
+  LoopConstants k;
+  k.dt = state.timeStep;
+  const Extended dt = k.dt;
+  const Extended omega = state.omega;
+  const Extended period = p.period;
   SourceMemo& sourceMemo = state.sourceMemo;
   Real q = 0.0, tp = 0.0;
   bool switched = false, first = true;
@@ -302,14 +317,14 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
   // recorded (it is q / C of the charge at hand); i mod plotEvery counted
   // down.
   const Real tc = p.period * angle / 360;
-  auto vc = [&q]() -> Real { return q / kCapacitance; };
+  auto vc = [&q, &k]() -> Real { return q / k.capacitance; };
   std::uint32_t untilPlot = 0;
 
   for (std::uint32_t i = 0; i < n; ++i) {
     RunProgress(isCut ? 2 : 1, i, n);
     const Real t = i * dt;
-    const auto periodIndex = static_cast<std::int16_t>(TruncInt64(t / p.period));
-    const Real tau = t - periodIndex * p.period;
+    const auto periodIndex = static_cast<std::int16_t>(TruncInt64(t / period));
+    const Real tau = t - periodIndex * period;
     const bool remember = !isCut && i < sourceMemo.count;
     const bool recall = isCut && i < sourceMemo.count;
     Real e;
@@ -342,7 +357,7 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
         curvelog::PeriodEnd(vc());
       }
     }
-    q = EulerStep(q, e, dt);
+    q = EulerStep(q, e, k);
     if (exact::state.active)
       exact::Step(isCut ? curvelog::cutCurve : curvelog::sineCurve, i, t, vc());
     const bool plotStep = untilPlot == 0;

@@ -32,7 +32,7 @@ inline U128 MulHi(U128 a, U128 b) {
 
 // floor(a x b / 2^128) or up to two units less (the low halves' product
 // left out).
-inline U128 MulHiFast(U128 a, U128 b) {
+[[gnu::always_inline]] inline U128 MulHiFast(U128 a, U128 b) {
   const auto ah = static_cast<std::uint64_t>(a >> 64), al = static_cast<std::uint64_t>(a);
   const auto bh = static_cast<std::uint64_t>(b >> 64), bl = static_cast<std::uint64_t>(b);
   const U128 hl = static_cast<U128>(ah) * bl, lh = static_cast<U128>(al) * bh;
@@ -170,20 +170,25 @@ int CountLeadingZeros(U128 v) {
 
 // z (1/k! - z (1/(k+2)! - z (...))) for z = d^2 given as z x 2^78 (below
 // 2^-14), to the power 4; the result in units of 2^-78.
-inline std::uint64_t Series(std::uint64_t z78, int k) {
+// (k a template parameter: the coefficients are constants even where the
+// series is not inlined.)
+template <int k>
+inline std::uint64_t Series(std::uint64_t z78) {
   auto times = [z78](std::uint64_t h) {
     return static_cast<std::uint64_t>((static_cast<U128>(z78) * h) >> 78);
   };
-  std::uint64_t h = InverseFactorial(k + 6);
-  h = InverseFactorial(k + 4) - times(h);
-  h = InverseFactorial(k + 2) - times(h);
-  h = InverseFactorial(k) - times(h);
+  constexpr std::uint64_t c0 = InverseFactorial(k), c2 = InverseFactorial(k + 2);
+  constexpr std::uint64_t c4 = InverseFactorial(k + 4), c6 = InverseFactorial(k + 6);
+  std::uint64_t h = c6;
+  h = c4 - times(h);
+  h = c2 - times(h);
+  h = c0 - times(h);
   return static_cast<std::uint64_t>((static_cast<U128>(z78) * h) >> 64);
 }
 
 // 1 - cos d = d^2/2 - d^4/4! + ... and 1 - sin(d)/d = d^2/3! - d^4/5! + ...
-inline std::uint64_t OneMinusCos(std::uint64_t z78) { return Series(z78, 2); }
-inline std::uint64_t OneMinusSinc(std::uint64_t z78) { return Series(z78, 3); }
+inline std::uint64_t OneMinusCos(std::uint64_t z78) { return Series<2>(z78); }
+inline std::uint64_t OneMinusSinc(std::uint64_t z78) { return Series<3>(z78); }
 
 }  // namespace
 

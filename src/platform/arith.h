@@ -105,27 +105,22 @@ class Extended {
       : x_(std::is_signed_v<I> ? soft::FromInt64(static_cast<std::int64_t>(value))
                                : soft::FromUint64(static_cast<std::uint64_t>(value))) {}
 
-  double ToDouble() const {
-    // Values in the double's normal range directly; the rest (denormals,
-    // overflow, special values) by the general conversion.
-    const int be = x_.signExp & 0x7FFF;
-    if (be > 16383 - 1022 && be < 16383 + 1024 && (x_.mant >> 63) != 0) {
-      const std::uint64_t bits = (static_cast<std::uint64_t>(x_.signExp >> 15) << 63) |
-                                 (static_cast<std::uint64_t>(be - 16383 + 1023) << 52) |
-                                 ((x_.mant >> 11) & ((std::uint64_t{1} << 52) - 1));
-      double d;
-      std::memcpy(&d, &bits, 8);
-      return d;
-    }
-    return soft::ToDouble(x_);
-  }
+  double ToDouble() const { return soft::ToDouble(x_); }
   soft::X80 Bits() const { return x_; }
   static Extended FromBits(soft::X80 x) { return Raw(x); }
 
-  friend Extended operator+(Extended a, Extended b) { return Raw(soft::Add(a.x_, b.x_)); }
-  friend Extended operator-(Extended a, Extended b) { return Raw(soft::Sub(a.x_, b.x_)); }
-  friend Extended operator*(Extended a, Extended b) { return Raw(soft::Mul(a.x_, b.x_)); }
-  friend Extended operator/(Extended a, Extended b) { return Raw(soft::Div(a.x_, b.x_)); }
+  [[gnu::always_inline]] friend Extended operator+(Extended a, Extended b) {
+    return Raw(soft::Add(a.x_, b.x_));
+  }
+  [[gnu::always_inline]] friend Extended operator-(Extended a, Extended b) {
+    return Raw(soft::Sub(a.x_, b.x_));
+  }
+  [[gnu::always_inline]] friend Extended operator*(Extended a, Extended b) {
+    return Raw(soft::Mul(a.x_, b.x_));
+  }
+  [[gnu::always_inline]] friend Extended operator/(Extended a, Extended b) {
+    return Raw(soft::Div(a.x_, b.x_));
+  }
   friend Extended operator-(Extended a) { return Raw(soft::Neg(a.x_)); }
   friend bool operator==(Extended a, Extended b) { return soft::Compare(a.x_, b.x_) == 0; }
   friend bool operator<(Extended a, Extended b) { return soft::Compare(a.x_, b.x_) == -1; }
@@ -149,16 +144,7 @@ class Extended {
     e.x_ = x;
     return e;
   }
-  static soft::X80 FromDouble(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    const int be = static_cast<int>((bits >> 52) & 0x7FF);
-    if (be != 0 && be != 0x7FF) {
-      return {(std::uint64_t{1} << 63) | (bits << 11),
-              static_cast<std::uint16_t>(((bits >> 63) << 15) | (be - 1023 + 16383))};
-    }
-    return soft::FromDouble(value);
-  }
+  static soft::X80 FromDouble(double value) { return soft::FromDouble(value); }
   soft::X80 x_{};
 };
 
@@ -181,6 +167,32 @@ bool IsNaN(Extended a);
 std::int64_t TruncInt64(Extended a);
 
 inline bool operator!=(Extended a, Extended b) { return !(a == b); }
+
+// Stored REALs compare with each other and with doubles exactly as doubles
+// (widening them changes no order, and a NaN is unordered either way).
+// Templates, so that only these types take them, never values converted.
+template <class A, class B>
+concept DoubleComparable = (std::same_as<A, Real> &&
+                            (std::same_as<B, Real> || std::same_as<B, double>)) ||
+                           (std::same_as<A, double> && std::same_as<B, Real>);
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator==(A a, B b) { return static_cast<double>(a) == static_cast<double>(b); }
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator!=(A a, B b) { return static_cast<double>(a) != static_cast<double>(b); }
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator<(A a, B b) { return static_cast<double>(a) < static_cast<double>(b); }
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator<=(A a, B b) { return static_cast<double>(a) <= static_cast<double>(b); }
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator>(A a, B b) { return static_cast<double>(a) > static_cast<double>(b); }
+template <class A, class B>
+requires DoubleComparable<A, B>
+inline bool operator>=(A a, B b) { return static_cast<double>(a) >= static_cast<double>(b); }
 
 template <std::integral I>
 inline Real::Real(I value) : value_(Extended(value).ToDouble()) {}

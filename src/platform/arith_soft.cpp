@@ -94,7 +94,9 @@ X80 PropagateNaN(X80 a, X80 b) {
   return an ? Quiet(a) : Quiet(b);
 }
 
-X80 AddParts(X80 a, X80 b, bool negateB) {
+}  // namespace
+
+X80 AddGeneral(X80 a, X80 b, bool negateB) {
   if (Unsupported(a) || Unsupported(b)) return kDefaultNaN;
   if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b);
   Parts pa = Unpack(a), pb = Unpack(b);
@@ -136,6 +138,8 @@ X80 AddParts(X80 a, X80 b, bool negateB) {
   return Pack(pa.neg, s, pa.e - 62);
 }
 
+namespace {
+
 // floor(sqrt(n)) for n < 2^128.
 std::uint64_t IntegerSqrt(U128 n) {
   U128 root = 0;
@@ -157,15 +161,7 @@ std::uint64_t IntegerSqrt(U128 n) {
 
 X80 Truncate(bool neg, U128 m, int e) { return m == 0 ? Zero(neg) : Pack(neg, m, e); }
 
-bool IsNaN(X80 a) { return (a.signExp & kExpAll) == kExpAll && a.mant != kTop; }
-
-X80 Neg(X80 a) { return {a.mant, static_cast<std::uint16_t>(a.signExp ^ kSign)}; }
-X80 Abs(X80 a) { return {a.mant, static_cast<std::uint16_t>(a.signExp & ~kSign)}; }
-
-X80 Add(X80 a, X80 b) { return AddParts(a, b, false); }
-X80 Sub(X80 a, X80 b) { return AddParts(a, b, true); }
-
-X80 Mul(X80 a, X80 b) {
+X80 MulGeneral(X80 a, X80 b) {
   if (Unsupported(a) || Unsupported(b)) return kDefaultNaN;
   if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b);
   const Parts pa = Unpack(a), pb = Unpack(b);
@@ -178,7 +174,7 @@ X80 Mul(X80 a, X80 b) {
   return Pack(neg, static_cast<U128>(pa.m) * pb.m, pa.e + pb.e);
 }
 
-X80 Div(X80 a, X80 b) {
+X80 DivGeneral(X80 a, X80 b) {
   if (Unsupported(a) || Unsupported(b)) return kDefaultNaN;
   if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b);
   const Parts pa = Unpack(a), pb = Unpack(b);
@@ -205,7 +201,7 @@ X80 Sqrt(X80 a) {
   return Pack(false, root, (p.e - s) / 2);
 }
 
-X80 FromDouble(double d) {
+X80 FromDoubleGeneral(double d) {
   std::uint64_t bits;
   std::memcpy(&bits, &d, 8);  // (std::bit_cast is missing from some C++ libraries we build with)
   const bool neg = (bits >> 63) != 0;
@@ -223,7 +219,7 @@ X80 FromDouble(double d) {
   return {kTop | (frac << 11), static_cast<std::uint16_t>(sign | (be - 1023 + 16383))};
 }
 
-double ToDouble(X80 a) {
+double ToDoubleGeneral(X80 a) {
   if (Unsupported(a)) a = kDefaultNaN;
   const Parts p = Unpack(a);
   std::uint64_t bits = p.neg ? std::uint64_t{1} << 63 : 0;
@@ -252,16 +248,7 @@ double ToDouble(X80 a) {
   return d;
 }
 
-X80 FromUint64(std::uint64_t u) { return u == 0 ? Zero(false) : Pack(false, u, 0); }
-
-X80 FromInt64(std::int64_t i) {
-  if (i == 0) return Zero(false);
-  const std::uint64_t magnitude =
-      i < 0 ? ~static_cast<std::uint64_t>(i) + 1 : static_cast<std::uint64_t>(i);
-  return Pack(i < 0, magnitude, 0);
-}
-
-std::int64_t ToInt64(X80 a) {
+std::int64_t ToInt64General(X80 a) {
   constexpr std::int64_t kIndefinite = INT64_MIN;
   if (Unsupported(a)) return kIndefinite;
   const Parts p = Unpack(a);
@@ -273,7 +260,7 @@ std::int64_t ToInt64(X80 a) {
   return p.neg ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
-int Compare(X80 a, X80 b) {
+int CompareGeneral(X80 a, X80 b) {
   if (IsNaN(a) || IsNaN(b) || Unsupported(a) || Unsupported(b)) return 2;
   // The magnitudes order as (exponent, mantissa), a pseudo-denormal counting
   // with the exponent 1 it stands for; zeros of either sign are equal.

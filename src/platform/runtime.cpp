@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/sjis_bytes.h"
+#include "platform/wide.h"
 
 namespace platform {
 
@@ -220,7 +221,7 @@ std::string RealFixedText(Real real, std::uint16_t decimals, std::uint16_t width
                                                   100000000000000000ull,
                                                   1000000000000000000ull,
                                                   10000000000000000000ull};
-    __extension__ typedef unsigned __int128 U128;
+    using wide::U128;
     U128 n = static_cast<U128>(m) * kPowers[decimals];
     if (exponent >= 0) {
       n <<= exponent;
