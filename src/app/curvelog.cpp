@@ -97,16 +97,22 @@ constexpr Column kExactColumns[] = {
 bool CurvesCsv(std::string& text) {
   text.clear();
   if (!state.complete) return false;
+  // Appended piece by piece (GCC 12 at -O3 takes "," + a temporary for an
+  // overlapping copy, -Wrestrict).
+  auto cell = [&text](const std::string& value) {
+    text += ',';
+    text += value;
+  };
   text = "t_ms";
-  for (const Column& c : kColumns) text += std::string(",") + c.name;
+  for (const Column& c : kColumns) cell(c.name);
   if (state.hasExact)
-    for (const Column& c : kExactColumns) text += std::string(",") + c.name;
+    for (const Column& c : kExactColumns) cell(c.name);
   text += '\n';
   for (const Row& row : state.rows) {
     text += shortest::Text(row.tMs);
-    for (const Column& c : kColumns) text += "," + shortest::Text(c.value(row));
+    for (const Column& c : kColumns) cell(shortest::Text(c.value(row)));
     if (state.hasExact)
-      for (const Column& c : kExactColumns) text += "," + shortest::Text(c.value(row));
+      for (const Column& c : kExactColumns) cell(shortest::Text(c.value(row)));
     text += '\n';
   }
   return true;

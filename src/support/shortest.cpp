@@ -59,14 +59,22 @@ std::string Layout(const std::string& scientific) {
     if (exponent + 1 >= n) {
       fixed = digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
     } else {
-      fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-              digits.substr(static_cast<std::size_t>(exponent + 1));
+      fixed.assign(digits, 0, static_cast<std::size_t>(exponent + 1));
+      fixed += '.';
+      fixed.append(digits, static_cast<std::size_t>(exponent + 1), std::string::npos);
     }
   } else {
-    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    fixed = "0.";
+    fixed.append(static_cast<std::size_t>(-exponent - 1), '0');
+    fixed += digits;
   }
   std::string exp = digits.substr(0, 1);
-  if (n > 1) exp += "." + digits.substr(1);
+  // Appended piece by piece: GCC 12 at -O3 takes "." + a temporary for an
+  // overlapping copy (-Wrestrict).
+  if (n > 1) {
+    exp += '.';
+    exp.append(digits, 1, std::string::npos);
+  }
   const int magnitude = exponent < 0 ? -exponent : exponent;
   exp += exponent < 0 ? "e-" : "e+";
   if (magnitude < 10) exp += '0';
