@@ -11,6 +11,7 @@
 #include "exact_oracle.h"
 #include "pngfile/pngfile.h"
 #include "test_files.h"
+#include "test_keys.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ using testing_support::RunBinary;
 using testing_support::RunResult;
 using testing_support::ScratchDir;
 
-constexpr const char* kDraw = "<Down><Down><Down><Down><Down><Down><Enter>";
+const std::string kDraw = testing_support::Keys("{draw}<Enter>");
 // From Draw to HardCopy, and Enter.
-constexpr const char* kHardCopy = "<Down><Down><Down><Enter>";
+const std::string kHardCopy =
+    tarveld::KeysTo(tarveld::Item::draw, tarveld::Item::hardCopy) + "<Enter>";
 constexpr int kWhite = 15;
 
 struct Outputs {

@@ -12,6 +12,7 @@
 
 #include "pngfile/pngfile.h"
 #include "test_files.h"
+#include "test_keys.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ using testing_support::RunResult;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
 
-constexpr const char* kDraw = "--keys '<Down><Down><Down><Down><Down><Down><Enter>'";
-constexpr const char* kHardCopy =
-    "--keys '<Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter>'";
+const std::string kDraw = "--keys '" + testing_support::Keys("{draw}<Enter>") + "'";
+const std::string kHardCopy = "--keys '" + testing_support::Keys("{hardcopy}<Enter>") + "'";
 constexpr const char* kOutputs = " --screenshot shot.png --text screen.txt --csv curves.csv";
 
 RunResult Tarvel(const ScratchDir& scratch, const std::string& args,

@@ -170,7 +170,8 @@ TEST(VirtualTime, TheLongestWaitMovesTheClockByItsWholeLength) {
   Scratch scratch;
   const RunResult r = RunTarvel(scratch,
                                 "--headless --clock 2026-12-20T09:00:00 --text t.txt --keys "
-                                "'<Wait 4294967295><Down><Down><Down><Down><Down><Down><Enter>'");
+                                "'<Wait 4294967295>" +
+                                    testing_support::Keys("{draw}<Enter>") + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   // 4294967.295 s is 49 days 17:02:47.
   const std::string text = ReadFile(scratch.Path("t.txt"));

@@ -420,8 +420,8 @@ for minute in 20 21; do
     ln -s nowhere.png "$work/taken/tarvel-19930512-10$minute$second.png"
   done
 done
-to_hardcopy=(Down Down Down Down Down Down Down Down Down)
-script_hardcopy='<Down><Down><Down><Down><Down><Down><Down><Down><Down>'
+script_hardcopy=$("$(dirname "$tarvel")/formkeys" '{hardcopy}')
+read -r -a to_hardcopy <<<"$(sed 's/<Down>/Down /g' <<<"$script_hardcopy")"
 headless "$script_hardcopy" "$work/hardcopy.png" || fail "the headless run of '$script_hardcopy' failed"
 "$tarvel" --headless --keys "$script_hardcopy<Enter>" --clock "$clock" \
   --printer "$work/hardcopy.prn" 2>>"$work/headless.err" || fail "the headless hard copy failed"
