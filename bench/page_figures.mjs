@@ -24,7 +24,7 @@ const itemKeys = formKeys(nativeDir);
 const draw = itemKeys("{draw}<Enter>");
 const heaviest = itemKeys("{period}<Enter>0.0306<Enter>{end}<Enter>1000<Enter>{draw}<Enter>");
 
-const files = ["index.html", "tarvel.js", "tarvel.wasm"].map(
+const files = ["index.html", "tarvel.js", "sw.js", "manifest.webmanifest"].map(
     (f) => `${f} ${fs.statSync(path.join(pageDir, f)).size} bytes`);
 console.log(`files: ${files.join(", ")}`);
 
