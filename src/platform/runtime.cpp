@@ -421,7 +421,8 @@ void WaitMilliseconds(std::uint32_t ms) {
 }
 
 void ReportProgress(std::uint64_t done, std::uint64_t total) {
-  if (Machine& m = Current(); m.host) m.host->Progress(m, done, total);
+  Machine& m = Current();
+  m.host->Progress(m, done, total);
 }
 
 }  // namespace platform

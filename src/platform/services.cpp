@@ -85,8 +85,6 @@ void BiosPrinterOut(std::uint8_t byte) { Current().host->PrinterByte(byte); }
 
 void PrinterJobEnd() { Current().host->PrinterJobEnd(); }
 
-void ReportRefusedInput(const RefusedInput& refused) {
-  if (Machine& m = Current(); m.host) m.host->InputRefused(refused);
-}
+void ReportRefusedInput(const RefusedInput& refused) { Current().host->InputRefused(refused); }
 
 }  // namespace platform
