@@ -124,7 +124,9 @@ void InformationLine() {
   platform::WriteLineEnd();
 }
 
-Real SourceSine(Extended omegaT) { return kSourceLevel * platform::Sin(omegaT); }
+[[gnu::always_inline]] inline Real SourceSine(Extended omegaT) {
+  return kSourceLevel * platform::Sin(omegaT);
+}
 
 // Progress of run (0 DC, 1 sine, 2 cut sine) at step i of n, over the
 // Draw's three runs.
@@ -143,8 +145,10 @@ struct LoopConstants {
   Extended dt;
 };
 
-// One Euler step of the charge under the source voltage e.
-inline Real EulerStep(Real q, Extended e, const LoopConstants& k) {
+// One Euler step of the charge under the source voltage e. Always inline in
+// the loops, as SourceSine: WebAssembly passes and returns Extended values
+// through memory, and its compiler left both as calls.
+[[gnu::always_inline]] inline Real EulerStep(Real q, Extended e, const LoopConstants& k) {
   const Real dq = (e - q * k.inverseCapacitance) / k.resistance * k.dt;
   return q + dq;
 }
