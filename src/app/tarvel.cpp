@@ -1,6 +1,7 @@
 // The main module: start-up, the menu loop, the Draw action and its solvers, the guide.
 #include "app/tarvel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -124,7 +125,9 @@ void InformationLine() {
   platform::WriteLineEnd();
 }
 
-Real SourceSine(Extended omegaT) { return kSourceLevel * platform::Sin(omegaT); }
+[[gnu::always_inline]] inline Real SourceSine(Extended omegaT) {
+  return kSourceLevel * platform::Sin(omegaT);
+}
 
 // Progress of run (0 DC, 1 sine, 2 cut sine) at step i of n, over the
 // Draw's three runs.
@@ -143,8 +146,10 @@ struct LoopConstants {
   Extended dt;
 };
 
-// One Euler step of the charge under the source voltage e.
-inline Real EulerStep(Real q, Extended e, const LoopConstants& k) {
+// One Euler step of the charge under the source voltage e. Always inline in
+// the loops, as SourceSine: WebAssembly passes and returns Extended values
+// through memory, and its compiler left both as calls.
+[[gnu::always_inline]] inline Real EulerStep(Real q, Extended e, const LoopConstants& k) {
   const Real dq = (e - q * k.inverseCapacitance) / k.resistance * k.dt;
   return q + dq;
 }
@@ -272,112 +277,205 @@ void DrawGraph() {
   curvelog::End();
 }
 
-void SolveDC() {
-  const Real calcStart = tarveld::params.calcStart;
-  const std::uint32_t n = state.stepCount;
+namespace {
+
+// The DC run: its constants and what it carries from step to step.
+struct DcRun {
   LoopConstants k;
-  k.dt = state.timeStep;
-  const Extended dt = k.dt;
+  Extended dt;
+  Real calcStart;
+  std::uint32_t plotEvery = 1;
   Real q = 0.0;
-  // Only the curves' vertices are recorded (the first shown step and every
-  // plotEvery-th): i mod plotEvery counted down.
-  const std::uint32_t plotEvery = PlotEvery();
-  std::uint32_t untilVertex = 0;
   bool first = true;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    RunProgress(0, i, n);
-    q = EulerStep(q, k.sourceLevel, k);
-    const Real vc = q / k.capacitance;
-    const Real t = i * dt;
-    if (t > calcStart) graphxy::PlotMark(4, 2, t * 1000, vc);
-    if (exact::state.active) exact::Step(curvelog::dcCurve, i, t, vc);
-    const bool vertex = untilVertex == 0;
-    untilVertex = vertex ? plotEvery - 1 : untilVertex - 1;
-    if ((first || vertex) && t >= calcStart) {
-      curvelog::Step(curvelog::dcCurve, i, t, kSourceLevel, vc);
-      first = false;
+  std::uint32_t untilVertex = 0;
+};
+
+// Runs the DC steps from i up to end until one that records a vertex,
+// which it completes (its time and Vc in t and vc); returns that step's
+// index, or end. Its own function for the reason RunSineSteps is.
+[[gnu::noinline]] std::uint32_t RunDcSteps(DcRun& run, std::uint32_t i, std::uint32_t end, Real& t,
+                                           Real& vc) {
+  DcRun r = run;
+  const bool exactActive = exact::state.active;
+  for (; i < end; ++i) {
+    r.q = EulerStep(r.q, r.k.sourceLevel, r.k);
+    const Real v = r.q / r.k.capacitance;
+    const Real ti = i * r.dt;
+    if (ti > r.calcStart) graphxy::PlotMark(4, 2, ti * 1000, v);
+    if (exactActive) exact::Step(curvelog::dcCurve, i, ti, v);
+    const bool vertex = r.untilVertex == 0;
+    r.untilVertex = vertex ? r.plotEvery - 1 : r.untilVertex - 1;
+    if ((r.first || vertex) && ti >= r.calcStart) {
+      t = ti;
+      vc = v;
+      break;
     }
   }
+  run = r;
+  return i;
 }
+
+}  // namespace
+
+void SolveDC() {
+  const std::uint32_t n = state.stepCount;
+  DcRun r;
+  r.k.dt = state.timeStep;
+  r.dt = r.k.dt;
+  r.calcStart = tarveld::params.calcStart;
+  // Only the curves' vertices are recorded (the first shown step and every
+  // plotEvery-th): i mod plotEvery counted down.
+  r.plotEvery = PlotEvery();
+  for (std::uint32_t i = 0; i < n;) {
+    RunProgress(0, i, n);
+    const std::uint32_t end = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(n, (std::uint64_t{i} | (kProgressEvery - 1)) + 1));
+    Real t, vc;
+    i = RunDcSteps(r, i, end, t, vc);
+    if (i == end) continue;
+    curvelog::Step(curvelog::dcCurve, i, t, kSourceLevel, vc);
+    r.first = false;
+    ++i;
+  }
+}
+
+namespace {
+
+// A sine run: its constants and what it carries from step to step.
+struct SineRun {
+  LoopConstants k;
+  Extended dt, omega, period;
+  Real periodLength, tc, calcStart;
+  bool isCut = false, exactActive = false;
+  SourceMemo* memo = nullptr;
+  std::uint32_t plotEvery = 1;
+  Real q = 0.0, tp = 0.0;
+  bool switched = false, first = true;
+  std::uint32_t untilPlot = 0;
+};
+
+// A step that shows or records something: its time, the source voltage,
+// the charge before and after its Euler step, and what it shows.
+struct SineEvent {
+  Real t, e, qBefore;
+  bool switchOff = false, periodEnd = false, plotStep = false;
+};
+
+// Runs the steps from i up to end until one that shows or records
+// something, which it completes and describes in ev; returns that step's
+// index, or end. Its own function, calling nothing that waits: in
+// WebAssembly a function that reaches the page's waits is rewritten to be
+// suspendable, which slows every line of it.
+[[gnu::noinline]] std::uint32_t RunSineSteps(SineRun& run, std::uint32_t i, std::uint32_t end,
+                                             SineEvent& ev) {
+  // The running values in locals: the memo's stores could be taken to
+  // change them in memory.
+  SineRun r = run;
+  for (; i < end; ++i) {
+    const Real t = i * r.dt;
+    const auto periodIndex = static_cast<std::int16_t>(TruncInt64(t / r.period));
+    const Real tau = t - periodIndex * r.period;
+    const bool remember = !r.isCut && i < r.memo->count;
+    const bool recall = r.isCut && i < r.memo->count;
+    Real e;
+    bool switchOff = false, periodEnd = false;
+    if (tau <= r.tc) {
+      e = recall ? Real(r.memo->values[i]) : SourceSine(r.omega * t);
+      if (remember) r.memo->values[i] = e.Double();
+    } else {
+      if (remember) r.memo->values[i] = SourceSine(r.omega * t).Double();
+      switchOff = !r.switched && r.isCut;
+      e = 0.0;
+      r.switched = true;
+    }
+    r.tp = r.tp + r.dt;
+    if (r.tp > r.periodLength) {
+      r.tp = 0.0;
+      r.switched = false;
+      periodEnd = r.isCut;
+    }
+    const Real qBefore = r.q;
+    r.q = EulerStep(r.q, e, r.k);
+    const bool plotStep = r.untilPlot == 0;
+    r.untilPlot = plotStep ? r.plotEvery - 1 : r.untilPlot - 1;
+    if (switchOff || periodEnd || r.exactActive || (t >= r.calcStart && (r.first || plotStep))) {
+      ev.t = t;
+      ev.e = e;
+      ev.qBefore = qBefore;
+      ev.switchOff = switchOff;
+      ev.periodEnd = periodEnd;
+      ev.plotStep = plotStep;
+      break;
+    }
+  }
+  run = r;
+  return i;
+}
+
+}  // namespace
 
 void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t responseColour) {
   const tarveld::ParameterSet& p = tarveld::params;
   const std::uint32_t n = state.stepCount;
-  LoopConstants k;
-  k.dt = state.timeStep;
-  const Extended dt = k.dt;
-  const Extended omega = state.omega;
-  const Extended period = p.period;
-  SourceMemo& sourceMemo = state.sourceMemo;
-  Real q = 0.0, tp = 0.0;
-  bool switched = false, first = true;
+  SineRun r;
+  r.k.dt = state.timeStep;
+  r.dt = r.k.dt;
+  r.omega = state.omega;
+  r.period = p.period;
+  r.periodLength = p.period;
+  // The same every step, so computed once.
+  r.tc = p.period * angle / 360;
+  r.calcStart = p.calcStart;
+  r.isCut = isCut;
+  r.exactActive = exact::state.active;
+  r.memo = &state.sourceMemo;
+  r.plotEvery = PlotEvery();
   std::int16_t switchCount = 0;
-  const std::uint32_t plotEvery = PlotEvery();
-  // The same every step, so computed once; Vc only where it is shown or
-  // recorded (it is q / C of the charge at hand); i mod plotEvery counted
-  // down.
-  const Real tc = p.period * angle / 360;
-  auto vc = [&q, &k]() -> Real { return q / k.capacitance; };
-  std::uint32_t untilPlot = 0;
+  // Vc only where it is shown or recorded: q / C of the charge at hand.
+  auto vcOf = [&r](Real q) -> Real { return q / r.k.capacitance; };
+  const curvelog::Curve curve = isCut ? curvelog::cutCurve : curvelog::sineCurve;
 
-  for (std::uint32_t i = 0; i < n; ++i) {
+  for (std::uint32_t i = 0; i < n;) {
     RunProgress(isCut ? 2 : 1, i, n);
-    const Real t = i * dt;
-    const auto periodIndex = static_cast<std::int16_t>(TruncInt64(t / period));
-    const Real tau = t - periodIndex * period;
-    const bool remember = !isCut && i < sourceMemo.count;
-    const bool recall = isCut && i < sourceMemo.count;
-    Real e;
-    if (tau <= tc) {
-      e = recall ? Real(sourceMemo.values[i]) : SourceSine(omega * t);
-      if (remember) sourceMemo.values[i] = e.Double();
-    } else {
-      if (remember) sourceMemo.values[i] = SourceSine(omega * t).Double();
-      if (!switched && isCut) {
-        const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
-        ibmscree::CursorTo(0, static_cast<std::uint16_t>(layout.reportRow +
-                                                         switchCount % layout.reportRows));
-        ++switchCount;
-        platform::WriteLong(switchCount, 2);
-        platform::WriteText(" Vc=");
-        WriteNumber(vc(), 3, 5, kVoltagePlace);
-        platform::WriteText("[V] ");
-        curvelog::SwitchOff(switchCount, vc());
-      }
-      e = 0.0;
-      switched = true;
+    // Up to the next step that reports progress.
+    const std::uint32_t end = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(n, (std::uint64_t{i} | (kProgressEvery - 1)) + 1));
+    SineEvent ev;
+    i = RunSineSteps(r, i, end, ev);
+    if (i == end) continue;
+    if (ev.switchOff) {
+      const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
+      ibmscree::CursorTo(0, static_cast<std::uint16_t>(layout.reportRow +
+                                                       switchCount % layout.reportRows));
+      ++switchCount;
+      platform::WriteLong(switchCount, 2);
+      platform::WriteText(" Vc=");
+      WriteNumber(vcOf(ev.qBefore), 3, 5, kVoltagePlace);
+      platform::WriteText("[V] ");
+      curvelog::SwitchOff(switchCount, vcOf(ev.qBefore));
     }
-    tp = tp + dt;
-    if (tp > p.period) {
-      tp = 0.0;
-      switched = false;
-      if (isCut) {
-        WriteNumber(vc(), 3, 5, kVoltagePlace);
-        platform::WriteText("[V]");
-        curvelog::PeriodEnd(vc());
-      }
+    if (ev.periodEnd) {
+      WriteNumber(vcOf(ev.qBefore), 3, 5, kVoltagePlace);
+      platform::WriteText("[V]");
+      curvelog::PeriodEnd(vcOf(ev.qBefore));
     }
-    q = EulerStep(q, e, k);
-    if (exact::state.active)
-      exact::Step(isCut ? curvelog::cutCurve : curvelog::sineCurve, i, t, vc());
-    const bool plotStep = untilPlot == 0;
-    untilPlot = plotStep ? plotEvery - 1 : untilPlot - 1;
+    const Real t = ev.t, e = ev.e, vc = vcOf(r.q);
+    if (r.exactActive) exact::Step(curve, i, t, vc);
     if (t >= p.calcStart) {
       // The recorded rows are the curves' vertices: the first shown step and
       // every plotted one.
-      if (first || plotStep) {
-        curvelog::Step(isCut ? curvelog::cutCurve : curvelog::sineCurve, i, t, e, vc());
-      }
-      if (first) {
+      if (r.first || ev.plotStep) curvelog::Step(curve, i, t, e, vc);
+      if (r.first) {
         graphxy::MoveTo1(t * 1000, e);
-        first = false;
-        graphxy::MoveTo2(t * 1000, vc());
+        r.first = false;
+        graphxy::MoveTo2(t * 1000, vc);
       }
-      if (plotStep) {
+      if (ev.plotStep) {
         graphxy::LineTo1(sourceColour, t * 1000, e);
-        graphxy::LineTo2(responseColour, t * 1000, vc());
+        graphxy::LineTo2(responseColour, t * 1000, vc);
       }
     }
+    ++i;
   }
 }
 
