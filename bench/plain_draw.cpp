@@ -12,33 +12,14 @@
 #include "app/tarvel.h"
 #include "app/tarveld.h"
 #include "platform/arith.h"
-#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/raster.h"
-
-namespace {
-
-class NullHost : public platform::Host {
- public:
-  void IdleCheck(platform::Machine&) override {}
-  void WaitForKey(platform::Machine&) override {}
-  void Sleep(platform::Machine&, std::uint32_t) override {}
-  void ToneStart(std::uint32_t) override {}
-  void ToneStop() override {}
-  platform::DateTime Now() override { return {2026, 12, 20, 12, 0, 0, 0}; }
-  void WriteStdErr(const char*, std::size_t) override {}
-  void PrinterByte(std::uint8_t) override {}
-  void PrinterJobEnd() override {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   platform::InitArithmetic();
-  NullHost host;
   platform::Machine machine;
-  platform::ResetMachine(machine, &host);
+  platform::ResetMachine(machine, nullptr);  // the machine's host that does nothing
   platform::Install(&machine);
   tarvel::InitModules();
   platform::SetGraphicsMode(platform::kModeGraphics);

@@ -93,7 +93,6 @@ double Voltage(const Circuit& c, Curve curve, double t) {
 void Init(const app::RunConfig& config) {
   state = State{};
   state.enabled = config.exact;
-  state.language = config.language;
 }
 
 bool Toggle() {

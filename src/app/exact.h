@@ -47,7 +47,6 @@ struct Worst {
 struct State {
   bool enabled = false;  // the next Draw gets the layer
   bool active = false;   // the running Draw computes it
-  app::Language language = app::Language::ja;
   Circuit circuit;
   double dt = 0;  // the Draw's step width, seconds
   Real calcStart = 0.0;
