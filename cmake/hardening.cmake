@@ -41,29 +41,25 @@ if(DPKG_BUILDFLAGS)
 endif()
 
 # The list, for what dpkg-buildflags does not give (older releases leave out
-# stack-clash and control-flow protection).
-if(NOT harden_compile MATCHES "-fstack-protector")
-  check_cxx_compiler_flag(-fstack-protector-strong TARVEL_HAVE_STACK_PROTECTOR)
-  if(TARVEL_HAVE_STACK_PROTECTOR)
-    list(APPEND harden_compile -fstack-protector-strong)
+# stack-clash and control-flow protection): flag, where the compiler takes
+# it, unless something matching pattern is there already.
+macro(tarvel_harden_with pattern flag result)
+  if(NOT harden_compile MATCHES "${pattern}")
+    check_cxx_compiler_flag(${flag} ${result})
+    if(${result})
+      list(APPEND harden_compile ${flag})
+    endif()
   endif()
-endif()
+endmacro()
+tarvel_harden_with("-fstack-protector" -fstack-protector-strong TARVEL_HAVE_STACK_PROTECTOR)
 if(NOT harden_compile MATCHES "-D_FORTIFY_SOURCE")
   # A compiler that defines it by itself would warn about a second value.
   list(APPEND harden_compile -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
 endif()
-if(NOT harden_compile MATCHES "-fstack-clash-protection")
-  check_cxx_compiler_flag(-fstack-clash-protection TARVEL_HAVE_STACK_CLASH_PROTECTION)
-  if(TARVEL_HAVE_STACK_CLASH_PROTECTION)
-    list(APPEND harden_compile -fstack-clash-protection)
-  endif()
-endif()
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$"
-   AND NOT harden_compile MATCHES "-fcf-protection")
-  check_cxx_compiler_flag(-fcf-protection TARVEL_HAVE_CF_PROTECTION)
-  if(TARVEL_HAVE_CF_PROTECTION)
-    list(APPEND harden_compile -fcf-protection)
-  endif()
+tarvel_harden_with("-fstack-clash-protection" -fstack-clash-protection
+                   TARVEL_HAVE_STACK_CLASH_PROTECTION)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
+  tarvel_harden_with("-fcf-protection" -fcf-protection TARVEL_HAVE_CF_PROTECTION)
 endif()
 foreach(flag relro now)
   if(NOT harden_link MATCHES "-z,${flag}")
