@@ -9,8 +9,8 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { canvasRgb, clock, foldedHelp, formKeys, idle, launch, openPage, readPalettePng, rgbOf, serve,
-         type, writeRgbPng } from "./page_lib.mjs";
+import { canvasRgb, clock, finish, foldedHelp, formKeys, idle, launch, openPage, readPalettePng,
+         rgbOf, serve, type, writeRgbPng } from "./page_lib.mjs";
 
 const [pageDir, nativeDir] = process.argv.slice(2);
 if (!pageDir || !nativeDir) {
@@ -155,9 +155,4 @@ try {
   server.close();
 }
 
-if (failures) {
-  console.log(`${failures} check(s) failed; the files are kept in ${work}`);
-  process.exit(1);
-}
-fs.rmSync(work, { recursive: true, force: true });
-console.log("all language checks passed");
+finish(failures, work, "language");

@@ -144,37 +144,46 @@ export async function foldedHelp(page) {
   await page.evaluateOnNewDocument(() => localStorage.setItem("tarvel.help", "folded"));
 }
 
+// The end of a test file: its files removed and a summary when every check
+// passed; otherwise where the files are kept, and status 1.
+export function finish(failures, work, what) {
+  if (failures) {
+    console.log(`${failures} check(s) failed; the files are kept in ${work}`);
+    process.exit(1);
+  }
+  fs.rmSync(work, { recursive: true, force: true });
+  console.log(`all ${what} checks passed`);
+}
+
 // ---- PNG files (8-bit palette, as the native program writes them) ----
 
-export function readPalettePng(file) {
-  const png = fs.readFileSync(file);
-  let width = 0, height = 0, palette = null;
+// A PNG's chunks that the readers need: the header, the palette, and the
+// image data inflated.
+function pngChunks(png) {
+  let header = null, palette = null;
   const idat = [];
   for (let at = 8; at < png.length;) {
     const length = png.readUInt32BE(at);
     const type = png.toString("latin1", at + 4, at + 8);
     const data = png.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      if (data[8] !== 8 || data[9] !== 3 || data[12] !== 0) throw new Error(`${file}: not an 8-bit palette PNG`);
-    } else if (type === "PLTE") {
-      palette = data;
-    } else if (type === "IDAT") {
-      idat.push(data);
-    }
+    if (type === "IHDR") header = data;
+    else if (type === "PLTE") palette = data;
+    else if (type === "IDAT") idat.push(data);
     at += 12 + length;
   }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const pixels = new Uint8Array(width * height);
-  const stride = width + 1;
+  return { header, palette, raw: zlib.inflateSync(Buffer.concat(idat)) };
+}
+
+// The filtered rows undone: height rows of rowBytes, bpp bytes a pixel.
+function unfilter(raw, rowBytes, height, bpp) {
+  const bytes = Buffer.alloc(rowBytes * height);
   for (let y = 0; y < height; ++y) {
-    const filter = raw[y * stride];
-    for (let x = 0; x < width; ++x) {
-      const a = x > 0 ? pixels[y * width + x - 1] : 0;
-      const b = y > 0 ? pixels[(y - 1) * width + x] : 0;
-      const c = x > 0 && y > 0 ? pixels[(y - 1) * width + x - 1] : 0;
-      let v = raw[y * stride + 1 + x];
+    const filter = raw[y * (rowBytes + 1)];
+    for (let i = 0; i < rowBytes; ++i) {
+      const a = i >= bpp ? bytes[y * rowBytes + i - bpp] : 0;
+      const b = y > 0 ? bytes[(y - 1) * rowBytes + i] : 0;
+      const c = i >= bpp && y > 0 ? bytes[(y - 1) * rowBytes + i - bpp] : 0;
+      let v = raw[y * (rowBytes + 1) + 1 + i];
       if (filter === 1) v += a;
       else if (filter === 2) v += b;
       else if (filter === 3) v += (a + b) >> 1;
@@ -182,10 +191,17 @@ export function readPalettePng(file) {
         const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
         v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
-      pixels[y * width + x] = v & 0xFF;
+      bytes[y * rowBytes + i] = v & 0xFF;
     }
   }
-  return { width, height, pixels, palette };
+  return bytes;
+}
+
+export function readPalettePng(file) {
+  const { header, palette, raw } = pngChunks(fs.readFileSync(file));
+  const width = header.readUInt32BE(0), height = header.readUInt32BE(4);
+  if (header[8] !== 8 || header[9] !== 3 || header[12] !== 0) throw new Error(`${file}: not an 8-bit palette PNG`);
+  return { width, height, pixels: new Uint8Array(unfilter(raw, width, height, 1)), palette };
 }
 
 export function rgbOf(image) {
@@ -226,42 +242,11 @@ export function writeRgbPng(file, width, height, rgb) {
 // A truecolour PNG (8 bits a channel, RGB or RGBA: a browser's screenshot)
 // as RGB.
 export function readTruecolourPng(png) {
-  let width = 0, height = 0, channels = 0;
-  const idat = [];
-  for (let at = 8; at < png.length;) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString("latin1", at + 4, at + 8);
-    const data = png.subarray(at + 8, at + 8 + length);
-    if (type === "IHDR") {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      channels = { 2: 3, 6: 4 }[data[9]];
-      if (data[8] !== 8 || !channels || data[12] !== 0) throw new Error("not an 8-bit RGB(A) PNG");
-    } else if (type === "IDAT") {
-      idat.push(data);
-    }
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const bytes = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? bytes[y * stride + i - channels] : 0;
-      const b = y > 0 ? bytes[(y - 1) * stride + i] : 0;
-      const c = i >= channels && y > 0 ? bytes[(y - 1) * stride + i - channels] : 0;
-      let v = raw[y * (stride + 1) + 1 + i];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      bytes[y * stride + i] = v & 0xFF;
-    }
-  }
+  const { header, raw } = pngChunks(png);
+  const width = header.readUInt32BE(0), height = header.readUInt32BE(4);
+  const channels = { 2: 3, 6: 4 }[header[9]];
+  if (header[8] !== 8 || !channels || header[12] !== 0) throw new Error("not an 8-bit RGB(A) PNG");
+  const bytes = unfilter(raw, width * channels, height, channels);
   const rgb = Buffer.alloc(width * height * 3);
   for (let p = 0; p < width * height; ++p) bytes.copy(rgb, 3 * p, channels * p, channels * p + 3);
   return { width, height, rgb };

@@ -10,9 +10,8 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { canvasRgb, clock, formKeys, idle, launch, openPage as open, readPalettePng, rgbOf,
-         serve, type,
-         writeRgbPng } from "./page_lib.mjs";
+import { canvasRgb, clock, finish, formKeys, idle, launch, openPage as open, readPalettePng, rgbOf,
+         serve, type, writeRgbPng } from "./page_lib.mjs";
 import { pointerChecks } from "./pointer_test.mjs";
 
 const [pageDir, nativeDir, ...flags] = process.argv.slice(2);
@@ -237,9 +236,4 @@ try {
   server.close();
 }
 
-if (failures) {
-  console.log(`${failures} check(s) failed; the files are kept in ${work}`);
-  process.exit(1);
-}
-fs.rmSync(work, { recursive: true, force: true });
-console.log("all page checks passed");
+finish(failures, work, "page");
