@@ -10,8 +10,8 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { canvasRgb, clock, formKeys, idle, launch, openPage as open, readPalettePng, rgbOf, serve, type,
-         writeRgbPng } from "./page_lib.mjs";
+import { canvasRgb, clock, finish, formKeys, idle, launch, openPage as open, readPalettePng, rgbOf,
+         serve, type, writeRgbPng } from "./page_lib.mjs";
 
 const [pageDir, nativeDir] = process.argv.slice(2);
 if (!pageDir || !nativeDir) {
@@ -52,9 +52,14 @@ function sameScreen(shown, expected, what) {
 
 // Waits for downloads whose names match; resolves to their names.
 async function downloaded(dir, pattern, count) {
+  // Done when count files are there and their sizes held still for a poll:
+  // the browser may still be writing one that already has its name.
+  let sizes = "";
   for (let t = 0; t < 200; ++t) {
     const files = fs.readdirSync(dir).filter((f) => pattern.test(f) && !f.endsWith(".crdownload"));
-    if (files.length >= count) return files.sort();
+    const now = files.sort().map((f) => `${f}:${fs.statSync(path.join(dir, f)).size}`).join();
+    if (files.length >= count && now === sizes) return files;
+    sizes = now;
     await new Promise((r) => setTimeout(r, 50));
   }
   return fs.readdirSync(dir).filter((f) => pattern.test(f)).sort();
@@ -282,9 +287,4 @@ try {
 }
 await browser.close();
 
-if (failures) {
-  console.log(`${failures} check(s) failed; the files are kept in ${work}`);
-  process.exit(1);
-}
-fs.rmSync(work, { recursive: true, force: true });
-console.log("all export checks passed");
+finish(failures, work, "export");
