@@ -261,11 +261,15 @@ class PageHost : public platform::Host {
     shownVersion_ = m.frameVersion;
     if (m.frame == shown_) return;  // rewritten as it was (the menu's blanks)
     shown_ = m.frame;
-    // What the screen says, for a screen reader, when it changed.
-    std::string text = platform::TextGridUtf8(m);
-    if (text != shownText_) {
-      shownText_ = std::move(text);
-      tarvel_page_text(shownText_.c_str());
+    // What the screen says, for a screen reader, when the text grid changed
+    // (not on every frame of a Draw's curves).
+    if (m.console.gridVersion != shownGridVersion_) {
+      shownGridVersion_ = m.console.gridVersion;
+      std::string text = platform::TextGridUtf8(m);
+      if (text != shownText_) {
+        shownText_ = std::move(text);
+        tarvel_page_text(shownText_.c_str());
+      }
     }
     std::uint8_t* out = rgba_.data();
     for (const std::uint8_t c : m.frame) {
@@ -351,6 +355,7 @@ class PageHost : public platform::Host {
   std::string job_;
   std::set<std::string> given_;
   std::string shownText_;
+  std::uint64_t shownGridVersion_ = ~std::uint64_t{0};
   frontend::KeyFeeder feeder_;
   bool polling_ = false;
 };
