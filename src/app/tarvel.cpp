@@ -2,6 +2,7 @@
 #include "app/tarvel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -290,6 +291,44 @@ struct DcRun {
   std::uint32_t untilVertex = 0;
 };
 
+constexpr std::uint32_t kDcBatch = 64;
+
+// count DC steps from i that record nothing, with their marks; returns the
+// step after them. Vc and the time of every step are needed only where the
+// marks of the batch's first and last steps differ: when the charge moved
+// one way through the batch, the steps between map between those two (the
+// marks' order, PixelMarkAt), and one pixel stands for all of them.
+[[gnu::always_inline]] inline std::uint32_t RunDcBatch(DcRun& r, std::uint32_t i,
+                                                       std::uint32_t count) {
+  std::array<double, kDcBatch> charges;
+  bool rising = true, falling = true;
+  Real q = r.q;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const Real next = EulerStep(q, r.k.sourceLevel, r.k);
+    rising = rising && next >= q;
+    falling = falling && next <= q;
+    q = next;
+    charges[k] = q.Double();
+  }
+  r.q = q;
+  const Real firstTime = i * r.dt, lastTime = (i + count - 1) * r.dt;
+  int column = 0, row = 0, lastColumn = -1, lastRow = -1;
+  if ((rising || falling) && firstTime > r.calcStart &&
+      graphxy::PixelMarkAt(firstTime * 1000, Real(charges[0]) / r.k.capacitance, column, row) &&
+      graphxy::PixelMarkAt(lastTime * 1000, Real(charges[count - 1]) / r.k.capacitance, lastColumn,
+                           lastRow) &&
+      column == lastColumn && row == lastRow) {
+    platform::PlotPixel(column, row, 2);
+    return i + count;
+  }
+  for (std::uint32_t k = 0; k < count; ++k, ++i) {
+    const Real v = Real(charges[k]) / r.k.capacitance;
+    const Real ti = i * r.dt;
+    if (ti > r.calcStart) graphxy::PlotMark(4, 2, ti * 1000, v);
+  }
+  return i;
+}
+
 // Runs the DC steps from i up to end until one that records a vertex,
 // which it completes (its time and Vc in t and vc); returns that step's
 // index, or end. Its own function for the reason RunSineSteps is.
@@ -297,6 +336,14 @@ struct DcRun {
                                            Real& vc) {
   DcRun r = run;
   const bool exactActive = exact::state.active;
+  // Once the first vertex is recorded, the steps up to the next vertex go
+  // in batches. Nothing else draws meanwhile (the exact curve would), so
+  // marks on one pixel are that pixel once.
+  while (!exactActive && !r.first && r.untilVertex >= 2 && end - i >= 2) {
+    const std::uint32_t count = std::min({r.untilVertex, kDcBatch, end - i});
+    i = RunDcBatch(r, i, count);
+    r.untilVertex -= count;
+  }
   for (; i < end; ++i) {
     r.q = EulerStep(r.q, r.k.sourceLevel, r.k);
     const Real v = r.q / r.k.capacitance;
@@ -341,6 +388,36 @@ void SolveDC() {
 
 namespace {
 
+// The start of the period a time falls in, periodIndex x period with
+// periodIndex = the integer part of t / period, for times that never go
+// back. The index changes once a period, so the quotient is formed only
+// near a period's end: a time below nextAt cannot reach the next index,
+// and the index never falls as the time grows (truncation keeps the
+// order), so the one at hand holds.
+class PeriodIndex {
+ public:
+  [[gnu::always_inline]] Extended StartOf(Real t, Extended period) {
+    if (!(t.Double() < nextAt_)) Advance(t, period);
+    return start_;
+  }
+
+ private:
+  void Advance(Real t, Extended period) {
+    const std::int64_t index = TruncInt64(t / period);
+    start_ = static_cast<std::int16_t>(index) * period;
+    // The exact quotient reaches index + 1 only from t = (index + 1) x
+    // period; this bound stays below that whatever way the machine's doubles
+    // round (each rounding errs by less than the 2^-30 given away). Only a
+    // shortcut: every build forms the same index with or without it.
+    nextAt_ = index >= 0 && index < INT32_MAX
+                  ? static_cast<double>(index + 1) * period.ToDouble() * (1 - 0x1p-30)
+                  : -1.0;
+  }
+
+  Extended start_ = 0;
+  double nextAt_ = -1.0;  // below every time: the first one forms its index
+};
+
 // A sine run: its constants and what it carries from step to step.
 struct SineRun {
   LoopConstants k;
@@ -352,6 +429,7 @@ struct SineRun {
   Real q = 0.0, tp = 0.0;
   bool switched = false, first = true;
   std::uint32_t untilPlot = 0;
+  PeriodIndex index;
 };
 
 // A step that shows or records something: its time, the source voltage,
@@ -373,8 +451,7 @@ struct SineEvent {
   SineRun r = run;
   for (; i < end; ++i) {
     const Real t = i * r.dt;
-    const auto periodIndex = static_cast<std::int16_t>(TruncInt64(t / r.period));
-    const Real tau = t - periodIndex * r.period;
+    const Real tau = t - r.index.StartOf(t, r.period);
     const bool remember = !r.isCut && i < r.memo->count;
     const bool recall = r.isCut && i < r.memo->count;
     Real e;

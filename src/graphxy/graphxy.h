@@ -124,17 +124,26 @@ void LineTo2(std::int16_t colour, Real x, Real y);
 void PlotMarkAnywhere(std::uint8_t kind, std::int16_t colour, Real x, Real y);
 
 // A Draw plots a pixel mark at every step: that case (linear axes, inside
-// the area) goes straight to the pixel, without a call.
-inline void PlotMark(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
+// the area) goes straight to the pixel, without a call. Whether (x, y)
+// falls in that case, and at which pixel. Along linear axes the pixel's
+// column and row never go back as x or y grows (every step of the mapping
+// keeps the order): points between two that share a pixel share it too.
+inline bool PixelMarkAt(Real x, Real y, int& column, int& row) {
   const GraphWindow& w = state.window;
-  if (kind == 4 && w.xKind == linearAxis && w.yKind == linearAxis) {
-    const Real px = w.xOffset + w.xScale * x;
-    const Real py = w.yOffset - w.yScale * y;
-    if (px > 0.0 && px <= 32767.0 && py >= 4.0 && py <= w.scrBottom) {
-      platform::PlotPixel(static_cast<int>(TruncInt64(px)), static_cast<int>(TruncInt64(py)),
-                          colour);
-      return;
-    }
+  if (w.xKind != linearAxis || w.yKind != linearAxis) return false;
+  const Real px = w.xOffset + w.xScale * x;
+  const Real py = w.yOffset - w.yScale * y;
+  if (!(px > 0.0 && px <= 32767.0 && py >= 4.0 && py <= w.scrBottom)) return false;
+  column = static_cast<int>(TruncInt64(px));
+  row = static_cast<int>(TruncInt64(py));
+  return true;
+}
+
+inline void PlotMark(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
+  int column, row;
+  if (kind == 4 && PixelMarkAt(x, y, column, row)) {
+    platform::PlotPixel(column, row, colour);
+    return;
   }
   PlotMarkAnywhere(kind, colour, x, y);
 }
