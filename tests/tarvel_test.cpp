@@ -374,3 +374,40 @@ TEST(AppDraw, GridLineOfATickJustBelowAColumn) {
   EXPECT_GT(column295, 250);
   EXPECT_LT(column296, 20);
 }
+
+// A sine run forms a period's index only near the period's end: at the
+// times just around every period's end and around the bound it keeps, the
+// period's start is the one the quotient gives.
+TEST(AppDraw, PeriodStartIsTheQuotientsAroundEveryPeriodEnd) {
+  platform::InitArithmetic();
+  using platform::Extended;
+  using platform::Real;
+  for (const double periodMs : {0.0306, 0.0731, 0.37, 1.0 / 3, 5.0, 7.0, 1000.0}) {
+    const Real period = Real(periodMs) / 1000;
+    const Extended p = period;
+    tarvel::PeriodIndex index;
+    std::vector<int> ends;
+    for (int k = 0; k < 40; ++k) ends.push_back(k);
+    for (int k = 32760; k < 32770; ++k) ends.push_back(k);
+    for (const int k : ends) {
+      const double end = static_cast<double>(k + 1) * period.Double();
+      std::vector<double> times = {(k + 0.5) * period.Double()};
+      for (const double near : {end * (1 - 0x1p-30), end}) {
+        double below = near, above = near;
+        times.push_back(near);
+        for (int n = 0; n < 4; ++n) {
+          below = std::nextafter(below, 0.0);
+          above = std::nextafter(above, 2 * end);
+          times.push_back(below);
+          times.push_back(above);
+        }
+      }
+      std::sort(times.begin(), times.end());
+      for (const double t : times) {
+        const Extended expected = static_cast<std::int16_t>(TruncInt64(Extended(Real(t)) / p)) * p;
+        ASSERT_EQ(index.StartOf(t, p).Bits(), expected.Bits())
+            << "period " << periodMs << " ms, t " << t << " s";
+      }
+    }
+  }
+}

@@ -2,6 +2,7 @@
 // its transient solver, and the fixed texts around the graph.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -60,6 +61,37 @@ std::uint32_t PlotEvery();
 // The step count for the current parameters (every period gets at least
 // 50 Euler steps).
 std::uint32_t ChooseStepCount(Real period, Real calcEnd);
+
+// The start of the period a time falls in, periodIndex x period with
+// periodIndex = the integer part of t / period (as a 16-bit integer), for
+// the times of a sine run, which never go back. The index changes once a
+// period, so the quotient is formed only
+// near a period's end: a time below nextAt cannot reach the next index,
+// and the index never falls as the time grows (truncation keeps the
+// order), so the one at hand holds.
+class PeriodIndex {
+ public:
+  [[gnu::always_inline]] platform::Extended StartOf(Real t, platform::Extended period) {
+    if (!(t.Double() < nextAt_)) Advance(t, period);
+    return start_;
+  }
+
+ private:
+  void Advance(Real t, platform::Extended period) {
+    const std::int64_t index = TruncInt64(t / period);
+    start_ = static_cast<std::int16_t>(index) * period;
+    // The exact quotient reaches index + 1 only from t = (index + 1) x
+    // period; this bound stays below that whatever way the machine's doubles
+    // round (each rounding errs by less than the 2^-30 given away). Only a
+    // shortcut: every build forms the same index with or without it.
+    nextAt_ = index >= 0 && index < INT32_MAX
+                  ? static_cast<double>(index + 1) * period.ToDouble() * (1 - 0x1p-30)
+                  : -1.0;
+  }
+
+  platform::Extended start_ = 0;
+  double nextAt_ = -1.0;  // below every time: the first one forms its index
+};
 
 // Why the current parameters cannot be drawn, as a Shift-JIS message for the
 // information line; nullptr when they can.
