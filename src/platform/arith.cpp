@@ -209,8 +209,10 @@ struct Reduction {
 [[gnu::always_inline]] inline Reduction Reduce(std::uint64_t m, int e, bool full) {
   const int e7 = e + 7;
   // The product's five words with two zero words below and two above, so
-  // that every window the reduction reads lies inside.
-  std::uint64_t words[9] = {};
+  // that every window the reduction reads lies inside. The zeros one by one:
+  // WebAssembly would clear the whole array by a call on every sine.
+  std::uint64_t words[9];
+  words[0] = words[1] = words[7] = words[8] = 0;
   std::uint64_t* p = words + 2;
   int point;
   Reduction r;
@@ -231,6 +233,7 @@ struct Reduction {
     p[0] = static_cast<std::uint64_t>(lo);
     p[1] = static_cast<std::uint64_t>(hi);
     p[2] = static_cast<std::uint64_t>(hi >> 64);
+    p[3] = p[4] = 0;
     point = 128 - e7;  // 161 to 193
     r.lossExponent = e - 57;
   }
