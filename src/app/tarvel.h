@@ -64,11 +64,11 @@ std::uint32_t ChooseStepCount(Real period, Real calcEnd);
 
 // The start of the period a time falls in, periodIndex x period with
 // periodIndex = the integer part of t / period (as a 16-bit integer), for
-// the times of a sine run, which never go back. The index changes once a
-// period, so the quotient is formed only
-// near a period's end: a time below nextAt cannot reach the next index,
-// and the index never falls as the time grows (truncation keeps the
-// order), so the one at hand holds.
+// the times of a sine run, which never go back, and its one period. The
+// index changes once a period, so the quotient is formed only near a
+// period's end: a time below nextAt cannot reach the next index, and the
+// index never falls as the time grows (truncation keeps the order), so the
+// one at hand holds.
 class PeriodIndex {
  public:
   [[gnu::always_inline]] platform::Extended StartOf(Real t, platform::Extended period) {
