@@ -6,9 +6,10 @@
 #   - the instructions of one Draw in each build, by callgrind (DrawGraph
 #     alone, with a host that does nothing: plain_draw);
 #   - with a page folder: the page's Draw in headless Chromium
-#     (bench/page_draw.mjs) against the x87 build's median, and the same
-#     Draw compiled to WebAssembly under Node when the page's build folder
-#     holds plain_draw.js.
+#     (bench/page_draw.mjs), each run paired with an x87 draw_bench run
+#     (min and median of the pairs' ratios), and the same Draw compiled to
+#     WebAssembly under Node when the page's build folder holds
+#     plain_draw.js.
 #
 # usage: bench/arith_side_by_side.sh X87-BUILD PORTABLE-BUILD [PAIRS] [PAGE-FOLDER [PAGE-BUILD]]
 #   PAIRS defaults to 9; PAGE-BUILD (for plain_draw.js) to build-wasm/page.
@@ -53,7 +54,6 @@ for ((i = 1; i <= pairs; ++i)); do
   awk -v a="$a" -v b="$b" 'BEGIN { print b / a }' >>"$work/ratio"
   printf "  pair %d: %.1f ms, %.1f ms\n" "$i" "$a" "$b"
 done
-x87Median=$(min_median <"$work/x87" | awk '{ print $4 }')
 echo "x87:      $(min_median <"$work/x87") ms"
 echo "portable: $(min_median <"$work/portable") ms"
 echo "ratio portable / x87: $(min_median %.2f <"$work/ratio")"
@@ -81,9 +81,11 @@ if [ -n "$page" ]; then
   if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then
     (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
   fi
-  pageMs=$(node "$root/bench/page_draw.mjs" "$page" 3 | tee /dev/stderr | awk '/^page-draw-ms/ { print $3 }')
-  awk -v p="$pageMs" -v x="$x87Median" \
-    'BEGIN { printf "page: median %.0f ms, %.2f times the x87 median\n", p, p / x }'
+  node "$root/bench/page_draw.mjs" "$page" "$pairs" "$x87" >"$work/page"
+  grep '^page draw' "$work/page"
+  awk '/^page-draw-ms/ { p = $3 } /^page-x87-ratio/ { rMin = $2; rMedian = $3 }
+    END { printf "page: median %.0f ms; page / x87 in pairs: min %.2f median %.2f\n", p, rMin, rMedian }' \
+    "$work/page"
   if [ -f "$pageBuild/plain_draw.js" ]; then
     # (Node's own fetch cannot load the module from a file.)
     wasmMs=$(node --no-experimental-fetch "$pageBuild/plain_draw.js" 3 | awk '/^draw-ms/ { print $3 }')
