@@ -1,11 +1,11 @@
-// Every text the program shows on its screen, one table per language, each
-// text with the slot it must fit; and the notes the front ends give, in the
+// Every text the program shows on its screen, one table per language, and
+// the slot each text must fit; and the notes the front ends give, in the
 // same languages, when the form refuses a typed value.
 //
-// Adding a text: a name in Id (before count), then one entry in each
-// language's table in texts.cpp, in Id order (the build checks the order),
-// with the columns it may take. The texts test then checks that every
-// entry fits its slot in every language.
+// Adding a text: a name in Id (before count), then its slot (the columns
+// it may take) in the slot table of texts.cpp and one entry in each
+// language's table, all in Id order (the build checks the order). The
+// texts test then checks that every entry fits its slot in every language.
 #pragma once
 
 #include <cstdint>
@@ -93,7 +93,6 @@ struct Slot {
 struct Entry {
   Id id;
   const char* utf8;
-  Slot slot;
 };
 
 // The table of a language: kCount entries in Id order.
