@@ -237,12 +237,10 @@ TEST_F(HeadlessHardCopy, AStopSignalDuringAnAppendTakesTheJobBackOut) {
 // saying so; with a reader, the reader gets it.
 TEST_F(HeadlessHardCopy, AFifoWithoutAReaderIsGivenUpAfterAShortWait) {
   ASSERT_EQ(::mkfifo((dir / "lp").c_str(), 0600), 0);
+  const std::string args =
+      std::string("--headless --clock 2026-12-20T09:08:07 --printer lp ") + kHardCopyKeys;
   const RunResult alone =
-      testing_support::RunBinary(TARVEL_BINARY, scratch,
-                                 std::string(
-                                     "--headless --clock 2026-12-20T09:08:07 --printer lp ") +
-                                     kHardCopyKeys,
-                                 "", "timeout 60");
+      testing_support::RunBinary(TARVEL_BINARY, scratch, args, "", "timeout 60");
   EXPECT_EQ(alone.status, 0) << alone.err;
   EXPECT_NE(alone.err.find("cannot write lp (no program read from it within 3 s); printed to "
                            "hardcopy-20261220-0908"),
@@ -252,12 +250,8 @@ TEST_F(HeadlessHardCopy, AFifoWithoutAReaderIsGivenUpAfterAShortWait) {
   ASSERT_FALSE(prn.empty());
   EXPECT_EQ(fs::file_size(prn), kJobSize);
 
-  const RunResult read =
-      testing_support::RunBinary(TARVEL_BINARY, scratch,
-                                 std::string(
-                                     "--headless --clock 2026-12-20T09:08:07 --printer lp ") +
-                                     kHardCopyKeys,
-                                 "", "{ cat lp > got.prn & } ; timeout 60");
+  const RunResult read = testing_support::RunBinary(TARVEL_BINARY, scratch, args, "",
+                                                    "{ cat lp > got.prn & } ; timeout 60");
   EXPECT_EQ(read.status, 0) << read.err;
   EXPECT_EQ(read.err, "tarvel: printed to lp\n");
   for (int i = 0; i < 100 && fs::file_size(dir / "got.prn") < kJobSize; ++i) ::usleep(20000);
