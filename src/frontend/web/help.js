@@ -19,6 +19,10 @@ var TarvelHelp = (function () {
                (asked !== null && asked !== "en" && asked !== "ja" ? 2 : 0);
   document.documentElement.lang = language;
 
+  // The curves' colours on the screen (2, 4, 6, 3 and 14), in the order
+  // each language's curves are listed.
+  const CURVE_COLOURS = ["#00aa00", "#aa0000", "#aa5500", "#00aaaa", "#ffff55"];
+
   const words = {
     en: {
       title: "tarvel — a C-R circuit under a cut sine",
@@ -39,11 +43,11 @@ var TarvelHelp = (function () {
              ["HardCopy", "download the screen as an ESC/P printout and its picture"],
              ["Init", "all values back to their defaults"], ["Quit", "end the program"]],
       curvesTitle: "Curves",
-      curves: [["#00aa00", "green dots", "the capacitor voltage after a 10 V DC step"],
-               ["#aa0000", "red", "the sine source, 10 V amplitude"],
-               ["#aa5500", "orange", "the capacitor voltage under the sine"],
-               ["#00aaaa", "cyan", "the cut sine: on only for the conduction angle of each period"],
-               ["#ffff55", "yellow", "the capacitor voltage under the cut sine"]],
+      curves: [["green dots", "the capacitor voltage after a 10 V DC step"],
+               ["red", "the sine source, 10 V amplitude"],
+               ["orange", "the capacitor voltage under the sine"],
+               ["cyan", "the cut sine: on only for the conduction angle of each period"],
+               ["yellow", "the capacitor voltage under the cut sine"]],
       reports: "Lower left: the capacitor voltage at each switch-off and period end of the cut " +
                "sine. Above the graph: τ = CR, the frequency f, the cut-off fc = 1/(2πCR) and f/fc.",
       parametersTitle: "Parameters",
@@ -70,11 +74,11 @@ var TarvelHelp = (function () {
              ["Guide", "図の説明"], ["HardCopy", "画面を ESC/P の印刷データと画像でダウンロード"],
              ["Init", "数値を初期値に戻す"], ["Quit", "終了する"]],
       curvesTitle: "曲線",
-      curves: [["#00aa00", "緑の点", "DC 10 V を加えたときのコンデンサの電圧"],
-               ["#aa0000", "赤", "正弦波 (振幅 10 V)"],
-               ["#aa5500", "橙", "正弦波に対するコンデンサの電圧"],
-               ["#00aaaa", "空色", "切断正弦波: 各周期の導通角の間だけ加わる"],
-               ["#ffff55", "黄", "切断正弦波に対するコンデンサの電圧"]],
+      curves: [["緑の点", "DC 10 V を加えたときのコンデンサの電圧"],
+               ["赤", "正弦波 (振幅 10 V)"],
+               ["橙", "正弦波に対するコンデンサの電圧"],
+               ["空色", "切断正弦波: 各周期の導通角の間だけ加わる"],
+               ["黄", "切断正弦波に対するコンデンサの電圧"]],
       reports: "左下: 切断正弦波の切換え時と周期の終わりのコンデンサの電圧。" +
                "図の上: τ = CR、周波数 f、遮断周波数 fc = 1/(2πCR)、f/fc。",
       parametersTitle: "パラメータ",
@@ -162,15 +166,15 @@ var TarvelHelp = (function () {
   section(words.menuTitle, table(words.menu, "kbd"));
   const curves = document.createElement("table");
   // (No destructuring here: the build's optimiser of this emscripten
-  // mangles it in a for-of.)
-  for (const curve of words.curves) {
+  // mangles it.)
+  words.curves.forEach((curve, i) => {
     const swatch = document.createElement("span");
     swatch.className = "swatch";
-    swatch.style.background = curve[0];
+    swatch.style.background = CURVE_COLOURS[i];
     const label = document.createElement("span");
-    label.append(swatch, curve[1]);
-    curves.append(row([label, curve[2]]));
-  }
+    label.append(swatch, curve[0]);
+    curves.append(row([label, curve[1]]));
+  });
   section(words.curvesTitle, curves);
   body.append(paragraph(words.reports));
   const parameters = document.createElement("table");
