@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -198,6 +199,42 @@ TEST(NumberOutput, LongFixedAndFloatFormats) {
       {[] { WriteRealFixed(2.675, 2, 0); }, "2.67"},  // the double lies below 2.675
   };
   for (const Case& c : cases) EXPECT_EQ(Output(c.write), c.expected);
+}
+
+// The text a fixed number writes, the text it is said to write and its
+// columns agree, on the short path (doubles up to 2^63, up to 19 decimals)
+// and on the exact one beyond, where the Draw decides between the fixed
+// and the exponent form.
+TEST(NumberOutput, FixedTextAndColumnsAreWhatIsWritten) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    std::uint16_t decimals, width;
+  };
+  const Case cases[] = {
+      {-9.9995, 3, 5},
+      {0.0, 3, 7},
+      {-0.0, 2, 0},
+      {9223372036854774784.0, 0, 0},
+      {9223372036854775808.0, 0, 0},
+      {1e20, 2, 25},
+      {0.1, 19, 0},
+      {0.1, 20, 3},
+      {5e-324, 19, 0},
+      {-123456.789, 1, 12},
+      {1e60, 0, 0},
+      {kInf, 3, 7},
+      {-kInf, 3, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 3, 5},
+  };
+  for (const Case& c : cases) {
+    const std::string text = platform::RealFixedText(c.value, c.decimals, c.width);
+    EXPECT_EQ(Output([&] { platform::WriteRealFixed(c.value, c.decimals, c.width); }), text)
+        << c.value;
+    EXPECT_EQ(platform::RealFixedColumns(c.value, c.decimals),
+              platform::RealFixedText(c.value, c.decimals, 0).size())
+        << c.value;
+  }
 }
 
 // Texts of the text services, as the bytes before the first NUL.

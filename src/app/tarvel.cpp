@@ -72,7 +72,7 @@ void GraphSetUp() {
 // A number of the information line or a report: fixed when its text fits
 // its place, otherwise in the exponent form the form uses for its values.
 void WriteNumber(Real value, std::uint16_t decimals, std::uint16_t width, std::size_t place) {
-  if (IsFinite(value) && platform::RealFixedText(value, decimals, 0).size() <= place) {
+  if (IsFinite(value) && platform::RealFixedColumns(value, decimals) <= place) {
     platform::WriteRealFixed(value, decimals, width);
   } else {
     platform::WriteRealFloat(value, 3, 7);

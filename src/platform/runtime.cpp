@@ -192,62 +192,79 @@ void WriteLong(std::int32_t value, std::uint16_t width) {
   Padded(text + first, sizeof text - first, width);
 }
 
-std::string RealFixedText(Real real, std::uint16_t decimals, std::uint16_t width) {
-  const double value = real.Double();
-  if (!std::isfinite(value)) return PaddedText(NonFiniteText(value), width);
-  std::string text = value < 0 ? "-" : "";
+namespace {
+
+// The text of a finite value of at most 2^63 (its 53-bit mantissa shifted by
+// at most 10) with up to 19 decimals, without padding, into out; its length,
+// or 0 for any other value. No allocation: the Draw writes two numbers a
+// period.
+std::size_t ShortFixedText(double value, std::uint16_t decimals, char (&out)[kShortFixedSize]) {
+  if (!std::isfinite(value) || decimals > 19) return 0;
   std::uint64_t m;
   int exponent;
   Split(value, m, exponent);
-  if (decimals <= 19 && exponent <= 10) {
-    // |value| 10^decimals rounded half away from zero fits 128 bits.
-    static constexpr std::uint64_t kPowers[20] = {1ull,
-                                                  10ull,
-                                                  100ull,
-                                                  1000ull,
-                                                  10000ull,
-                                                  100000ull,
-                                                  1000000ull,
-                                                  10000000ull,
-                                                  100000000ull,
-                                                  1000000000ull,
-                                                  10000000000ull,
-                                                  100000000000ull,
-                                                  1000000000000ull,
-                                                  10000000000000ull,
-                                                  100000000000000ull,
-                                                  1000000000000000ull,
-                                                  10000000000000000ull,
-                                                  100000000000000000ull,
-                                                  1000000000000000000ull,
-                                                  10000000000000000000ull};
-    using wide::U128;
-    U128 n = static_cast<U128>(m) * kPowers[decimals];
-    if (exponent >= 0) {
-      n <<= exponent;
-    } else if (-exponent >= 128) {
-      n = 0;
-    } else {
-      n = (n + (static_cast<U128>(1) << (-exponent - 1))) >> -exponent;
-    }
-    char digits[48];
-    std::size_t count = 0;
-    // 128-bit division only while the value needs it.
-    for (; n > UINT64_MAX; n /= 10) {
-      digits[count++] = static_cast<char>('0' + static_cast<int>(n % 10));
-    }
-    auto low = static_cast<std::uint64_t>(n);
-    do {
-      digits[count++] = static_cast<char>('0' + static_cast<int>(low % 10));
-      low /= 10;
-    } while (low != 0 || count < static_cast<std::size_t>(decimals) + 1);
-    while (count > decimals) text += digits[--count];
-    if (decimals > 0) {
-      text += '.';
-      while (count > 0) text += digits[--count];
-    }
-    return PaddedText(text, width);
+  if (exponent > 10) return 0;
+  // |value| 10^decimals rounded half away from zero fits 128 bits.
+  static constexpr std::uint64_t kPowers[20] = {1ull,
+                                                10ull,
+                                                100ull,
+                                                1000ull,
+                                                10000ull,
+                                                100000ull,
+                                                1000000ull,
+                                                10000000ull,
+                                                100000000ull,
+                                                1000000000ull,
+                                                10000000000ull,
+                                                100000000000ull,
+                                                1000000000000ull,
+                                                10000000000000ull,
+                                                100000000000000ull,
+                                                1000000000000000ull,
+                                                10000000000000000ull,
+                                                100000000000000000ull,
+                                                1000000000000000000ull,
+                                                10000000000000000000ull};
+  using wide::U128;
+  U128 n = static_cast<U128>(m) * kPowers[decimals];
+  if (exponent >= 0) {
+    n <<= exponent;
+  } else if (-exponent >= 128) {
+    n = 0;
+  } else {
+    n = (n + (static_cast<U128>(1) << (-exponent - 1))) >> -exponent;
   }
+  char digits[48];
+  std::size_t count = 0;
+  // 128-bit division only while the value needs it.
+  for (; n > UINT64_MAX; n /= 10) {
+    digits[count++] = static_cast<char>('0' + static_cast<int>(n % 10));
+  }
+  auto low = static_cast<std::uint64_t>(n);
+  do {
+    digits[count++] = static_cast<char>('0' + static_cast<int>(low % 10));
+    low /= 10;
+  } while (low != 0 || count < static_cast<std::size_t>(decimals) + 1);
+  std::size_t size = 0;
+  if (value < 0) out[size++] = '-';
+  while (count > decimals) out[size++] = digits[--count];
+  if (decimals > 0) {
+    out[size++] = '.';
+    while (count > 0) out[size++] = digits[--count];
+  }
+  return size;
+}
+
+}  // namespace
+
+std::string RealFixedText(Real real, std::uint16_t decimals, std::uint16_t width) {
+  const double value = real.Double();
+  if (!std::isfinite(value)) return PaddedText(NonFiniteText(value), width);
+  char fast[kShortFixedSize];
+  if (const std::size_t size = ShortFixedText(value, decimals, fast); size != 0) {
+    return PaddedText(std::string(fast, size), width);
+  }
+  std::string text = value < 0 ? "-" : "";
   Decimal d = ExactDecimal(value);
   if (RoundDigits(d.digits, d.point + decimals)) ++d.point;
   // Integer digits without leading zeros, but at least one.
@@ -261,7 +278,18 @@ std::string RealFixedText(Real real, std::uint16_t decimals, std::uint16_t width
   return PaddedText(text, width);
 }
 
+std::size_t RealFixedColumns(Real real, std::uint16_t decimals) {
+  char fast[kShortFixedSize];
+  const std::size_t size = ShortFixedText(real.Double(), decimals, fast);
+  return size != 0 ? size : RealFixedText(real, decimals, 0).size();
+}
+
 void WriteRealFixed(Real real, std::uint16_t decimals, std::uint16_t width) {
+  char fast[kShortFixedSize];
+  if (const std::size_t size = ShortFixedText(real.Double(), decimals, fast); size != 0) {
+    Padded(fast, size, width);
+    return;
+  }
   const std::string text = RealFixedText(real, decimals, width);
   Out(text.data(), text.size());
 }

@@ -2,6 +2,7 @@
 // keyboard reads, speaker, waiting and program stop. Texts are Shift-JIS.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,11 @@ void WriteRealFloat(Real value, std::uint16_t digits, std::uint16_t width);
 void WriteRealFixed(Real value, std::uint16_t decimals, std::uint16_t width);
 // The text WriteRealFixed writes (its length is the columns it takes).
 std::string RealFixedText(Real value, std::uint16_t decimals, std::uint16_t width);
+// The columns of RealFixedText(value, decimals, 0), most often without
+// building it.
+std::size_t RealFixedColumns(Real value, std::uint16_t decimals);
+// Room for the short texts of fixed numbers (a sign, 39 digits and a point).
+inline constexpr std::size_t kShortFixedSize = 48;
 
 // The DOS line editor: echoes what is typed; Backspace removes the last
 // character (both bytes of a double-byte one), Esc clears the line, Enter
