@@ -6,8 +6,10 @@
 #include <cmath>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/curvelog.h"
 #include "app/tarvel.h"
 #include "app/tarveld.h"
 #include "escp/escp.h"
@@ -409,5 +411,35 @@ TEST(AppDraw, PeriodStartIsTheQuotientsAroundEveryPeriodEnd) {
             << "period " << periodMs << " ms, t " << t << " s";
       }
     }
+  }
+}
+
+// Warming the solvers up (the page does it while the program waits) shows,
+// records and changes nothing, with or without the exact curve, and a Draw
+// after it is the Draw without it.
+TEST(AppDraw, WarmingUpTheSolversLeavesNoTrace) {
+  for (const bool exactCurve : {false, true}) {
+    app::RunConfig config;
+    config.exact = exactCurve;
+    auto drawn = [&](bool warmUpFirst) {
+      TestMachine tm;
+      tarvel::InitModules(config);
+      platform::SetGraphicsMode(platform::kModeGraphics);
+      tarveld::UpdateParameters();
+      if (warmUpFirst) tarvel::WarmUpSolvers();
+      tarvel::DrawGraph();
+      std::string curves;
+      EXPECT_TRUE(curvelog::CurvesCsv(curves));
+      const auto frame = tm.machine.frame;
+      const std::string text = platform::TextGridUtf8(tm.machine);
+      tarvel::WarmUpSolvers();
+      std::string curvesAfter;
+      EXPECT_TRUE(curvelog::CurvesCsv(curvesAfter));
+      EXPECT_EQ(curvesAfter, curves);
+      EXPECT_TRUE(tm.machine.frame == frame);
+      EXPECT_EQ(platform::TextGridUtf8(tm.machine), text);
+      return std::make_pair(frame, curves);
+    };
+    EXPECT_TRUE(drawn(true) == drawn(false)) << "exact curve " << exactCurve;
   }
 }

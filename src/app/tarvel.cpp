@@ -286,6 +286,7 @@ struct DcRun {
   Extended dt;
   Real calcStart;
   std::uint32_t plotEvery = 1;
+  bool exactActive = false;
   Real q = 0.0;
   bool first = true;
   std::uint32_t untilVertex = 0;
@@ -335,7 +336,7 @@ constexpr std::uint32_t kDcBatch = 64;
 [[gnu::noinline]] std::uint32_t RunDcSteps(DcRun& run, std::uint32_t i, std::uint32_t end, Real& t,
                                            Real& vc) {
   DcRun r = run;
-  const bool exactActive = exact::state.active;
+  const bool exactActive = r.exactActive;
   // Once the first vertex is recorded, the steps up to the next vertex go
   // in batches. Nothing else draws meanwhile (the exact curve would), so
   // marks on one pixel are that pixel once.
@@ -370,6 +371,7 @@ void SolveDC() {
   r.k.dt = state.timeStep;
   r.dt = r.k.dt;
   r.calcStart = tarveld::params.calcStart;
+  r.exactActive = exact::state.active;
   // Only the curves' vertices are recorded (the first shown step and every
   // plotEvery-th): i mod plotEvery counted down.
   r.plotEvery = PlotEvery();
@@ -523,6 +525,34 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
       }
     }
     ++i;
+  }
+}
+
+void WarmUpSolvers() {
+  // A period of 0.1 ms in steps of 1 us, from a start never reached: every
+  // step is computed, none is shown.
+  constexpr std::uint32_t kCalls = 48, kStepsPerCall = 1024;
+  constexpr Real kStep = 0.000001, kPeriod = 0.0001, kNever = 1e300;
+  DcRun dc;
+  dc.k.dt = kStep;
+  dc.dt = dc.k.dt;
+  dc.calcStart = kNever;
+  SourceMemo noMemo;
+  SineRun sine;
+  sine.k.dt = kStep;
+  sine.dt = sine.k.dt;
+  sine.omega = kTwoPi / kPeriod;
+  sine.period = kPeriod;
+  sine.periodLength = kPeriod;
+  sine.tc = kPeriod;
+  sine.calcStart = kNever;
+  sine.memo = &noMemo;
+  for (std::uint32_t call = 0; call < kCalls; ++call) {
+    const std::uint32_t from = call * kStepsPerCall, to = from + kStepsPerCall;
+    Real t, vc;
+    RunDcSteps(dc, from, to, t, vc);
+    SineEvent ev;
+    RunSineSteps(sine, from, to, ev);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "app/curvelog.h"
 #include "app/exact.h"
 #include "app/items.h"
+#include "app/tarvel.h"
 #include "app/tarveld.h"
 #include "app/texts.h"
 #include "escp/escp.h"
@@ -143,6 +144,7 @@ class PageHost : public platform::Host {
     if (idleChecks_ >= 2) {
       PlaceCaret(m);
       TellForm();
+      WarmUpOnce();
     }
     EndProgress();
     Wait(idleChecks_ < 2 ? 0 : FeedWaitMs(m), true);
@@ -153,6 +155,7 @@ class PageHost : public platform::Host {
     PlaceCaret(m);
     EndProgress();
     TellForm();
+    WarmUpOnce();
     while (m.keys.empty()) {
       if (Feed(m)) break;
       Present(m);
@@ -290,6 +293,16 @@ class PageHost : public platform::Host {
     lastTurnMs_ = tarvel_page_now_ms();
   }
 
+  // The browser compiles a function at its best once it has run a while,
+  // and a running function goes on in its first code: the solvers' loops
+  // run on scratch values the first time the program waits, so that the
+  // first Draw does not spend its start in the first code.
+  void WarmUpOnce() {
+    if (warmedUp_) return;
+    warmedUp_ = true;
+    tarvel::WarmUpSolvers();
+  }
+
   void EndProgress() {
     if (!progressShown_) return;
     progressShown_ = false;
@@ -350,6 +363,7 @@ class PageHost : public platform::Host {
   int idleChecks_ = 0;
   double lastTurnMs_ = 0;
   bool progressShown_ = false;
+  bool warmedUp_ = false;
   int caretColumn_ = -1, caretRow_ = -1;
   int editingTold_ = 0;
   std::string job_;
