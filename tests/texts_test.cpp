@@ -232,14 +232,15 @@ TEST(JapaneseScreen, IsTheDefaultAndUnchanged) {
 
 TEST(EnglishScreen, PrintsAsItIsShown) {
   // The Guide, then HardCopy: the printout is the English screen, dot for
-  // pixel, right of the five-column margin (90 dots).
+  // pixel, right of the five-column margin (90 dots). A fixed clock: the
+  // head line's seconds must not tick between the print and the picture.
   testing_support::ScratchDir scratch;
   testing_support::WriteFile(scratch.Dir() / "keys.txt",
                              kGuide + KeysTo(Item::hardCopy) + "<Enter>");
   const testing_support::RunResult r = testing_support::RunBinary(
       TARVEL_BINARY, scratch,
-      "--headless --lang en --keys-file keys.txt --printer out.prn --screenshot screen.png "
-      "--text screen.txt");
+      "--headless --clock 2026-12-20T12:00:00 --lang en --keys-file keys.txt --printer out.prn "
+      "--screenshot screen.png --text screen.txt");
   ASSERT_EQ(r.status, 0) << r.err;
   const escp::Rendering printout =
       escp::Render(testing_support::ReadFile(scratch.Dir() / "out.prn"));
