@@ -8,6 +8,7 @@
 
 #include "arith_differential.h"
 #include "platform/arith.h"
+#include "platform/wide.h"
 
 namespace {
 
@@ -121,6 +122,30 @@ TEST(Arithmetic, BothImplementationsAgreeBitForBit) {
     EXPECT_EQ(r.mismatches[op], 0u) << arith_differential::OpName(op);
   }
   EXPECT_EQ(r.firstMismatch, "");
+}
+
+// The wide words' division of this build (in the narrow form, digit by
+// digit, with its own path for divisors of 32 significant bits) against the
+// compiler's 128-bit integers: quotient and remainder.
+TEST(Arithmetic, WideDivisionGivesQuotientAndRemainder) {
+  arith_differential::Operands gen(11);
+  for (int i = 0; i < 200000; ++i) {
+    std::uint64_t d = gen.Bits() | 1;
+    switch (i % 4) {
+      case 0: d &= 0xFFFFFFFF00000000ull; break;  // 32 significant bits
+      case 1: d >>= gen.Below(64); break;
+      case 2: d = ~std::uint64_t{0} << gen.Below(64); break;
+      default: break;
+    }
+    if (d == 0) d = std::uint64_t{1} << 32;
+    const std::uint64_t hi = i % 8 == 0 ? d - 1 : gen.Bits() % d;
+    const std::uint64_t lo = i % 16 == 1 ? ~std::uint64_t{0} : gen.Bits();
+    std::uint64_t rem = 0;
+    const std::uint64_t q = platform::wide::DivWide(hi, lo, d, rem);
+    __extension__ const unsigned __int128 n = static_cast<unsigned __int128>(hi) << 64 | lo;
+    ASSERT_EQ(q, static_cast<std::uint64_t>(n / d)) << std::hex << hi << ":" << lo << " / " << d;
+    ASSERT_EQ(rem, static_cast<std::uint64_t>(n % d)) << std::hex << hi << ":" << lo << " / " << d;
+  }
 }
 
 #endif

@@ -46,9 +46,19 @@ namespace platform::wide {
   rem = static_cast<std::uint64_t>(n % d);
   return static_cast<std::uint64_t>(n / d);
 #else
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  if ((d & (kBase - 1)) == 0) {
+    // A divisor of 32 significant bits (the constants a solver divides by):
+    // two exact digits of hi:lo >> 32 by d >> 32, each below 2^32 as hi < d.
+    const std::uint64_t d1 = d >> 32;
+    const std::uint64_t q1 = hi / d1, r1 = hi - q1 * d1;
+    const std::uint64_t n0 = r1 << 32 | lo >> 32;
+    const std::uint64_t q0 = n0 / d1;
+    rem = (n0 - q0 * d1) << 32 | (lo & (kBase - 1));
+    return q1 << 32 | q0;
+  }
   // Two digits of 32 bits, each estimated from the divisor's top digit and
   // corrected (Knuth's algorithm D, as in Hacker's Delight's divlu).
-  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
   const int s = std::countl_zero(d);
   d <<= s;
   const std::uint64_t d1 = d >> 32, d0 = d & 0xFFFFFFFFu;
