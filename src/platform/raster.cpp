@@ -24,6 +24,10 @@ __extension__ typedef __int128 Wide;
 
 // round(t * minor / steps) for 0 <= t, 0 <= minor <= steps, steps > 0.
 inline std::int64_t RoundedRatio(std::int64_t t, std::int64_t minor, std::int64_t steps) {
+  // In 64 bits for lines of up to 2^30 pixels (every line on the screen):
+  // WebAssembly divides 128-bit integers by a library call.
+  constexpr std::int64_t kShort = std::int64_t{1} << 30;
+  if (t < kShort && minor < kShort) return (2 * t * minor + steps) / (2 * steps);
   return static_cast<std::int64_t>((2 * Wide{t} * minor + steps) / (2 * Wide{steps}));
 }
 
