@@ -170,7 +170,7 @@ class PageHost : public platform::Host {
   void Progress(platform::Machine& m, std::uint64_t done, std::uint64_t total) override {
     busy_ = true;
     if (tarvel_page_now_ms() - lastTurnMs_ < kYieldEveryMs || total == 0) return;
-    Present(m);
+    Present(m, false);
     tarvel_page_progress(static_cast<double>(done) / static_cast<double>(total));
     progressShown_ = true;
     Wait(0, false);
@@ -258,15 +258,12 @@ class PageHost : public platform::Host {
     tarvel_page_notice(("curves downloaded as " + csv + " and reports as " + reportsCsv).c_str());
   }
 
-  // Draws the framebuffer if it changed since it was last shown.
-  void Present(const platform::Machine& m) {
-    if (m.frameVersion == shownVersion_) return;
-    shownVersion_ = m.frameVersion;
-    if (m.frame == shown_) return;  // rewritten as it was (the menu's blanks)
-    shown_ = m.frame;
-    // What the screen says, for a screen reader, when the text grid changed
-    // (not on every frame of a Draw's curves).
-    if (m.console.gridVersion != shownGridVersion_) {
+  // Draws the framebuffer if it changed since it was last shown, and tells
+  // the page's text mirror what the screen says, unless withText is false:
+  // a Draw's reports change every period, and a screen reader is told the
+  // text once the Draw is done, not every turn of it.
+  void Present(const platform::Machine& m, bool withText = true) {
+    if (withText && m.console.gridVersion != shownGridVersion_) {
       shownGridVersion_ = m.console.gridVersion;
       std::string text = platform::TextGridUtf8(m);
       if (text != shownText_) {
@@ -274,6 +271,10 @@ class PageHost : public platform::Host {
         tarvel_page_text(shownText_.c_str());
       }
     }
+    if (m.frameVersion == shownVersion_) return;
+    shownVersion_ = m.frameVersion;
+    if (m.frame == shown_) return;  // rewritten as it was (the menu's blanks)
+    shown_ = m.frame;
     std::uint8_t* out = rgba_.data();
     for (const std::uint8_t c : m.frame) {
       const std::uint8_t* rgb = &kVgaColours[3 * (c & 15)];
@@ -286,7 +287,7 @@ class PageHost : public platform::Host {
   }
 
  private:
-  static constexpr double kYieldEveryMs = 40;
+  static constexpr double kYieldEveryMs = 50;
 
   void Wait(int timeoutMs, bool wakeOnKey) {
     tarvel_page_wait(timeoutMs, wakeOnKey ? 1 : 0);
