@@ -137,21 +137,13 @@ inline void RunProgress(std::uint32_t run, std::uint32_t i, std::uint32_t n) {
     platform::ReportProgress(std::uint64_t{run} * n + i, 3ull * n);
 }
 
-// What a solver loop reads at every step without changing it, widened once
-// (the widening is exact).
-struct LoopConstants {
-  Extended inverseCapacitance = kInverseCapacitance;
-  Extended resistance = kResistance;
-  Extended capacitance = kCapacitance;
-  Extended sourceLevel = kSourceLevel;
-  Extended dt;
-};
-
 // One Euler step of the charge under the source voltage e. Always inline in
 // the loops, as SourceSine: WebAssembly passes and returns Extended values
-// through memory, and its compiler left both as calls.
-[[gnu::always_inline]] inline Real EulerStep(Real q, Extended e, const LoopConstants& k) {
-  const Real dq = (e - q * k.inverseCapacitance) / k.resistance * k.dt;
+// through memory, and its compiler left both as calls. The circuit's
+// constants as constants: the portable arithmetic then knows their
+// mantissas (1/C and R have 32 significant bits) when it is compiled.
+[[gnu::always_inline]] inline Real EulerStep(Real q, Extended e, Extended dt) {
+  const Real dq = (e - q * Extended(kInverseCapacitance)) / Extended(kResistance) * dt;
   return q + dq;
 }
 
@@ -282,7 +274,6 @@ namespace {
 
 // The DC run: its constants and what it carries from step to step.
 struct DcRun {
-  LoopConstants k;
   Extended dt;
   Real calcStart;
   std::uint32_t plotEvery = 1;
@@ -305,7 +296,7 @@ constexpr std::uint32_t kDcBatch = 64;
   bool rising = true, falling = true;
   Real q = r.q;
   for (std::uint32_t k = 0; k < count; ++k) {
-    const Real next = EulerStep(q, r.k.sourceLevel, r.k);
+    const Real next = EulerStep(q, Extended(kSourceLevel), r.dt);
     rising = rising && next >= q;
     falling = falling && next <= q;
     q = next;
@@ -315,15 +306,16 @@ constexpr std::uint32_t kDcBatch = 64;
   const Real firstTime = i * r.dt, lastTime = (i + count - 1) * r.dt;
   int column = 0, row = 0, lastColumn = -1, lastRow = -1;
   if ((rising || falling) && firstTime > r.calcStart &&
-      graphxy::PixelMarkAt(firstTime * 1000, Real(charges[0]) / r.k.capacitance, column, row) &&
-      graphxy::PixelMarkAt(lastTime * 1000, Real(charges[count - 1]) / r.k.capacitance, lastColumn,
-                           lastRow) &&
+      graphxy::PixelMarkAt(firstTime * 1000, Real(charges[0]) / Extended(kCapacitance), column,
+                           row) &&
+      graphxy::PixelMarkAt(lastTime * 1000, Real(charges[count - 1]) / Extended(kCapacitance),
+                           lastColumn, lastRow) &&
       column == lastColumn && row == lastRow) {
     platform::PlotPixel(column, row, 2);
     return i + count;
   }
   for (std::uint32_t k = 0; k < count; ++k, ++i) {
-    const Real v = Real(charges[k]) / r.k.capacitance;
+    const Real v = Real(charges[k]) / Extended(kCapacitance);
     const Real ti = i * r.dt;
     if (ti > r.calcStart) graphxy::PlotMark(4, 2, ti * 1000, v);
   }
@@ -346,8 +338,8 @@ constexpr std::uint32_t kDcBatch = 64;
     r.untilVertex -= count;
   }
   for (; i < end; ++i) {
-    r.q = EulerStep(r.q, r.k.sourceLevel, r.k);
-    const Real v = r.q / r.k.capacitance;
+    r.q = EulerStep(r.q, Extended(kSourceLevel), r.dt);
+    const Real v = r.q / Extended(kCapacitance);
     const Real ti = i * r.dt;
     if (ti > r.calcStart) graphxy::PlotMark(4, 2, ti * 1000, v);
     if (exactActive) exact::Step(curvelog::dcCurve, i, ti, v);
@@ -368,8 +360,7 @@ constexpr std::uint32_t kDcBatch = 64;
 void SolveDC() {
   const std::uint32_t n = state.stepCount;
   DcRun r;
-  r.k.dt = state.timeStep;
-  r.dt = r.k.dt;
+  r.dt = state.timeStep;
   r.calcStart = tarveld::params.calcStart;
   r.exactActive = exact::state.active;
   // Only the curves' vertices are recorded (the first shown step and every
@@ -392,7 +383,6 @@ namespace {
 
 // A sine run: its constants and what it carries from step to step.
 struct SineRun {
-  LoopConstants k;
   Extended dt, omega, period;
   Real periodLength, tc, calcStart;
   bool isCut = false, exactActive = false;
@@ -444,7 +434,7 @@ struct SineEvent {
       periodEnd = r.isCut;
     }
     const Real qBefore = r.q;
-    r.q = EulerStep(r.q, e, r.k);
+    r.q = EulerStep(r.q, e, r.dt);
     const bool plotStep = r.untilPlot == 0;
     r.untilPlot = plotStep ? r.plotEvery - 1 : r.untilPlot - 1;
     if (switchOff || periodEnd || r.exactActive || (t >= r.calcStart && (r.first || plotStep))) {
@@ -467,8 +457,7 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
   const tarveld::ParameterSet& p = tarveld::params;
   const std::uint32_t n = state.stepCount;
   SineRun r;
-  r.k.dt = state.timeStep;
-  r.dt = r.k.dt;
+  r.dt = state.timeStep;
   r.omega = state.omega;
   r.period = p.period;
   r.periodLength = p.period;
@@ -481,7 +470,7 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
   r.plotEvery = PlotEvery();
   std::int16_t switchCount = 0;
   // Vc only where it is shown or recorded: q / C of the charge at hand.
-  auto vcOf = [&r](Real q) -> Real { return q / r.k.capacitance; };
+  auto vcOf = [](Real q) -> Real { return q / Extended(kCapacitance); };
   const curvelog::Curve curve = isCut ? curvelog::cutCurve : curvelog::sineCurve;
 
   for (std::uint32_t i = 0; i < n;) {
@@ -534,13 +523,11 @@ void WarmUpSolvers() {
   constexpr std::uint32_t kCalls = 48, kStepsPerCall = 1024;
   constexpr Real kStep = 0.000001, kPeriod = 0.0001, kNever = 1e300;
   DcRun dc;
-  dc.k.dt = kStep;
-  dc.dt = dc.k.dt;
+  dc.dt = kStep;
   dc.calcStart = kNever;
   SourceMemo noMemo;
   SineRun sine;
-  sine.k.dt = kStep;
-  sine.dt = sine.k.dt;
+  sine.dt = kStep;
   sine.omega = kTwoPi / kPeriod;
   sine.period = kPeriod;
   sine.periodLength = kPeriod;
