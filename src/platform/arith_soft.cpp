@@ -17,6 +17,10 @@ constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 // operation.
 constexpr X80 kDefaultNaN{0xC000000000000000ull, 0xFFFF};
 
+X80 Words(std::uint64_t mant, std::uint32_t signExp) {
+  return {mant, static_cast<std::uint16_t>(signExp)};
+}
+
 enum Class { kZero, kFinite, kInf, kNaN };
 
 // A finite nonzero value as m x 2^e with m's top bit set (denormals
@@ -96,7 +100,9 @@ X80 PropagateNaN(X80 a, X80 b) {
 
 }  // namespace
 
-X80 AddGeneral(X80 a, X80 b, bool negateB) {
+namespace {
+
+X80 AddGeneralOf(X80 a, X80 b, bool negateB) {
   if (Unsupported(a) || Unsupported(b)) return kDefaultNaN;
   if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b);
   Parts pa = Unpack(a), pb = Unpack(b);
@@ -138,6 +144,13 @@ X80 AddGeneral(X80 a, X80 b, bool negateB) {
   return Pack(pa.neg, s, pa.e - 62);
 }
 
+}  // namespace
+
+X80 AddGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+               std::uint32_t bSignExp, bool negateB) {
+  return AddGeneralOf(Words(aMant, aSignExp), Words(bMant, bSignExp), negateB);
+}
+
 namespace {
 
 // floor(sqrt(n)) for n < 2^128.
@@ -161,7 +174,9 @@ std::uint64_t IntegerSqrt(U128 n) {
 
 X80 Truncate(bool neg, U128 m, int e) { return m == 0 ? Zero(neg) : Pack(neg, m, e); }
 
-X80 MulGeneral(X80 a, X80 b) {
+namespace {
+
+X80 MulGeneralOf(X80 a, X80 b) {
   if (Unsupported(a) || Unsupported(b)) return kDefaultNaN;
   if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b);
   const Parts pa = Unpack(a), pb = Unpack(b);
@@ -174,7 +189,16 @@ X80 MulGeneral(X80 a, X80 b) {
   return Pack(neg, static_cast<U128>(pa.m) * pb.m, pa.e + pb.e);
 }
 
-X80 DivGeneral(X80 a, X80 b) {
+}  // namespace
+
+X80 MulGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+               std::uint32_t bSignExp) {
+  return MulGeneralOf(Words(aMant, aSignExp), Words(bMant, bSignExp));
+}
+
+namespace {
+
+X80 DivGeneralOf(X80 a, X80 b) {
   if (Unsupported(a) || Unsupported(b)) return kDefaultNaN;
   if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b);
   const Parts pa = Unpack(a), pb = Unpack(b);
@@ -186,6 +210,13 @@ X80 DivGeneral(X80 a, X80 b) {
   // The quotient of the mantissas, 64 or 65 bits, truncated.
   const U128 q = (static_cast<U128>(pa.m) << 64) / pb.m;
   return Pack(neg, q, pa.e - pb.e - 64);
+}
+
+}  // namespace
+
+X80 DivGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+               std::uint32_t bSignExp) {
+  return DivGeneralOf(Words(aMant, aSignExp), Words(bMant, bSignExp));
 }
 
 X80 Sqrt(X80 a) {
@@ -219,7 +250,9 @@ X80 FromDoubleGeneral(double d) {
   return {kTop | (frac << 11), static_cast<std::uint16_t>(sign | (be - 1023 + 16383))};
 }
 
-double ToDoubleGeneral(X80 a) {
+namespace {
+
+double ToDoubleGeneralOf(X80 a) {
   if (Unsupported(a)) a = kDefaultNaN;
   const Parts p = Unpack(a);
   std::uint64_t bits = p.neg ? std::uint64_t{1} << 63 : 0;
@@ -248,7 +281,15 @@ double ToDoubleGeneral(X80 a) {
   return d;
 }
 
-std::int64_t ToInt64General(X80 a) {
+}  // namespace
+
+double ToDoubleGeneral(std::uint64_t mant, std::uint32_t signExp) {
+  return ToDoubleGeneralOf(Words(mant, signExp));
+}
+
+namespace {
+
+std::int64_t ToInt64GeneralOf(X80 a) {
   constexpr std::int64_t kIndefinite = INT64_MIN;
   if (Unsupported(a)) return kIndefinite;
   const Parts p = Unpack(a);
@@ -260,7 +301,15 @@ std::int64_t ToInt64General(X80 a) {
   return p.neg ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
-int CompareGeneral(X80 a, X80 b) {
+}  // namespace
+
+std::int64_t ToInt64General(std::uint64_t mant, std::uint32_t signExp) {
+  return ToInt64GeneralOf(Words(mant, signExp));
+}
+
+namespace {
+
+int CompareGeneralOf(X80 a, X80 b) {
   if (IsNaN(a) || IsNaN(b) || Unsupported(a) || Unsupported(b)) return 2;
   // The magnitudes order as (exponent, mantissa), a pseudo-denormal counting
   // with the exponent 1 it stands for; zeros of either sign are equal.
@@ -275,6 +324,13 @@ int CompareGeneral(X80 a, X80 b) {
   if (na != nb) return na ? -1 : 1;
   const int c = ma == mb ? 0 : (ma < mb ? -1 : 1);
   return na ? -c : c;
+}
+
+}  // namespace
+
+int CompareGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+                   std::uint32_t bSignExp) {
+  return CompareGeneralOf(Words(aMant, aSignExp), Words(bMant, bSignExp));
 }
 
 }  // namespace platform::soft

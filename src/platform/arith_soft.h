@@ -26,14 +26,20 @@ struct X80 {
 
 using wide::U128;
 
-// The general forms, for every operand.
-X80 AddGeneral(X80 a, X80 b, bool negateB);
-X80 MulGeneral(X80 a, X80 b);
-X80 DivGeneral(X80 a, X80 b);
+// The general forms, for every operand, each operand as its two words:
+// WebAssembly passes a structure through memory, and the values of the
+// inline fast paths would then be kept there too.
+X80 AddGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+               std::uint32_t bSignExp, bool negateB);
+X80 MulGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+               std::uint32_t bSignExp);
+X80 DivGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+               std::uint32_t bSignExp);
 X80 FromDoubleGeneral(double d);
-double ToDoubleGeneral(X80 a);
-std::int64_t ToInt64General(X80 a);
-int CompareGeneral(X80 a, X80 b);
+double ToDoubleGeneral(std::uint64_t mant, std::uint32_t signExp);
+std::int64_t ToInt64General(std::uint64_t mant, std::uint32_t signExp);
+int CompareGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+                   std::uint32_t bSignExp);
 
 X80 Sqrt(X80 a);
 
@@ -95,7 +101,7 @@ constexpr X80 Make(std::uint64_t mant, std::uint32_t sign, std::uint32_t exponen
   } else if (IsZero(a) && Normal(b)) {
     return {b.mant, static_cast<std::uint16_t>(bSignExp)};
   }
-  return AddGeneral(a, b, negateB);
+  return AddGeneral(a.mant, a.signExp, b.mant, b.signExp, negateB);
 }
 
 }  // namespace detail
@@ -121,7 +127,7 @@ constexpr X80 Make(std::uint64_t mant, std::uint32_t sign, std::uint32_t exponen
   } else if ((Normal(a) || IsZero(a)) && (Normal(b) || IsZero(b))) {
     return Make(0, sign, 0);  // a zero factor
   }
-  return MulGeneral(a, b);
+  return MulGeneral(a.mant, a.signExp, b.mant, b.signExp);
 }
 
 [[gnu::always_inline]] inline X80 Div(X80 a, X80 b) {
@@ -145,7 +151,7 @@ constexpr X80 Make(std::uint64_t mant, std::uint32_t sign, std::uint32_t exponen
   } else if (IsZero(a) && Normal(b)) {
     return Make(0, sign, 0);
   }
-  return DivGeneral(a, b);
+  return DivGeneral(a.mant, a.signExp, b.mant, b.signExp);
 }
 
 inline X80 Neg(X80 a) { return {a.mant, static_cast<std::uint16_t>(a.signExp ^ detail::kSign)}; }
@@ -178,7 +184,7 @@ inline bool IsNaN(X80 a) {
     __builtin_memcpy(&d, &bits, 8);
     return d;
   }
-  return ToDoubleGeneral(a);
+  return ToDoubleGeneral(a.mant, a.signExp);
 }
 
 inline X80 FromUint64(std::uint64_t u) {
@@ -208,7 +214,7 @@ inline X80 FromInt64(std::int64_t i) {
   } else if (IsZero(a)) {
     return 0;
   }
-  return ToInt64General(a);
+  return ToInt64General(a.mant, a.signExp);
 }
 
 // -1 less, 0 equal, 1 greater, 2 unordered (a NaN).
@@ -225,7 +231,7 @@ inline X80 FromInt64(std::int64_t i) {
         ea != eb ? (ea < eb ? -1 : 1) : (a.mant == b.mant ? 0 : (a.mant < b.mant ? -1 : 1));
     return na ? -c : c;
   }
-  return CompareGeneral(a, b);
+  return CompareGeneral(a.mant, a.signExp, b.mant, b.signExp);
 }
 
 }  // namespace platform::soft
