@@ -170,7 +170,7 @@ class PageHost : public platform::Host {
   void Progress(platform::Machine& m, std::uint64_t done, std::uint64_t total) override {
     busy_ = true;
     if (tarvel_page_now_ms() - lastTurnMs_ < kYieldEveryMs || total == 0) return;
-    Present(m, false);
+    Present(m, true);
     tarvel_page_progress(static_cast<double>(done) / static_cast<double>(total));
     progressShown_ = true;
     Wait(0, false);
@@ -259,11 +259,12 @@ class PageHost : public platform::Host {
   }
 
   // Draws the framebuffer if it changed since it was last shown, and tells
-  // the page's text mirror what the screen says, unless withText is false:
-  // a Draw's reports change every period, and a screen reader is told the
-  // text once the Draw is done, not every turn of it.
-  void Present(const platform::Machine& m, bool withText = true) {
-    if (withText && m.console.gridVersion != shownGridVersion_) {
+  // the page's text mirror what the screen says. Not the text during a
+  // Draw: its reports change every period, and a screen reader is told the
+  // text once the Draw is done, not every turn of it. Nor is the frame
+  // compared then: a Draw's turn always has new curves.
+  void Present(const platform::Machine& m, bool duringDraw = false) {
+    if (!duringDraw && m.console.gridVersion != shownGridVersion_) {
       shownGridVersion_ = m.console.gridVersion;
       std::string text = platform::TextGridUtf8(m);
       if (text != shownText_) {
@@ -273,8 +274,13 @@ class PageHost : public platform::Host {
     }
     if (m.frameVersion == shownVersion_) return;
     shownVersion_ = m.frameVersion;
-    if (m.frame == shown_) return;  // rewritten as it was (the menu's blanks)
-    shown_ = m.frame;
+    if (duringDraw) {
+      shownKnown_ = false;
+    } else {
+      if (shownKnown_ && m.frame == shown_) return;  // rewritten as it was (the menu's blanks)
+      shown_ = m.frame;
+      shownKnown_ = true;
+    }
     std::uint8_t* out = rgba_.data();
     for (const std::uint8_t c : m.frame) {
       const std::uint8_t* rgb = &kVgaColours[3 * (c & 15)];
@@ -357,6 +363,7 @@ class PageHost : public platform::Host {
   app::Language language_;
   std::uint64_t shownVersion_ = ~std::uint64_t{0};
   decltype(platform::Machine::frame) shown_{};
+  bool shownKnown_ = false;  // shown_ is the frame on the canvas
   std::vector<std::uint8_t> rgba_ =
       std::vector<std::uint8_t>(4 * platform::kScreenWidth * platform::kScreenHeight);
   std::size_t pushed_ = 0, keysRead_ = 0;
