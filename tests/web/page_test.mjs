@@ -126,9 +126,16 @@ try {
     check(shownMidway > 0 && shownMidway < 1 && hidden,
           `the heaviest Draw shows its progress (${(100 * shownMidway).toFixed(0)} % seen midway), ` +
           `then hides it`);
-    const d = differences(await canvasRgb(page), native(keys + "<Up><Up>"));
+    const textFile = path.join(work, "native.txt");
+    const d = differences(await canvasRgb(page), native(keys + "<Up><Up>", ["--text", textFile]));
     check(d.count === 0 && errors.length === 0,
           `keys typed during the heaviest Draw are kept for the program: ${d.count} pixels differ`);
+    // The text mirror is not told during the Draw's turns, but after them.
+    const mirror = await page.evaluate(
+      () => [...document.getElementById("screen-text").children].map((e) => e.textContent));
+    const text = fs.readFileSync(textFile, "utf8").split("\n").slice(0, 30);
+    check(mirror.length === 30 && mirror.every((line, i) => line === text[i]),
+          "after the heaviest Draw the page text is the screen's, its last reports included");
     await page.close();
   }
 
