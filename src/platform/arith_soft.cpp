@@ -100,9 +100,9 @@ X80 PropagateNaN(X80 a, X80 b) {
 
 }  // namespace
 
-namespace {
-
-X80 AddGeneralOf(X80 a, X80 b, bool negateB) {
+X80 AddGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+               std::uint32_t bSignExp, bool negateB) {
+  const X80 a = Words(aMant, aSignExp), b = Words(bMant, bSignExp);
   if (Unsupported(a) || Unsupported(b)) return kDefaultNaN;
   if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b);
   Parts pa = Unpack(a), pb = Unpack(b);
@@ -144,13 +144,6 @@ X80 AddGeneralOf(X80 a, X80 b, bool negateB) {
   return Pack(pa.neg, s, pa.e - 62);
 }
 
-}  // namespace
-
-X80 AddGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
-               std::uint32_t bSignExp, bool negateB) {
-  return AddGeneralOf(Words(aMant, aSignExp), Words(bMant, bSignExp), negateB);
-}
-
 namespace {
 
 // floor(sqrt(n)) for n < 2^128.
@@ -174,9 +167,9 @@ std::uint64_t IntegerSqrt(U128 n) {
 
 X80 Truncate(bool neg, U128 m, int e) { return m == 0 ? Zero(neg) : Pack(neg, m, e); }
 
-namespace {
-
-X80 MulGeneralOf(X80 a, X80 b) {
+X80 MulGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+               std::uint32_t bSignExp) {
+  const X80 a = Words(aMant, aSignExp), b = Words(bMant, bSignExp);
   if (Unsupported(a) || Unsupported(b)) return kDefaultNaN;
   if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b);
   const Parts pa = Unpack(a), pb = Unpack(b);
@@ -189,16 +182,9 @@ X80 MulGeneralOf(X80 a, X80 b) {
   return Pack(neg, static_cast<U128>(pa.m) * pb.m, pa.e + pb.e);
 }
 
-}  // namespace
-
-X80 MulGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+X80 DivGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
                std::uint32_t bSignExp) {
-  return MulGeneralOf(Words(aMant, aSignExp), Words(bMant, bSignExp));
-}
-
-namespace {
-
-X80 DivGeneralOf(X80 a, X80 b) {
+  const X80 a = Words(aMant, aSignExp), b = Words(bMant, bSignExp);
   if (Unsupported(a) || Unsupported(b)) return kDefaultNaN;
   if (IsNaN(a) || IsNaN(b)) return PropagateNaN(a, b);
   const Parts pa = Unpack(a), pb = Unpack(b);
@@ -210,13 +196,6 @@ X80 DivGeneralOf(X80 a, X80 b) {
   // The quotient of the mantissas, 64 or 65 bits, truncated.
   const U128 q = (static_cast<U128>(pa.m) << 64) / pb.m;
   return Pack(neg, q, pa.e - pb.e - 64);
-}
-
-}  // namespace
-
-X80 DivGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
-               std::uint32_t bSignExp) {
-  return DivGeneralOf(Words(aMant, aSignExp), Words(bMant, bSignExp));
 }
 
 X80 Sqrt(X80 a) {
@@ -250,9 +229,8 @@ X80 FromDoubleGeneral(double d) {
   return {kTop | (frac << 11), static_cast<std::uint16_t>(sign | (be - 1023 + 16383))};
 }
 
-namespace {
-
-double ToDoubleGeneralOf(X80 a) {
+double ToDoubleGeneral(std::uint64_t mant, std::uint32_t signExp) {
+  X80 a = Words(mant, signExp);
   if (Unsupported(a)) a = kDefaultNaN;
   const Parts p = Unpack(a);
   std::uint64_t bits = p.neg ? std::uint64_t{1} << 63 : 0;
@@ -281,15 +259,8 @@ double ToDoubleGeneralOf(X80 a) {
   return d;
 }
 
-}  // namespace
-
-double ToDoubleGeneral(std::uint64_t mant, std::uint32_t signExp) {
-  return ToDoubleGeneralOf(Words(mant, signExp));
-}
-
-namespace {
-
-std::int64_t ToInt64GeneralOf(X80 a) {
+std::int64_t ToInt64General(std::uint64_t mant, std::uint32_t signExp) {
+  const X80 a = Words(mant, signExp);
   constexpr std::int64_t kIndefinite = INT64_MIN;
   if (Unsupported(a)) return kIndefinite;
   const Parts p = Unpack(a);
@@ -301,15 +272,9 @@ std::int64_t ToInt64GeneralOf(X80 a) {
   return p.neg ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
 }
 
-}  // namespace
-
-std::int64_t ToInt64General(std::uint64_t mant, std::uint32_t signExp) {
-  return ToInt64GeneralOf(Words(mant, signExp));
-}
-
-namespace {
-
-int CompareGeneralOf(X80 a, X80 b) {
+int CompareGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
+                   std::uint32_t bSignExp) {
+  const X80 a = Words(aMant, aSignExp), b = Words(bMant, bSignExp);
   if (IsNaN(a) || IsNaN(b) || Unsupported(a) || Unsupported(b)) return 2;
   // The magnitudes order as (exponent, mantissa), a pseudo-denormal counting
   // with the exponent 1 it stands for; zeros of either sign are equal.
@@ -324,13 +289,6 @@ int CompareGeneralOf(X80 a, X80 b) {
   if (na != nb) return na ? -1 : 1;
   const int c = ma == mb ? 0 : (ma < mb ? -1 : 1);
   return na ? -c : c;
-}
-
-}  // namespace
-
-int CompareGeneral(std::uint64_t aMant, std::uint32_t aSignExp, std::uint64_t bMant,
-                   std::uint32_t bSignExp) {
-  return CompareGeneralOf(Words(aMant, aSignExp), Words(bMant, bSignExp));
 }
 
 }  // namespace platform::soft
