@@ -443,3 +443,46 @@ TEST(AppDraw, WarmingUpTheSolversLeavesNoTrace) {
     EXPECT_TRUE(drawn(true) == drawn(false)) << "exact curve " << exactCurve;
   }
 }
+
+// The DC run stops computing once a step gives the charge back unchanged;
+// every vertex it records, before and after that step, is still the charge
+// Euler's steps give, with and without the exact curve.
+TEST(AppDraw, DcVerticesAreEulersChargesBeforeAndAfterTheChargeSettles) {
+  using platform::Extended;
+  using platform::Real;
+  for (const bool exactCurve : {false, true}) {
+    app::RunConfig config;
+    config.exact = exactCurve;
+    TestMachine tm;
+    tarvel::InitModules(config);
+    platform::SetGraphicsMode(platform::kModeGraphics);
+    tarveld::UpdateParameters();
+    tarveld::params.period = Real(0.0731) / 1000;
+    tarveld::params.calcEnd = Real(200.0) / 1000;
+    tarvel::DrawGraph();
+
+    const std::uint32_t n = tarvel::state.stepCount;
+    const Extended dt = tarvel::state.timeStep;
+    std::vector<double> vc(n);
+    std::uint32_t settledAt = n;
+    Real q = 0.0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const Real dq = (Extended(10.0) - q * Extended(1000000.0)) / Extended(2000.0) * dt;
+      const Real next = q + dq;
+      if (next == q && settledAt == n) settledAt = i;
+      q = next;
+      vc[i] = Real(q / Extended(0.000001)).Double();
+    }
+    ASSERT_LT(settledAt, n / 2) << "the charge settles early in the run";
+
+    const auto& rows = curvelog::state.rows;
+    ASSERT_EQ(curvelog::state.filled[curvelog::dcCurve], rows.size());
+    std::size_t afterSettling = 0;
+    for (const curvelog::Row& row : rows) {
+      ASSERT_LT(row.step, n);
+      EXPECT_EQ(row.vc[curvelog::dcCurve], vc[row.step]) << "step " << row.step;
+      afterSettling += row.step > settledAt;
+    }
+    EXPECT_GT(afterSettling, rows.size() / 2) << "exact curve " << exactCurve;
+  }
+}

@@ -279,9 +279,22 @@ struct DcRun {
   std::uint32_t plotEvery = 1;
   bool exactActive = false;
   Real q = 0.0;
+  // The step gave the charge back bit for bit: under the constant source
+  // every later step does too, so none is computed. The truncating steps
+  // stop the charge short of the source's level, a few time constants in.
+  bool settled = false;
   bool first = true;
   std::uint32_t untilVertex = 0;
 };
+
+// The DC run's next charge.
+[[gnu::always_inline]] inline Real NextDcCharge(DcRun& r, Real q) {
+  if (r.settled) return q;
+  const Real next = EulerStep(q, Extended(kSourceLevel), r.dt);
+  const double a = next.Double(), b = q.Double();
+  r.settled = std::memcmp(&a, &b, sizeof a) == 0;
+  return next;
+}
 
 constexpr std::uint32_t kDcBatch = 64;
 
@@ -296,7 +309,7 @@ constexpr std::uint32_t kDcBatch = 64;
   bool rising = true, falling = true;
   Real q = r.q;
   for (std::uint32_t k = 0; k < count; ++k) {
-    const Real next = EulerStep(q, Extended(kSourceLevel), r.dt);
+    const Real next = NextDcCharge(r, q);
     rising = rising && next >= q;
     falling = falling && next <= q;
     q = next;
@@ -338,7 +351,7 @@ constexpr std::uint32_t kDcBatch = 64;
     r.untilVertex -= count;
   }
   for (; i < end; ++i) {
-    r.q = EulerStep(r.q, Extended(kSourceLevel), r.dt);
+    r.q = NextDcCharge(r, r.q);
     const Real v = r.q / Extended(kCapacitance);
     const Real ti = i * r.dt;
     if (ti > r.calcStart) graphxy::PlotMark(4, 2, ti * 1000, v);
