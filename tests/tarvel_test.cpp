@@ -414,6 +414,46 @@ TEST(AppDraw, PeriodStartIsTheQuotientsAroundEveryPeriodEnd) {
   }
 }
 
+// Whether a time conducts (its difference from its period's start at most
+// the conduction time) is the difference's answer at every time around
+// every switch-off and period end, whatever the angle.
+TEST(AppDraw, ConductionIsTheDifferencesAroundEverySwitchOff) {
+  platform::InitArithmetic();
+  using platform::Extended;
+  using platform::Real;
+  for (const double periodMs : {0.0306, 0.0731, 1.0 / 3, 5.0, 1000.0}) {
+    const Real period = Real(periodMs) / 1000;
+    const Extended p = period;
+    for (const double angle : {0.0, 1e-9, 30.0, 90.0, 359.9999, 360.0, 720.0}) {
+      const Real tc = period * Extended(angle) / 360;
+      tarvel::PeriodIndex index(tc);
+      std::vector<double> times;
+      for (const int k : {0, 1, 2, 3, 1000, 32766, 32767, 32768, 32769}) {
+        const double start = k * period.Double();
+        for (const double near : {start, start + tc.Double(), start + period.Double()}) {
+          for (const double edge : {near * (1 - 0x1p-30), near, near * (1 + 0x1p-30)}) {
+            double below = edge, above = edge;
+            times.push_back(edge);
+            for (int n = 0; n < 3; ++n) {
+              below = std::nextafter(below, 0.0);
+              above = std::nextafter(above, 1.0);
+              times.push_back(below);
+              times.push_back(above);
+            }
+          }
+        }
+      }
+      std::sort(times.begin(), times.end());
+      for (const double t : times) {
+        const Extended start = static_cast<std::int16_t>(TruncInt64(Extended(Real(t)) / p)) * p;
+        const bool expected = Real(Extended(Real(t)) - start) <= tc;
+        ASSERT_EQ(index.Conducts(t, p), expected)
+            << "period " << periodMs << " ms, angle " << angle << ", t " << t << " s";
+      }
+    }
+  }
+}
+
 // Warming the solvers up (the page does it while the program waits) shows,
 // records and changes nothing, with or without the exact curve, and a Draw
 // after it is the Draw without it.

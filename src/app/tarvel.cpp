@@ -397,7 +397,7 @@ namespace {
 // A sine run: its constants and what it carries from step to step.
 struct SineRun {
   Extended dt, omega, period;
-  Real periodLength, tc, calcStart;
+  Real periodLength, calcStart;
   bool isCut = false, exactActive = false;
   SourceMemo* memo = nullptr;
   std::uint32_t plotEvery = 1;
@@ -424,14 +424,15 @@ struct SineEvent {
   // The running values in locals: the memo's stores could be taken to
   // change them in memory.
   SineRun r = run;
+  // Apart from them: its quotient's call takes its address.
+  PeriodIndex index = r.index;
   for (; i < end; ++i) {
     const Real t = i * r.dt;
-    const Real tau = t - r.index.StartOf(t, r.period);
     const bool remember = !r.isCut && i < r.memo->count;
     const bool recall = r.isCut && i < r.memo->count;
     Real e;
     bool switchOff = false, periodEnd = false;
-    if (tau <= r.tc) {
+    if (index.Conducts(t, r.period)) {
       e = recall ? Real(r.memo->values[i]) : SourceSine(r.omega * t);
       if (remember) r.memo->values[i] = e.Double();
     } else {
@@ -460,6 +461,7 @@ struct SineEvent {
       break;
     }
   }
+  r.index = index;
   run = r;
   return i;
 }
@@ -474,8 +476,8 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
   r.omega = state.omega;
   r.period = p.period;
   r.periodLength = p.period;
-  // The same every step, so computed once.
-  r.tc = p.period * angle / 360;
+  // The conduction time tc, the same every step, so computed once.
+  r.index = PeriodIndex(p.period * angle / 360);
   r.calcStart = p.calcStart;
   r.isCut = isCut;
   r.exactActive = exact::state.active;
@@ -544,7 +546,7 @@ void WarmUpSolvers() {
   sine.omega = kTwoPi / kPeriod;
   sine.period = kPeriod;
   sine.periodLength = kPeriod;
-  sine.tc = kPeriod;
+  sine.index = PeriodIndex(kPeriod);
   sine.calcStart = kNever;
   sine.memo = &noMemo;
   for (std::uint32_t call = 0; call < kCalls; ++call) {

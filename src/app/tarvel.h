@@ -74,11 +74,26 @@ std::uint32_t ChooseStepCount(Real period, Real calcEnd);
 // period's end: a time below nextAt cannot reach the next index, and the
 // index never falls as the time grows (truncation keeps the order), so the
 // one at hand holds.
+//
+// With the run's conduction time tc, also whether a time conducts: its
+// REAL difference t - start is at most tc. The difference is formed only
+// near start + tc; further off the bounds below decide it (each of their
+// roundings errs by less than the 2^-30 given away, and truncating the
+// difference never takes it across tc). Again only a shortcut.
 class PeriodIndex {
  public:
+  PeriodIndex() = default;
+  explicit PeriodIndex(Real conduction) : conduction_(conduction) {}
+
   [[gnu::always_inline]] platform::Extended StartOf(Real t, platform::Extended period) {
     if (!(t.Double() < nextAt_)) Advance(t, period);
     return start_;
+  }
+  [[gnu::always_inline]] bool Conducts(Real t, platform::Extended period) {
+    const platform::Extended start = StartOf(t, period);
+    if (t.Double() < conductsBefore_) return true;
+    if (t.Double() > offAfter_) return false;
+    return Real(t - start) <= conduction_;
   }
 
  private:
@@ -87,15 +102,24 @@ class PeriodIndex {
     start_ = static_cast<std::int16_t>(index) * period;
     // The exact quotient reaches index + 1 only from t = (index + 1) x
     // period; this bound stays below that whatever way the machine's doubles
-    // round (each rounding errs by less than the 2^-30 given away). Only a
-    // shortcut: every build forms the same index with or without it.
+    // round.
     nextAt_ = index >= 0 && index < INT32_MAX
                   ? static_cast<double>(index + 1) * period.ToDouble() * (1 - 0x1p-30)
                   : -1.0;
+    // The switch-off's bounds, for a start and tc both at least 0 and
+    // finite (a start of a negative 16-bit index leaves every time to the
+    // difference).
+    const double start = start_.ToDouble(), tc = conduction_.Double();
+    const double off = start + tc;
+    const bool bounded = start >= 0 && tc > 0 && off < 0x1p1000;
+    conductsBefore_ = bounded ? off * (1 - 0x1p-30) : -1.0;
+    offAfter_ = bounded ? off * (1 + 0x1p-30) : 0x1p1023;
   }
 
+  Real conduction_ = 0.0;
   platform::Extended start_ = 0;
   double nextAt_ = -1.0;  // below every time: the first one forms its index
+  double conductsBefore_ = -1.0, offAfter_ = 0x1p1023;
 };
 
 // Why the current parameters cannot be drawn, as a Shift-JIS message for the
