@@ -454,8 +454,9 @@ TEST(AppDraw, ConductionIsTheDifferencesAroundEverySwitchOff) {
   }
 }
 
-// Warming the solvers up (the page does it while the program waits) shows,
-// records and changes nothing, with or without the exact curve, and a Draw
+// Warming the solvers up (the page does it while the program waits: their
+// loops, then a short Draw on a machine of its own) shows, records and
+// changes nothing, with or without the exact curve, and a Draw
 // after it is the Draw without it.
 TEST(AppDraw, WarmingUpTheSolversLeavesNoTrace) {
   for (const bool exactCurve : {false, true}) {
@@ -472,7 +473,12 @@ TEST(AppDraw, WarmingUpTheSolversLeavesNoTrace) {
       EXPECT_TRUE(curvelog::CurvesCsv(curves));
       const auto frame = tm.machine.frame;
       const std::string text = platform::TextGridUtf8(tm.machine);
+      const tarveld::ParameterSet params = tarveld::params;
       tarvel::WarmUpSolvers();
+      EXPECT_EQ(&platform::Current(), &tm.machine);
+      EXPECT_EQ(tarveld::params.period.Double(), params.period.Double());
+      EXPECT_EQ(tarveld::params.calcEnd.Double(), params.calcEnd.Double());
+      EXPECT_EQ(tarveld::params.calcStart.Double(), params.calcStart.Double());
       std::string curvesAfter;
       EXPECT_TRUE(curvelog::CurvesCsv(curvesAfter));
       EXPECT_EQ(curvesAfter, curves);

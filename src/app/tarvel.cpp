@@ -532,6 +532,41 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
   }
 }
 
+namespace {
+
+// A short Draw of the heaviest kind (the shortest period over 20 ms) on a
+// machine of its own, each module's state as it was before it and after.
+void RehearseDraw() {
+  const tarveld::ParameterSet params = tarveld::params;
+  const graphxy::State graph = graphxy::state;
+  const mygrapha::State grapha = mygrapha::state;
+  const curvelog::State curves = curvelog::state;
+  const exact::State exactState = exact::state;
+  const Real omega = state.omega, timeStep = state.timeStep;
+  const std::uint32_t stepCount = state.stepCount;
+  platform::Machine& machine = platform::Current();
+  // On the heap: a screen is more than a small stack holds.
+  const auto scratch = std::make_unique<platform::Machine>();
+  platform::ResetMachine(*scratch, nullptr);
+  platform::Install(scratch.get());
+  platform::SetGraphicsMode(platform::kModeGraphics);
+  tarveld::params.period = Real(0.0306) / 1000;
+  tarveld::params.calcEnd = Real(20.0) / 1000;
+  tarveld::params.calcStart = 0.0;
+  DrawGraph();
+  platform::Install(&machine);
+  tarveld::params = params;
+  graphxy::state = graph;
+  mygrapha::state = grapha;
+  curvelog::state = curves;
+  exact::state = exactState;
+  state.omega = omega;
+  state.timeStep = timeStep;
+  state.stepCount = stepCount;
+}
+
+}  // namespace
+
 void WarmUpSolvers() {
   // A period of 0.1 ms in steps of 1 us, from a start never reached: every
   // step is computed, none is shown.
@@ -556,6 +591,7 @@ void WarmUpSolvers() {
     SineEvent ev;
     RunSineSteps(sine, from, to, ev);
   }
+  RehearseDraw();
 }
 
 void ShowGuide() {
