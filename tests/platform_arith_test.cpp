@@ -2,7 +2,10 @@
 // implementations agreeing bit for bit.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
+#include <cfenv>
+#include <climits>
 #include <cstdint>
 #include <limits>
 
@@ -122,6 +125,31 @@ TEST(Arithmetic, BothImplementationsAgreeBitForBit) {
     EXPECT_EQ(r.mismatches[op], 0u) << arith_differential::OpName(op);
   }
   EXPECT_EQ(r.firstMismatch, "");
+}
+
+// A step's time (the exact product of the step's number and width, cut to
+// a double at once where the portable arithmetic can) against the x87's
+// product stored as a double: widths across and past the double's range,
+// step numbers from 0 to the largest.
+TEST(Arithmetic, StepTimeIsTheStoredProduct) {
+  arith_differential::Operands gen(13);
+  const int mode = std::fegetround();
+  std::fesetround(FE_TOWARDZERO);
+  for (int k = 0; k < 300000; ++k) {
+    const platform::soft::X80 dt = k % 4 == 0 ? gen.Any() : gen.Near(15360 - 80 + gen.Below(2200));
+    std::uint32_t i = static_cast<std::uint32_t>(gen.Bits() >> gen.Below(64));
+    if (k % 7 == 0) i = std::array<std::uint32_t, 4>{0, 1, 2, UINT32_MAX}[gen.Below(4)];
+    const double want =
+        static_cast<double>(static_cast<long double>(i) * arith_differential::ToLong(dt));
+    const double got = platform::StepTime(i, Extended::FromBits(dt)).Double();
+    if (want != want) {
+      ASSERT_NE(got, got);
+      continue;
+    }
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+        << i << " x " << std::hex << dt.signExp << ":" << dt.mant;
+  }
+  std::fesetround(mode);
 }
 
 // The wide words' division of this build (in the narrow form, digit by

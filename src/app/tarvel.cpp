@@ -316,7 +316,8 @@ constexpr std::uint32_t kDcBatch = 64;
     charges[k] = q.Double();
   }
   r.q = q;
-  const Real firstTime = i * r.dt, lastTime = (i + count - 1) * r.dt;
+  const Real firstTime = platform::StepTime(i, r.dt),
+             lastTime = platform::StepTime(i + count - 1, r.dt);
   int column = 0, row = 0, lastColumn = -1, lastRow = -1;
   if ((rising || falling) && firstTime > r.calcStart &&
       graphxy::PixelMarkAt(firstTime * 1000, Real(charges[0]) / Extended(kCapacitance), column,
@@ -329,7 +330,7 @@ constexpr std::uint32_t kDcBatch = 64;
   }
   for (std::uint32_t k = 0; k < count; ++k, ++i) {
     const Real v = Real(charges[k]) / Extended(kCapacitance);
-    const Real ti = i * r.dt;
+    const Real ti = platform::StepTime(i, r.dt);
     if (ti > r.calcStart) graphxy::PlotMark(4, 2, ti * 1000, v);
   }
   return i;
@@ -353,7 +354,7 @@ constexpr std::uint32_t kDcBatch = 64;
   for (; i < end; ++i) {
     r.q = NextDcCharge(r, r.q);
     const Real v = r.q / Extended(kCapacitance);
-    const Real ti = i * r.dt;
+    const Real ti = platform::StepTime(i, r.dt);
     if (ti > r.calcStart) graphxy::PlotMark(4, 2, ti * 1000, v);
     if (exactActive) exact::Step(curvelog::dcCurve, i, ti, v);
     const bool vertex = r.untilVertex == 0;
@@ -427,7 +428,7 @@ struct SineEvent {
   // Apart from them: its quotient's call takes its address.
   PeriodIndex index = r.index;
   for (; i < end; ++i) {
-    const Real t = i * r.dt;
+    const Real t = platform::StepTime(i, r.dt);
     const bool remember = !r.isCut && i < r.memo->count;
     const bool recall = r.isCut && i < r.memo->count;
     Real e;

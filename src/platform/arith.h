@@ -10,6 +10,7 @@
 // TARVEL_PORTABLE_ARITHMETIC. They give the same bits.
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -198,6 +199,37 @@ template <std::integral I>
 inline Real::Real(I value) : value_(Extended(value).ToDouble()) {}
 inline Real::Real(Extended value) : value_(value.ToDouble()) {}
 inline Real::operator Extended() const { return Extended(value_); }
+
+// The time of a run's step i of width dt, i x dt stored as a REAL. The
+// portable arithmetic forms the exact product of i and dt's mantissa (a 32
+// by 64-bit product) and cuts it to a double's 53 bits at once: cutting the
+// product to the extended type first and then to the double gives the same
+// bits, as both truncate.
+#ifdef TARVEL_X87_ARITHMETIC
+inline Real StepTime(std::uint32_t i, Extended dt) { return i * dt; }
+#else
+[[gnu::always_inline]] inline Real StepTime(std::uint32_t i, Extended dt) {
+  const soft::X80 x = dt.Bits();
+  const std::uint32_t biased = x.signExp;  // the sign's bit too: only positive widths
+  if (i != 0 && biased - 1u < 0x7FFEu && static_cast<std::int64_t>(x.mant) < 0) {
+    // i x mant = high (32 bits) : low (64 bits), at least 2^63.
+    const std::uint64_t p0 = (x.mant & 0xFFFFFFFFu) * i, p1 = (x.mant >> 32) * i;
+    const std::uint64_t mid = p1 + (p0 >> 32);
+    const std::uint64_t high = mid >> 32, low = mid << 32 | (p0 & 0xFFFFFFFFu);
+    const int shift = high == 0 ? 0 : 64 - std::countl_zero(high);  // 0 to 32
+    const std::uint64_t top = shift == 0 ? low : high << (64 - shift) | low >> shift;
+    const std::int32_t exponent = static_cast<std::int32_t>(biased) - 16383 + shift + 1023;
+    if (exponent >= 1 && exponent <= 2046) {
+      const std::uint64_t bits =
+          static_cast<std::uint64_t>(exponent) << 52 | (top >> 11 & ((std::uint64_t{1} << 52) - 1));
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      return d;
+    }
+  }
+  return i * dt;
+}
+#endif
 
 // Whether a value is neither an infinity nor a NaN.
 inline bool IsFinite(Extended a) { return a - a == a - a; }
