@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 #include "app/texts.h"
 #include "graphxy/graphxy.h"
@@ -29,7 +32,22 @@ constexpr int kSamplesPerColumn = 4;
 
 // The exact values are the same on every target only when computed in one
 // rounding mode: the emulated machine's (toward zero, on x86-64) is set
-// aside while they are.
+// aside while they are. On x86-64 the doubles compute in SSE, whose mode
+// alone is switched (cheaply enough for every step), while the x87's, the
+// REALs', stays.
+#if defined(__x86_64__)
+class NearestRounding {
+ public:
+  NearestRounding() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ & ~kRoundingBits); }
+  ~NearestRounding() { _mm_setcsr(saved_); }
+  NearestRounding(const NearestRounding&) = delete;
+  NearestRounding& operator=(const NearestRounding&) = delete;
+
+ private:
+  static constexpr unsigned kRoundingBits = 0x6000;
+  unsigned saved_;
+};
+#else
 class NearestRounding {
  public:
   NearestRounding() : saved_(std::fegetround()) { std::fesetround(FE_TONEAREST); }
@@ -40,6 +58,7 @@ class NearestRounding {
  private:
   int saved_;
 };
+#endif
 
 // The steady state of the sine response at phase x seconds into a period.
 double SteadySine(const Circuit& c, double x) {
@@ -113,6 +132,7 @@ void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt) {
 void Step(Curve curve, std::uint32_t i, Real t, Real vc) {
   // The steps the graph shows.
   if (!state.active || !(t >= state.calcStart)) return;
+  const NearestRounding nearest;
   const double at = (i + 1.0) * state.dt;
   const double error = std::fabs(vc.Double() - Voltage(state.circuit, curve, at));
   Worst& w = state.worst[curve];

@@ -25,9 +25,12 @@ sessions=(
   # The exact solution over the defaults, a cut sine of 30 degrees and 5 ms,
   # shown from 3 ms; each Draw printed.
   "{draw}<Enter>{hardcopy}<Enter>{period}<Enter>5<Enter>{angle}<Enter>30<Enter>{start}<Enter>3<Enter>{draw}<Enter>{hardcopy}<Enter>"
+  # The exact solution over a long span of a short period: the largest
+  # errors' instants on the bottom row come from every step's comparison.
+  "{period}<Enter>0.0731<Enter>{angle}<Enter>30<Enter>{end}<Enter>300<Enter>{start}<Enter>100<Enter>{draw}<Enter>"
 )
 # Options of each session (by index).
-flags=([5]=--exact)
+flags=([5]=--exact [6]=--exact)
 status=0
 for i in "${!sessions[@]}"; do
   for side in a b; do
