@@ -92,5 +92,24 @@ if [ -n "$page" ]; then
     nativeMs=$("$x87/plain_draw" 3 | awk '/^draw-ms/ { print $3 }')
     awk -v w="$wasmMs" -v n="$nativeMs" 'BEGIN {
       printf "WebAssembly under Node: median %.0f ms; x87 plain_draw %.0f ms; %.2f times\n", w, n, w / n }'
+    if command -v valgrind >/dev/null; then
+      # The instructions of one Draw in the code V8's optimizing compiler
+      # makes of the WebAssembly (all of it compiled at once): runs of two
+      # Draws and of one, their difference. Unlike times, free of what else
+      # the machine does.
+      for draws in 1 2; do
+        valgrind --tool=callgrind --callgrind-out-file="$work/cg.wasm$draws" node \
+          --no-experimental-fetch --no-liftoff --no-wasm-lazy-compilation \
+          "$pageBuild/plain_draw.js" "$draws" >/dev/null 2>&1 &
+      done
+      wait
+      for draws in 1 2; do
+        callgrind_annotate "$work/cg.wasm$draws" 2>/dev/null |
+          awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }' >>"$work/wasm"
+      done
+      awk -v x87="$(awk 'NR == 1 { print $2 }' "$work/instructions")" '{ n[NR] = $1 } END {
+        printf "WebAssembly (V8 optimized): %d instructions in one Draw, %.2f times the x87'"'"'s\n",
+          n[2] - n[1], (n[2] - n[1]) / x87 }' "$work/wasm"
+    fi
   fi
 fi
