@@ -108,7 +108,7 @@ if [ -n "$page" ]; then
           awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }' >>"$work/wasm"
       done
       awk -v x87="$(awk 'NR == 1 { print $2 }' "$work/instructions")" '{ n[NR] = $1 } END {
-        printf "WebAssembly (V8 optimized): %d instructions in one Draw, %.2f times the x87'"'"'s\n",
+        printf "WebAssembly (V8 optimized): %.0f instructions in one Draw, %.2f times the x87'"'"'s\n",
           n[2] - n[1], (n[2] - n[1]) / x87 }' "$work/wasm"
     fi
   fi
