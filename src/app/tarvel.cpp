@@ -546,24 +546,32 @@ void RehearseDraw() {
   const Real omega = state.omega, timeStep = state.timeStep;
   const std::uint32_t stepCount = state.stepCount;
   platform::Machine& machine = platform::Current();
+  auto restore = [&] {
+    platform::Install(&machine);
+    tarveld::params = params;
+    graphxy::state = graph;
+    mygrapha::state = grapha;
+    curvelog::state = curves;
+    exact::state = exactState;
+    state.omega = omega;
+    state.timeStep = timeStep;
+    state.stepCount = stepCount;
+  };
   // On the heap: a screen is more than a small stack holds.
   const auto scratch = std::make_unique<platform::Machine>();
   platform::ResetMachine(*scratch, nullptr);
   platform::Install(scratch.get());
-  platform::SetGraphicsMode(platform::kModeGraphics);
-  tarveld::params.period = Real(0.0306) / 1000;
-  tarveld::params.calcEnd = Real(20.0) / 1000;
-  tarveld::params.calcStart = 0.0;
-  DrawGraph();
-  platform::Install(&machine);
-  tarveld::params = params;
-  graphxy::state = graph;
-  mygrapha::state = grapha;
-  curvelog::state = curves;
-  exact::state = exactState;
-  state.omega = omega;
-  state.timeStep = timeStep;
-  state.stepCount = stepCount;
+  try {
+    platform::SetGraphicsMode(platform::kModeGraphics);
+    tarveld::params.period = Real(0.0306) / 1000;
+    tarveld::params.calcEnd = Real(20.0) / 1000;
+    tarveld::params.calcStart = 0.0;
+    DrawGraph();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ std::uint32_t ChooseStepCount(Real period, Real calcEnd);
 // REAL difference t - start is at most tc. The difference is formed only
 // near start + tc; further off the bounds below decide it (each of their
 // roundings errs by less than the 2^-30 given away, and truncating the
-// difference never takes it across tc). Again only a shortcut.
+// difference never takes it across tc). Only a shortcut too: every build
+// gives the same answer with or without the bounds.
 class PeriodIndex {
  public:
   PeriodIndex() = default;
@@ -104,7 +105,8 @@ class PeriodIndex {
     start_ = static_cast<std::int16_t>(index) * period;
     // The exact quotient reaches index + 1 only from t = (index + 1) x
     // period; this bound stays below that whatever way the machine's doubles
-    // round.
+    // round (each rounding errs by less than the 2^-30 given away). Only a
+    // shortcut: every build forms the same index with or without it.
     nextAt_ = index >= 0 && index < INT32_MAX
                   ? static_cast<double>(index + 1) * period.ToDouble() * (1 - 0x1p-30)
                   : -1.0;
