@@ -57,6 +57,18 @@ std::string Utf8Row(const TestMachine& tm, int row) {
   return grid.substr(start, grid.find('\n', start) - start);
 }
 
+// A time and the count doubles on either side of it.
+void AddTimesAround(std::vector<double>& times, double time, int count) {
+  times.push_back(time);
+  double below = time, above = time;
+  for (int n = 0; n < count; ++n) {
+    below = std::nextafter(below, 0.0);
+    above = std::nextafter(above, HUGE_VAL);
+    times.push_back(below);
+    times.push_back(above);
+  }
+}
+
 int CountColour(const TestMachine& tm, int colour, int x0 = 0, int y0 = 0, int x1 = 639,
                 int y1 = 479) {
   int n = 0;
@@ -394,16 +406,7 @@ TEST(AppDraw, PeriodStartIsTheQuotientsAroundEveryPeriodEnd) {
     for (const int k : ends) {
       const double end = static_cast<double>(k + 1) * period.Double();
       std::vector<double> times = {(k + 0.5) * period.Double()};
-      for (const double near : {end * (1 - 0x1p-30), end}) {
-        double below = near, above = near;
-        times.push_back(near);
-        for (int n = 0; n < 4; ++n) {
-          below = std::nextafter(below, 0.0);
-          above = std::nextafter(above, 2 * end);
-          times.push_back(below);
-          times.push_back(above);
-        }
-      }
+      for (const double near : {end * (1 - 0x1p-30), end}) AddTimesAround(times, near, 4);
       std::sort(times.begin(), times.end());
       for (const double t : times) {
         const Extended expected = static_cast<std::int16_t>(TruncInt64(Extended(Real(t)) / p)) * p;
@@ -432,14 +435,7 @@ TEST(AppDraw, ConductionIsTheDifferencesAroundEverySwitchOff) {
         const double start = k * period.Double();
         for (const double near : {start, start + tc.Double(), start + period.Double()}) {
           for (const double edge : {near * (1 - 0x1p-30), near, near * (1 + 0x1p-30)}) {
-            double below = edge, above = edge;
-            times.push_back(edge);
-            for (int n = 0; n < 3; ++n) {
-              below = std::nextafter(below, 0.0);
-              above = std::nextafter(above, 1.0);
-              times.push_back(below);
-              times.push_back(above);
-            }
+            AddTimesAround(times, edge, 3);
           }
         }
       }
@@ -454,10 +450,9 @@ TEST(AppDraw, ConductionIsTheDifferencesAroundEverySwitchOff) {
   }
 }
 
-// Warming the solvers up (the page does it while the program waits: their
-// loops, then a short Draw on a machine of its own) shows, records and
-// changes nothing, with or without the exact curve, and a Draw
-// after it is the Draw without it.
+// Warming the solvers up (the page does it while the program waits: a
+// short Draw on a machine of its own) shows, records and changes nothing, with or without the exact
+// curve, and a Draw after it is the Draw without it.
 TEST(AppDraw, WarmingUpTheSolversLeavesNoTrace) {
   for (const bool exactCurve : {false, true}) {
     app::RunConfig config;

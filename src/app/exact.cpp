@@ -35,30 +35,26 @@ constexpr int kSamplesPerColumn = 4;
 // aside while they are. On x86-64 the doubles compute in SSE, whose mode
 // alone is switched (cheaply enough for every step), while the x87's, the
 // REALs', stays.
-#if defined(__x86_64__)
 class NearestRounding {
  public:
+#if defined(__x86_64__)
   NearestRounding() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ & ~kRoundingBits); }
   ~NearestRounding() { _mm_setcsr(saved_); }
-  NearestRounding(const NearestRounding&) = delete;
-  NearestRounding& operator=(const NearestRounding&) = delete;
-
- private:
-  static constexpr unsigned kRoundingBits = 0x6000;
-  unsigned saved_;
-};
 #else
-class NearestRounding {
- public:
   NearestRounding() : saved_(std::fegetround()) { std::fesetround(FE_TONEAREST); }
   ~NearestRounding() { std::fesetround(saved_); }
+#endif
   NearestRounding(const NearestRounding&) = delete;
   NearestRounding& operator=(const NearestRounding&) = delete;
 
  private:
+#if defined(__x86_64__)
+  static constexpr unsigned kRoundingBits = 0x6000;  // MXCSR's rounding control
+  unsigned saved_;
+#else
   int saved_;
-};
 #endif
+};
 
 // The steady state of the sine response at phase x seconds into a period.
 double SteadySine(const Circuit& c, double x) {

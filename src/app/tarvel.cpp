@@ -533,11 +533,9 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
   }
 }
 
-namespace {
-
 // A short Draw of the heaviest kind (the shortest period over 20 ms) on a
 // machine of its own, each module's state as it was before it and after.
-void RehearseDraw() {
+void WarmUpSolvers() {
   const tarveld::ParameterSet params = tarveld::params;
   const graphxy::State graph = graphxy::state;
   const mygrapha::State grapha = mygrapha::state;
@@ -572,35 +570,6 @@ void RehearseDraw() {
     throw;
   }
   restore();
-}
-
-}  // namespace
-
-void WarmUpSolvers() {
-  // A period of 0.1 ms in steps of 1 us, from a start never reached: every
-  // step is computed, none is shown.
-  constexpr std::uint32_t kCalls = 48, kStepsPerCall = 1024;
-  constexpr Real kStep = 0.000001, kPeriod = 0.0001, kNever = 1e300;
-  DcRun dc;
-  dc.dt = kStep;
-  dc.calcStart = kNever;
-  SourceMemo noMemo;
-  SineRun sine;
-  sine.dt = kStep;
-  sine.omega = kTwoPi / kPeriod;
-  sine.period = kPeriod;
-  sine.periodLength = kPeriod;
-  sine.index = PeriodIndex(kPeriod);
-  sine.calcStart = kNever;
-  sine.memo = &noMemo;
-  for (std::uint32_t call = 0; call < kCalls; ++call) {
-    const std::uint32_t from = call * kStepsPerCall, to = from + kStepsPerCall;
-    Real t, vc;
-    RunDcSteps(dc, from, to, t, vc);
-    SineEvent ev;
-    RunSineSteps(sine, from, to, ev);
-  }
-  RehearseDraw();
 }
 
 void ShowGuide() {

@@ -49,12 +49,11 @@ void MainProgram();
 void DrawGraph();
 void SolveDC();
 void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t responseColour);
-// Runs the solvers' step loops for a moment on scratch values, then a short
-// Draw on a machine of its own: nothing is shown or recorded, and every
-// module's state is as before. Where code is compiled at its best only once
-// it has run a while (the page), the front end calls it while the program
-// waits, so that the first Draw finds the loops and the Draw's own code
-// compiled.
+// Runs a short Draw on a machine of its own: nothing is shown or recorded,
+// and every module's state is as before. Where code is compiled at its best
+// only once it has run a while (the page), the front end calls it while the
+// program waits, so that the first Draw finds the solvers' loops and the
+// Draw's own code compiled.
 void WarmUpSolvers();
 
 // The Guide action; the blanking before a hard copy.

@@ -218,14 +218,9 @@ inline Real StepTime(std::uint32_t i, Extended dt) { return i * dt; }
     const std::uint64_t high = mid >> 32, low = mid << 32 | (p0 & 0xFFFFFFFFu);
     const int shift = high == 0 ? 0 : 64 - std::countl_zero(high);  // 0 to 32
     const std::uint64_t top = shift == 0 ? low : high << (64 - shift) | low >> shift;
-    const std::int32_t exponent = static_cast<std::int32_t>(biased) - 16383 + shift + 1023;
-    if (exponent >= 1 && exponent <= 2046) {
-      const std::uint64_t bits =
-          static_cast<std::uint64_t>(exponent) << 52 | (top >> 11 & ((std::uint64_t{1} << 52) - 1));
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      return d;
-    }
+    // The product's 64 leading bits as the extended type holds them.
+    const std::uint32_t exponent = biased + static_cast<std::uint32_t>(shift);
+    if (exponent < 0x7FFFu) return soft::ToDouble({top, static_cast<std::uint16_t>(exponent)});
   }
   return i * dt;
 }

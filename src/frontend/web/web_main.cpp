@@ -301,9 +301,9 @@ class PageHost : public platform::Host {
   }
 
   // The browser compiles a function at its best once it has run a while,
-  // and a running function goes on in its first code: the solvers' loops
-  // and a short Draw run on scratch the first time the program waits, so
-  // that the first Draw does not spend its start in the first code.
+  // and a running function goes on in its first code: a short Draw runs
+  // on scratch the first time the program waits, so that the first Draw
+  // does not spend its start in the first code.
   void WarmUpOnce() {
     if (warmedUp_) return;
     warmedUp_ = true;
