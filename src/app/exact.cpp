@@ -25,8 +25,8 @@ constexpr double kTwoPi = 6.283185307179586;
 
 // The dash pattern along the exact curves: kDashOn pixels drawn of every
 // kDashPeriod, each as a 3 x 3 block.
-constexpr int kDashOn = 4;
-constexpr int kDashPeriod = 12;
+constexpr int kDashOn = curvestyle::Style(curvestyle::CurveId::exact).dashes[0];
+constexpr int kDashPeriod = kDashOn + curvestyle::Style(curvestyle::CurveId::exact).dashes[1];
 // Samples per pixel column of the shown span.
 constexpr int kSamplesPerColumn = 4;
 

@@ -11,6 +11,7 @@
 
 #include "app/config.h"
 #include "app/curvelog.h"
+#include "app/curvestyle.h"
 #include "app/items.h"
 #include "platform/arith.h"
 
@@ -75,6 +76,6 @@ void Finish();
 constexpr std::uint16_t kReadoutRow = tarveld::kScreenLayout.readoutRow;
 // The exact curves: white, in thick dashes that stay apart from the solid
 // one-pixel curves on the screen and in the printout alike.
-constexpr int kColour = 15;
+constexpr int kColour = curvestyle::ScreenColour(curvestyle::CurveId::exact);
 
 }  // namespace exact

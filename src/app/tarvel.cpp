@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/curvelog.h"
+#include "app/curvestyle.h"
 #include "app/exact.h"
 #include "app/tarveld.h"
 #include "app/texts.h"
@@ -263,8 +264,11 @@ void DrawGraph() {
   SourceMemo& memo = state.sourceMemo;
   memo.values.reset(new (std::nothrow) double[state.stepCount]);
   memo.count = memo.values ? state.stepCount : 0;
-  SolveSine(360.0, false, 4, 6);
-  SolveSine(p.conductionAngle, true, 3, 14);
+  using curvestyle::CurveId;
+  using curvestyle::ScreenColour;
+  SolveSine(360.0, false, ScreenColour(CurveId::sineSource), ScreenColour(CurveId::sineResponse));
+  SolveSine(p.conductionAngle, true, ScreenColour(CurveId::cutSource),
+            ScreenColour(CurveId::cutResponse));
   memo = {};
   exact::Finish();
   curvelog::End();
@@ -297,6 +301,7 @@ struct DcRun {
 }
 
 constexpr std::uint32_t kDcBatch = 64;
+constexpr std::int16_t kDcColour = curvestyle::ScreenColour(curvestyle::CurveId::dcResponse);
 
 // count DC steps from i that record nothing, with their marks; returns the
 // step after them. Vc and the time of every step are needed only where the
@@ -325,13 +330,13 @@ constexpr std::uint32_t kDcBatch = 64;
       graphxy::PixelMarkAt(lastTime * 1000, Real(charges[count - 1]) / Extended(kCapacitance),
                            lastColumn, lastRow) &&
       column == lastColumn && row == lastRow) {
-    platform::PlotPixel(column, row, 2);
+    platform::PlotPixel(column, row, kDcColour);
     return i + count;
   }
   for (std::uint32_t k = 0; k < count; ++k, ++i) {
     const Real v = Real(charges[k]) / Extended(kCapacitance);
     const Real ti = platform::StepTime(i, r.dt);
-    if (ti > r.calcStart) graphxy::PlotMark(4, 2, ti * 1000, v);
+    if (ti > r.calcStart) graphxy::PlotMark(4, kDcColour, ti * 1000, v);
   }
   return i;
 }
@@ -355,7 +360,7 @@ constexpr std::uint32_t kDcBatch = 64;
     r.q = NextDcCharge(r, r.q);
     const Real v = r.q / Extended(kCapacitance);
     const Real ti = platform::StepTime(i, r.dt);
-    if (ti > r.calcStart) graphxy::PlotMark(4, 2, ti * 1000, v);
+    if (ti > r.calcStart) graphxy::PlotMark(4, kDcColour, ti * 1000, v);
     if (exactActive) exact::Step(curvelog::dcCurve, i, ti, v);
     const bool vertex = r.untilVertex == 0;
     r.untilVertex = vertex ? r.plotEvery - 1 : r.untilVertex - 1;

@@ -16,13 +16,17 @@ void DrawAxes(bool clearFirst, bool yLabelsLeft, bool gridLines, AxisKind xKind,
   AxisDrawState s;
   s.gridLines = gridLines;
   s.yLabelsLeft = yLabelsLeft;
-  if (clearFirst) mygrapha::InitGraphics();
-  platform::SetLineStyle(platform::kSolidLine);
+  // The screen's own state, which a recorder leaves alone.
+  if (state.surface == nullptr) {
+    if (clearFirst) mygrapha::InitGraphics();
+    platform::SetLineStyle(platform::kSolidLine);
+  }
 
-  mygrapha::DrawThickLine(kAxisColour, w.scrLeft, w.scrBottom, w.scrLeft, w.scrTop);
-  mygrapha::DrawThickLine(kAxisColour, w.scrRight, w.scrBottom, w.scrRight, w.scrTop);
-  mygrapha::DrawThickLine(kAxisColour, w.scrLeft, w.scrBottom, w.scrRight, w.scrBottom);
-  mygrapha::DrawThickLine(kAxisColour, w.scrLeft, w.scrTop, w.scrRight, w.scrTop);
+  Surface& surface = CurrentSurface();
+  surface.Line(LineKind::frame, kAxisColour, true, w.scrLeft, w.scrBottom, w.scrLeft, w.scrTop);
+  surface.Line(LineKind::frame, kAxisColour, true, w.scrRight, w.scrBottom, w.scrRight, w.scrTop);
+  surface.Line(LineKind::frame, kAxisColour, true, w.scrLeft, w.scrBottom, w.scrRight, w.scrBottom);
+  surface.Line(LineKind::frame, kAxisColour, true, w.scrLeft, w.scrTop, w.scrRight, w.scrTop);
 
   // A range that cannot be mapped leaves every x (or y) on the area's edge,
   // so that plotting never meets a division by zero.
@@ -55,20 +59,20 @@ namespace detail {
 void TickOrGridX(const AxisDrawState& s, Real xs) {
   const GraphWindow& w = state.window;
   if (s.gridLines) {
-    mygrapha::DrawLineReal(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
+    CurrentSurface().Line(LineKind::grid, kAxisColour, false, xs, w.scrBottom, xs, w.scrTop);
   } else {
-    mygrapha::DrawThickLine(kAxisColour, xs, w.scrBottom, xs, w.scrBottom - 5);
+    CurrentSurface().Line(LineKind::tick, kAxisColour, true, xs, w.scrBottom, xs, w.scrBottom - 5);
   }
 }
 
 void TickOrGridY(const AxisDrawState& s, Real ys) {
   const GraphWindow& w = state.window;
   if (s.gridLines) {
-    mygrapha::DrawLineReal(kAxisColour, w.scrLeft, ys, w.scrRight, ys);
+    CurrentSurface().Line(LineKind::grid, kAxisColour, false, w.scrLeft, ys, w.scrRight, ys);
   } else if (s.yLabelsLeft) {
-    mygrapha::DrawThickLine(kAxisColour, w.scrLeft, ys, w.scrLeft + 5, ys);
+    CurrentSurface().Line(LineKind::tick, kAxisColour, true, w.scrLeft, ys, w.scrLeft + 5, ys);
   } else {
-    mygrapha::DrawThickLine(kAxisColour, w.scrRight, ys, w.scrRight - 5, ys);
+    CurrentSurface().Line(LineKind::tick, kAxisColour, true, w.scrRight, ys, w.scrRight - 5, ys);
   }
 }
 
@@ -77,7 +81,7 @@ void DrawXCaption(int baseRow) {
   const int length = static_cast<int>(platform::TextLength(w.xCaption));
   const int column =
       TruncToInt16(w.scrLeft) + (TruncToInt16(w.scrRight - w.scrLeft) / 2 - (8 * length) / 2);
-  DrawKanjiText(column, baseRow + 23, w.xCaption, kAxisColour, 1, 1);
+  CurrentSurface().Text(TextKind::caption, column, baseRow + 23, w.xCaption, kAxisColour, true);
 }
 
 }  // namespace detail

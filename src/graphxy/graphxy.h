@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphxy/surface.h"
 #include "platform/arith.h"
 #include "platform/raster.h"
 #include "platform/text.h"
@@ -71,6 +72,7 @@ struct State {
   GraphWindow window;
   CurvePen pen1;
   CurvePen pen2;
+  Surface* surface = nullptr;  // where the package draws; none: the framebuffer
 };
 
 extern State state;
@@ -78,6 +80,12 @@ extern State state;
 void Init();
 
 // ---- Set-up ----
+
+// Where the package draws from now on; nullptr: the framebuffer.
+void SetSurface(Surface* surface);
+inline Surface& CurrentSurface() {
+  return state.surface != nullptr ? *state.surface : Framebuffer();
+}
 
 // The two x edges, then the two y edges, in either order.
 void SetScreenArea(std::int16_t x1, std::int16_t x2, std::int16_t y1, std::int16_t y2);
@@ -120,7 +128,7 @@ void LineTo1(std::int16_t colour, Real x, Real y);
 void MoveTo2(Real x, Real y);
 void LineTo2(std::int16_t colour, Real x, Real y);
 
-// Every kind, in any place.
+// Every kind, in any place, on the framebuffer.
 void PlotMarkAnywhere(std::uint8_t kind, std::int16_t colour, Real x, Real y);
 
 // A Draw plots a pixel mark at every step: that case (linear axes, inside
@@ -140,6 +148,10 @@ inline bool PixelMarkAt(Real x, Real y, int& column, int& row) {
 }
 
 inline void PlotMark(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
+  if (state.surface != nullptr) {
+    state.surface->Mark(kind, colour, x, y);
+    return;
+  }
   int column, row;
   if (kind == 4 && PixelMarkAt(x, y, column, row)) {
     platform::PlotPixel(column, row, colour);

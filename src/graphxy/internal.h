@@ -54,6 +54,11 @@ constexpr Real kMaxTicks = 1.0e5;
 void TickOrGridX(const AxisDrawState& s, Real xs);
 void TickOrGridY(const AxisDrawState& s, Real ys);
 
+// One end of a curve segment on the screen: whole pixels, rounded to
+// nearest, rows off the area moved as the screen shows them; FALSE when it
+// maps nowhere.
+bool SegmentEnd(const GraphWindow& w, Real x, Real y, int& column, int& row);
+
 // The x caption, centred under the area, 23 rows below baseRow.
 void DrawXCaption(int baseRow);
 

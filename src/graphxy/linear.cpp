@@ -39,10 +39,11 @@ void DrawXTick(XAxisRun& run, Real x, bool downward) {
   s.xTickColumn = xs;
   detail::TickOrGridX(s, xs);
   if (downward && x == 0.0) {
-    mygrapha::DrawThickLine(kAxisColour, xs, w.scrBottom, xs, w.scrTop);
+    CurrentSurface().Line(LineKind::zeroLine, kAxisColour, true, xs, w.scrBottom, xs, w.scrTop);
   }
   if (x == 0.0) {
-    DrawAnkText(TruncToInt16(xs) - 3, s.xBaseRow + 6, kZeroLabel, kAxisColour, 1, 1);
+    CurrentSurface().Text(TextKind::tickLabel, TruncToInt16(xs) - 3, s.xBaseRow + 6, kZeroLabel,
+                          kAxisColour, false);
     return;
   }
   int row;
@@ -54,7 +55,8 @@ void DrawXTick(XAxisRun& run, Real x, bool downward) {
     row = s.xBaseRow + 6;
   }
   const int length = static_cast<int>(platform::TextLength(run.label));
-  DrawAnkText(TruncToInt16(xs) - (8 * length) / 2, row, run.label, kAxisColour, 1, 1);
+  CurrentSurface().Text(TextKind::tickLabel, TruncToInt16(xs) - (8 * length) / 2, row, run.label,
+                        kAxisColour, false);
 }
 
 void DrawNegativeXRun(XAxisRun& run) {
@@ -102,7 +104,7 @@ void DrawYTick(AxisDrawState& s, std::array<char, 11>& label, Real y, bool upwar
   const Real ys = w.yOffset - w.yScale * y;
   s.yTickRow = ys;
   if (upward && y == 0.0) {
-    mygrapha::DrawThickLine(kAxisColour, w.scrLeft, ys, w.scrRight, ys);
+    CurrentSurface().Line(LineKind::zeroLine, kAxisColour, true, w.scrLeft, ys, w.scrRight, ys);
   }
   detail::TickOrGridY(s, ys);
   if (s.yIntegral) {
@@ -117,7 +119,8 @@ void DrawYTick(AxisDrawState& s, std::array<char, 11>& label, Real y, bool upwar
   } else {
     column = TruncToInt16(w.scrRight) + 2 + (w.yMax > 1000.0 ? 6 : 0);
   }
-  DrawAnkText(column, TruncToInt16(ys) - 7, label, kAxisColour, 1, 1);
+  CurrentSurface().Text(TextKind::tickLabel, column, TruncToInt16(ys) - 7, label, kAxisColour,
+                        false);
 }
 
 }  // namespace
@@ -143,7 +146,8 @@ void DrawLinearYAxis(AxisDrawState& s) {
       }
     }
     if (w.yMin < 0.0) {
-      mygrapha::DrawLineReal(kAxisColour, w.scrLeft, w.yOffset, w.scrRight, w.yOffset);
+      CurrentSurface().Line(LineKind::zeroLine, kAxisColour, false, w.scrLeft, w.yOffset,
+                            w.scrRight, w.yOffset);
       if (ticks) {
         Real y = -w.yStep;
         while (y > w.yMin * 0.9999) {
@@ -158,16 +162,17 @@ void DrawLinearYAxis(AxisDrawState& s) {
 
   const int length = static_cast<int>(platform::TextLength(w.yCaption));
   if (s.yLabelsLeft) {
-    DrawKanjiText(TruncToInt16(w.scrLeft) - length / 2 - 18, TruncToInt16(w.scrTop) - 21,
-                  w.yCaption, kAxisColour, 1, 1);
+    CurrentSurface().Text(TextKind::caption, TruncToInt16(w.scrLeft) - length / 2 - 18,
+                          TruncToInt16(w.scrTop) - 21, w.yCaption, kAxisColour, true);
   } else {
-    DrawKanjiText(TruncToInt16(w.scrRight) - 10, TruncToInt16(w.scrTop) - 21, w.yCaption,
-                  kAxisColour, 1, 1);
+    CurrentSurface().Text(TextKind::caption, TruncToInt16(w.scrRight) - 10,
+                          TruncToInt16(w.scrTop) - 21, w.yCaption, kAxisColour, true);
   }
 
   if (mappable && w.yMin <= 0.0 && 0.0 <= w.yMax) {
     const int column = s.yLabelsLeft ? TruncToInt16(w.scrLeft) - 12 : TruncToInt16(w.scrRight) + 3;
-    DrawAnkText(column, TruncToInt16(w.yOffset) - 7, kZeroLabel, kAxisColour, 1, 1);
+    CurrentSurface().Text(TextKind::tickLabel, column, TruncToInt16(w.yOffset) - 7, kZeroLabel,
+                          kAxisColour, false);
   }
 }
 

@@ -94,8 +94,9 @@ void DrawLogXAxis(AxisDrawState& s) {
         length -= 2;
         label[length] = '\0';
       }
-      DrawAnkText(TruncToInt16(xs) - (8 * static_cast<int>(length)) / 2, s.xBaseRow + 6, label,
-                  kAxisColour, 1, 1);
+      CurrentSurface().Text(TextKind::tickLabel,
+                            TruncToInt16(xs) - (8 * static_cast<int>(length)) / 2, s.xBaseRow + 6,
+                            label, kAxisColour, false);
     }
   }
   detail::DrawXCaption(s.xBaseRow);
@@ -118,15 +119,16 @@ void DrawLogYAxis(AxisDrawState& s) {
       const int length = static_cast<int>(platform::TextLength(label));
       const int column = s.yLabelsLeft ? TruncToInt16(w.scrLeft) - 8 * length - 3
                                        : TruncToInt16(w.scrRight) + 2 + (w.yMax > 1000.0 ? 6 : 0);
-      DrawAnkText(column, TruncToInt16(ys) - 7, label, kAxisColour, 1, 1);
+      CurrentSurface().Text(TextKind::tickLabel, column, TruncToInt16(ys) - 7, label, kAxisColour,
+                            false);
     }
   }
   if (s.yLabelsLeft) {
-    DrawKanjiText(TruncToInt16(w.scrLeft - 38) - 4, TruncToInt16(w.scrTop) - 23, w.yCaption,
-                  kAxisColour, 1, 1);
+    CurrentSurface().Text(TextKind::caption, TruncToInt16(w.scrLeft - 38) - 4,
+                          TruncToInt16(w.scrTop) - 23, w.yCaption, kAxisColour, true);
   } else {
-    DrawKanjiText(TruncToInt16(w.scrRight) - 10, TruncToInt16(w.scrTop) - 23, w.yCaption,
-                  kAxisColour, 1, 1);
+    CurrentSurface().Text(TextKind::caption, TruncToInt16(w.scrRight) - 10,
+                          TruncToInt16(w.scrTop) - 23, w.yCaption, kAxisColour, true);
   }
 }
 

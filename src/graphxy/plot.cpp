@@ -73,8 +73,19 @@ void PlotMarkAnywhere(std::uint8_t kind, std::int16_t colour, Real x, Real y) {
 
 namespace {
 
-// One end of a curve segment as whole pixels, rounded to nearest; FALSE
-// when it maps nowhere.
+void LineTo(CurvePen& pen, int number, std::int16_t colour, Real x, Real y) {
+  const GraphWindow& w = state.window;
+  if (HasMapping(w.xKind) && HasMapping(w.yKind)) {
+    CurrentSurface().CurveSegment(number, colour, pen.x, pen.y, x, y);
+  }
+  pen.x = x;
+  pen.y = y;
+}
+
+}  // namespace
+
+namespace detail {
+
 bool SegmentEnd(const GraphWindow& w, Real x, Real y, int& column, int& row) {
   const Extended sx = w.xScale * AxisValue(w.xKind, x) + w.xOffset + 0.5;
   const Extended sy = w.yOffset - w.yScale * AxisValue(w.yKind, y) + 0.5;
@@ -91,23 +102,11 @@ bool SegmentEnd(const GraphWindow& w, Real x, Real y, int& column, int& row) {
   return true;
 }
 
-void LineTo(CurvePen& pen, std::int16_t colour, Real x, Real y) {
-  const GraphWindow& w = state.window;
-  if (HasMapping(w.xKind) && HasMapping(w.yKind)) {
-    int c0, r0, c1, r1;
-    if (SegmentEnd(w, pen.x, pen.y, c0, r0) && SegmentEnd(w, x, y, c1, r1)) {
-      platform::DrawLine(c0, r0, c1, r1, colour);
-    }
-  }
-  pen.x = x;
-  pen.y = y;
-}
-
-}  // namespace
+}  // namespace detail
 
 void MoveTo1(Real x, Real y) { state.pen1 = {x, y}; }
-void LineTo1(std::int16_t colour, Real x, Real y) { LineTo(state.pen1, colour, x, y); }
+void LineTo1(std::int16_t colour, Real x, Real y) { LineTo(state.pen1, 1, colour, x, y); }
 void MoveTo2(Real x, Real y) { state.pen2 = {x, y}; }
-void LineTo2(std::int16_t colour, Real x, Real y) { LineTo(state.pen2, colour, x, y); }
+void LineTo2(std::int16_t colour, Real x, Real y) { LineTo(state.pen2, 2, colour, x, y); }
 
 }  // namespace graphxy

@@ -107,8 +107,15 @@ try {
       text: document.getElementById("help-body").innerText,
       rows: [...document.querySelectorAll("#help-parameters tr")].map((r) => r.innerText),
       lang: document.documentElement.lang,
+      samples: [...document.querySelectorAll("#help .swatch line")].map(
+          (l) => [l.getAttribute("stroke"), l.getAttribute("stroke-dasharray") || ""]),
     }));
     check(first.open && first.lang === "en", `first visit: the help is open (lang ${first.lang})`);
+    // The curves' samples come from the program's curve table: the screen's
+    // colours, and line styles that differ from each other.
+    check(first.samples.map((s) => s[0]).join() === "#00aa00,#aa0000,#aa5500,#00aaaa,#ffff55" &&
+          new Set(first.samples.map((s) => s[1])).size === 5,
+          `the help's curve samples have the screen's colours and five line styles (${JSON.stringify(first.samples)})`);
     check(["Keys", "Mouse and touch", "Curves", "green dots", "Enter"].every((w) => first.text.includes(w)),
           "the help names the keys, the mouse and touch, and the curves");
     check(first.rows.length === 5 && first.rows[0].includes("period") &&

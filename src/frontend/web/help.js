@@ -19,9 +19,11 @@ var TarvelHelp = (function () {
                (asked !== null && asked !== "en" && asked !== "ja" ? 2 : 0);
   document.documentElement.lang = language;
 
-  // The curves' colours on the screen (2, 4, 6, 3 and 14), in the order
-  // each language's curves are listed.
-  const CURVE_COLOURS = ["#00aa00", "#aa0000", "#aa5500", "#00aaaa", "#ffff55"];
+  // Each listed curve's sample: a short line in its screen colour and its
+  // line style, both from the program's curve table (setCurves), in the
+  // order each language's curves are listed.
+  const SVG = "http://www.w3.org/2000/svg";
+  const samples = [];
 
   const words = {
     en: {
@@ -109,7 +111,8 @@ var TarvelHelp = (function () {
     #help table { border-collapse: collapse; }
     #help td { padding: 1px 8px 1px 0; vertical-align: top; }
     #help kbd { font: 12px monospace; color: #fff; }
-    #help .swatch { display: inline-block; width: 10px; height: 10px; margin-right: 4px; }`;
+    #help .swatch { display: inline-block; width: 28px; height: 10px; margin-right: 4px;
+                    vertical-align: middle; }`;
   document.head.appendChild(style);
 
   const panel = document.createElement("div");
@@ -168,9 +171,15 @@ var TarvelHelp = (function () {
   // (No destructuring here: the build's optimiser of this emscripten
   // mangles it.)
   words.curves.forEach((curve, i) => {
-    const swatch = document.createElement("span");
-    swatch.className = "swatch";
-    swatch.style.background = CURVE_COLOURS[i];
+    const swatch = document.createElementNS(SVG, "svg");
+    swatch.setAttribute("class", "swatch");
+    swatch.setAttribute("viewBox", "0 0 28 10");
+    swatch.setAttribute("aria-hidden", "true");
+    const line = document.createElementNS(SVG, "line");
+    const ends = { x1: 0, y1: 5, x2: 28, y2: 5, "stroke-width": 2 };
+    Object.keys(ends).forEach((name) => line.setAttribute(name, ends[name]));
+    swatch.append(line);
+    samples[i] = line;
     const label = document.createElement("span");
     label.append(swatch, curve[0]);
     curves.append(row([label, curve[1]]));
@@ -234,5 +243,18 @@ var TarvelHelp = (function () {
     for (const p of JSON.parse(json)) parameters.append(row([p.name, words.range(p)]));
   }
 
-  return { language, code, reserved, setParameters, isOpen: () => open };
+  // The program's curve table: [{id, screen, paper, dashes, name}, ...].
+  let curveTable = [];
+  function setCurves(json) {
+    curveTable = JSON.parse(json);
+    samples.forEach((line, i) => {
+      const curve = curveTable[i];
+      if (!curve) return;
+      line.setAttribute("stroke", curve.screen);
+      if (curve.dashes.length > 0) line.setAttribute("stroke-dasharray", curve.dashes.join(" "));
+    });
+  }
+
+  return { language, code, reserved, setParameters, setCurves, curves: () => curveTable,
+           isOpen: () => open };
 })();

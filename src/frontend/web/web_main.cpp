@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/curvelog.h"
+#include "app/curvestyle.h"
 #include "app/exact.h"
 #include "app/items.h"
 #include "app/tarvel.h"
@@ -90,6 +91,7 @@ EM_JS(void, tarvel_page_form, (int editing), { TarvelPointer.form(editing); });
 EM_JS(int, tarvel_page_language, (), { return TarvelHelp.code; });
 EM_JS(void, tarvel_page_parameters, (const char* json),
       { TarvelHelp.setParameters(UTF8ToString(json)); });
+EM_JS(void, tarvel_page_curves, (const char* json), { TarvelHelp.setCurves(UTF8ToString(json)); });
 
 namespace {
 
@@ -583,6 +585,7 @@ int main() {
                      : "?lang= には en か ja を指定してください。ブラウザの言語を使います");
   }
   tarvel_page_parameters(ParametersJson(language).c_str());
+  tarvel_page_curves(curvestyle::CurvesJson(language).c_str());
   std::vector<frontend::ScriptKey> startKeys = StartKeys(problems);
   if (!problems.empty()) tarvel_page_notice(problems.c_str());
   static platform::Machine machine;
