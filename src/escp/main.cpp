@@ -9,6 +9,7 @@
 
 #include "escp/escp.h"
 #include "pngfile/pngfile.h"
+#include "safewrite/safewrite.h"
 
 namespace {
 
@@ -73,8 +74,14 @@ int main(int argc, char** argv) {
   }
   // Whatever could be rendered is written, problems or not.
   const escp::Rendering r = escp::Render(bytes);
-  std::string writeError;
-  pngfile::WriteBlackOnWhitePng(out, r.page.width, r.page.height, r.page.dots, writeError);
+  // Written as the program writes its outputs: whole or the earlier file as
+  // it was, through a link as the system opens it, "-" standard output.
+  std::string image, writeError;
+  if (!pngfile::EncodeBlackOnWhitePng(r.page.width, r.page.height, r.page.dots, image,
+                                      writeError) ||
+      !safewrite::WriteWholeFile(out, image, writeError)) {
+    writeError = "cannot write " + out + ": " + writeError;
+  }
   const std::string error = escp::ProblemsLine(r, writeError);
   if (!error.empty()) {
     std::cerr << "escp2png: " << in << ": " << error << "\n";

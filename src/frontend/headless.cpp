@@ -49,6 +49,7 @@ int RunHeadless(const Options& options) {
   host.language = options.config.language;
   host.noteSink = [](const std::string& note) { ReportError(note); };
   PrinterPort port(options.printer, [](const std::string& note) { ReportError(note); });
+  port.SetCommandEndMs(PrinterPort::kHeadlessCommandEndMs);
   host.printJobSink = [&port, &host](const std::string& job) { port.SendJob(job, host.Now()); };
 
   platform::Machine machine;

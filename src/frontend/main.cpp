@@ -6,6 +6,7 @@
 #include "frontend/cli.h"
 #include "frontend/headless.h"
 #include "platform/arith.h"
+#include "support/quoted.h"
 #ifdef TARVEL_HAVE_WINDOW
 #include "frontend/window.h"
 #endif
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   const frontend::ParseOutcome parsed = frontend::ParseCommandLine(argc, argv);
   if (!parsed.error.empty()) {
-    std::cerr << "tarvel: " << parsed.error << " (try --help)\n";
+    std::cerr << "tarvel: " << quoted::Controls(parsed.error) << " (try --help)\n";
     return 2;
   }
   const frontend::Options& options = parsed.options;

@@ -8,10 +8,12 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "escp/escp.h"
@@ -28,6 +30,10 @@ using Clock = std::chrono::steady_clock;
 
 // How often a wait looks again.
 constexpr int kLookAgainMs = 20;
+
+// The extended attribute that marks a printer file while a job is appended:
+// "START LENGTH" of the job.
+constexpr char kAppendMark[] = "user.tarvel.append";
 
 // While a job is written, a reader that went away fails the write (EPIPE)
 // instead of ending the program.
@@ -159,17 +165,30 @@ bool PrinterPort::ToCommand(const std::string& command, const std::string& bytes
   const Clock::time_point start = Clock::now();
   int status = 0;
   pid_t ended = 0;
+  // A command that closed its input (one that was not found, or could not
+  // be run, ends so at once) is given the time to tell its status.
+  const bool closed = written == Waited::failed && writeError == EPIPE;
   while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0) {
-    if (written != Waited::done) ::kill(pid, SIGTERM);  // it takes no more: ended
-    if (MsSince(start) >= kCommandEndMs || !Wait(kLookAgainMs)) break;
+    if (written != Waited::done && !closed) ::kill(pid, SIGTERM);  // it takes no more: ended
+    if (MsSince(start) >= commandEndMs_ || !Wait(kLookAgainMs)) break;
   }
+  if (ended == 0 && closed) ::kill(pid, SIGTERM);
   if (ended == 0) running_.push_back(pid);
+  // The shell's own statuses for a command it could not start.
+  const bool notFound = ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 127;
+  const bool notRun = ended > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 126;
+  if (notFound || notRun) {
+    why =
+        notFound ? "command not found, exit status 127" : "command cannot be run, exit status 126";
+    return false;
+  }
   if (written != Waited::done) {
     why = WhyNotWritten(written, writeError);
     return false;
   }
   if (ended == 0) {
-    why = "still running";
+    why = "still running after " + std::to_string(commandEndMs_ / 1000) +
+          " s; its end is not waited for";
     return true;
   }
   if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
@@ -178,6 +197,25 @@ bool PrinterPort::ToCommand(const std::string& command, const std::string& bytes
     return false;
   }
   return true;
+}
+
+void PrinterPort::TakeBackCutJob(int fd, const std::string& path) {
+  char mark[64];
+  const ssize_t n = ::fgetxattr(fd, kAppendMark, mark, sizeof mark - 1);
+  if (n <= 0) return;
+  mark[n] = '\0';
+  // The lock is ours: the run that marked the file is gone. Its job is cut
+  // when the file ends inside it; one that ends after it (a writer that
+  // takes no lock) is left as it is.
+  long long start = 0, length = 0;
+  struct stat st {};
+  if (std::sscanf(mark, "%lld %lld", &start, &length) == 2 && start >= 0 && length > 0 &&
+      ::fstat(fd, &st) == 0 && st.st_size > start && st.st_size < start + length &&
+      ::ftruncate(fd, static_cast<off_t>(start)) == 0) {
+    notify_("the cut end of an earlier print job (" + std::to_string(st.st_size - start) +
+            " of its " + std::to_string(length) + " bytes) was taken out of " + path);
+  }
+  ::fremovexattr(fd, kAppendMark);
 }
 
 bool PrinterPort::ToPath(const std::string& path, const std::string& bytes, std::string& why) {
@@ -240,7 +278,14 @@ bool PrinterPort::ToPath(const std::string& path, const std::string& bytes, std:
       ::close(fd);
       continue;
     }
+    TakeBackCutJob(fd, path);
+    ::fstat(fd, &st);
     const off_t start = st.st_size;
+    // Marked on the file while it is appended to, so that a run killed
+    // meanwhile leaves word of where its cut job starts.
+    const std::string mark =
+        std::to_string(start) + " " + std::to_string(static_cast<long long>(bytes.size()));
+    const bool marked = ::fsetxattr(fd, kAppendMark, mark.data(), mark.size(), 0) == 0;
     StopUndo undo;
     undo.CutBack(fd, start, created && start == 0 ? path : "");
     std::size_t done = 0;
@@ -271,6 +316,7 @@ bool PrinterPort::ToPath(const std::string& path, const std::string& bytes, std:
       }
     }
     undo.Nothing();
+    if (marked) ::fremovexattr(fd, kAppendMark);
     if (::close(fd) != 0 && error == 0) error = errno;  // the lock goes with it
     if (error != 0 && why.empty()) why = std::strerror(error);
     return error == 0;
@@ -282,23 +328,24 @@ bool PrinterPort::ToPath(const std::string& path, const std::string& bytes, std:
 bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTime& now,
                                 const std::string& why) {
   // A new file for every job, never over an earlier printout or through a
-  // link: a name that is taken moves on to -2, -3, ...
-  std::string prn, reason;
-  if (!CreateNumberedFile(DatedName("hardcopy", now), ".prn", {".prn", ".png"}, bytes, prn,
-                          reason)) {
+  // link: a name that is taken moves on to -2, -3, ... The printout and its
+  // rendering are made as one (both or neither); a rendering that cannot
+  // be encoded leaves the printout alone, saying so.
+  const escp::Rendering r = escp::Render(bytes);
+  std::string image, writeError, name, reason;
+  const bool encoded =
+      pngfile::EncodeBlackOnWhitePng(r.page.width, r.page.height, r.page.dots, image, writeError);
+  bool written = encoded ? CreateNumberedFiles(DatedName("hardcopy", now), {".prn", ".png"},
+                                               {{".prn", &bytes}, {".png", &image}}, name, reason)
+                         : CreateNumberedFiles(DatedName("hardcopy", now), {".prn", ".png"},
+                                               {{".prn", &bytes}}, name, reason);
+  const std::string prn = name + ".prn", png = name + ".png";
+  if (!written) {
     notify_(why + "print job lost: cannot write " + prn + ": " + reason);
     jobLost_ = true;
     return false;
   }
-  const std::string png = prn.substr(0, prn.size() - 4) + ".png";
-  const escp::Rendering r = escp::Render(bytes);
-  std::string image, writeError;
-  bool taken = false;
-  if (!pngfile::EncodeBlackOnWhitePng(r.page.width, r.page.height, r.page.dots, image,
-                                      writeError) ||
-      !CreateWholeFile(png, image, writeError, taken)) {
-    writeError = "cannot write " + png + ": " + writeError;
-  }
+  if (!encoded) writeError = "cannot write " + png + ": " + writeError;
   const std::string error = escp::ProblemsLine(r, writeError);
   if (!error.empty()) {
     notify_(why + "printed to " + prn + " (rendering " + png + ": " + error + ")");

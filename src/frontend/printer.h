@@ -10,7 +10,10 @@
 // an append holds an advisory lock (flock) on the file, and undoes only its
 // own bytes when it fails. Nothing waits without end: a FIFO that nobody
 // reads within a few seconds, or a destination that stops taking bytes, is
-// given up; while a job waits, the front end's wait keeps it alive.
+// given up, and a command that runs on a while after it took the whole job
+// is left to finish; while a job waits, the front end's wait keeps it alive. A job
+// that a killed run left cut in a file is taken back out before the next
+// one (the file is marked while a job is appended).
 #pragma once
 
 #include <sys/types.h>
@@ -47,18 +50,26 @@ class PrinterPort {
   static constexpr int kReaderWaitMs = 3000;
   static constexpr int kStallMs = 10000;
   static constexpr int kCommandEndMs = 60000;
+  // A run without a window to keep drawing waits a short time only: the
+  // command has the whole job in its pipe, and finishes on its own.
+  static constexpr int kHeadlessCommandEndMs = 3000;
+  void SetCommandEndMs(int ms) { commandEndMs_ = ms; }
 
  private:
   bool ToDefaultFile(const std::string& bytes, const platform::DateTime& now,
                      const std::string& why);
   bool ToCommand(const std::string& command, const std::string& bytes, std::string& why);
   bool ToPath(const std::string& path, const std::string& bytes, std::string& why);
+  // Under the file's lock: a job that a killed run left cut is taken back
+  // out before the next one, saying so.
+  void TakeBackCutJob(int fd, const std::string& path);
   bool Wait(int ms);
   void ReapCommands();
   std::optional<std::string> destination_;
   Notifier notify_;
   Waiter wait_;
   bool jobLost_ = false;
+  int commandEndMs_ = kCommandEndMs;
   std::vector<pid_t> running_;  // commands that took a job and ran on
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/tarvel.h"
 #include "platform/raster.h"
+#include "support/quoted.h"
 
 namespace frontend {
 
@@ -31,6 +32,10 @@ std::string ExactToggled(bool on) {
             : "exact solution off: not shown from the next Draw";
 }
 
-void ReportError(const std::string& message) { std::cerr << "tarvel: " << message << '\n'; }
+void ReportError(const std::string& message) {
+  // A message may carry a file name, a key script's text or a value: their
+  // control characters must not act on the terminal.
+  std::cerr << "tarvel: " << quoted::Controls(message) << '\n';
+}
 
 }  // namespace frontend
