@@ -188,6 +188,30 @@ TEST(ExactLayer, OffLeavesTheScreenAsWithout) {
   EXPECT_NE(toggled.RowTrimmed(exact::kReadoutRow), "");
 }
 
+TEST(ExactLayer, ADrawWithoutItClearsTheReadoutLeft) {
+  TestMachine tm;
+  RunDraw({}, Exact());
+  ASSERT_NE(tm.RowTrimmed(exact::kReadoutRow), "");
+  // Off, another period, Draw: the readout of the earlier figure goes.
+  EXPECT_FALSE(exact::Toggle());
+  winat::state.formItems[1].realValue = 5;
+  tarveld::UpdateParameters();
+  tarvel::DrawGraph();
+  EXPECT_EQ(tm.RowTrimmed(exact::kReadoutRow), "");
+  for (int x = 0; x < 640; ++x) {
+    for (int y = 464; y < 480; ++y) ASSERT_EQ(tm.Pixel(x, y), 0) << x << "," << y;
+  }
+  // A refused Draw keeps the figure it leaves standing, and its readout.
+  EXPECT_TRUE(exact::Toggle());
+  tarvel::DrawGraph();
+  const std::string readout = tm.RowTrimmed(exact::kReadoutRow);
+  EXPECT_FALSE(exact::Toggle());
+  winat::state.formItems[1].realValue = 0;
+  tarveld::UpdateParameters();
+  tarvel::DrawGraph();
+  EXPECT_EQ(tm.RowTrimmed(exact::kReadoutRow), readout);
+}
+
 TEST(ExactLayer, DrawsTheExactCurvesOverTheGraph) {
   TestMachine tm;
   RunDraw({}, Exact());

@@ -82,25 +82,80 @@ TEST(HeadlessExact, TheLayerOnlyWithExact) {
 
   EXPECT_EQ(Count(plain.pixels, kWhite), 0);
   EXPECT_GT(Count(exact.pixels, kWhite), 3000);
-  // Only white was added: every other pixel is as without the layer, or
-  // the readout's text on the bottom row.
-  ASSERT_EQ(plain.pixels.size(), exact.pixels.size());
-  for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
-    if (exact.pixels[i] != kWhite && i / 640 < 464) {
-      ASSERT_EQ(exact.pixels[i], plain.pixels[i]) << "pixel " << i % 640 << "," << i / 640;
-    }
-  }
-
-  ASSERT_EQ(plain.text.size(), 30u);
-  ASSERT_EQ(exact.text.size(), 30u);
-  EXPECT_EQ(plain.text[29], "");
-  EXPECT_EQ(exact.text[29],
-            "誤差最大 DC 0.598mV(2.00ms) 正弦波 1.742mV(1.39ms) 切断波 1.226mV(0.42ms)");
 
   // In the printout the dashes stay apart from the solid curves.
   const int plainBlocks = InkBlocks(plain.printout), exactBlocks = InkBlocks(exact.printout);
   EXPECT_LT(plainBlocks, 100);
   EXPECT_GT(exactBlocks, 500);
+}
+
+// The layer adds white and the bottom row's readout, nothing else: every
+// other pixel and every other row of text (the reports' cells too, which the
+// form's redraw after the Draw touches where the Draw left the cursor) is
+// as without it.
+TEST(HeadlessExact, OnlyWhiteAndTheReadoutRowChange) {
+  struct Case {
+    const char* parameters;
+    const char* readout;
+  };
+  const Case cases[] = {
+      {"--draw", "誤差最大 DC 0.598mV(2.00ms) 正弦波 1.742mV(1.39ms) 切断波 1.226mV(0.42ms)"},
+      // The last report has no period end: the row keeps the end of an
+      // earlier report's line, with the form's blank over its first digit.
+      {"--end 39.5 --tick 5 --draw",
+       "誤差最大 DC 1.817mV(2.00ms) 正弦波 5.294mV(1.39ms) 切断波 3.730mV(0.42ms)"},
+      // The Draw's reports fill all fourteen rows, the last one in its
+      // middle; shown from 3 ms.
+      {"--period 0.5 --angle 60 --end 12.3 --start 3 --tick 1 --draw",
+       "誤差最大 DC 0.515mV(3.00ms) 正弦波 1.538mV(3.37ms) 切断波 2.677mV(12.08ms)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameters);
+    const Outputs plain = Tarvel(c.parameters, "");
+    const Outputs exact = Tarvel(std::string("--exact ") + c.parameters, "");
+    ASSERT_EQ(plain.result.status, 0) << plain.result.err;
+    ASSERT_EQ(exact.result.status, 0) << exact.result.err;
+    ASSERT_EQ(plain.text.size(), 30u);
+    ASSERT_EQ(exact.text.size(), 30u);
+    for (std::size_t row = 0; row < 29; ++row) EXPECT_EQ(exact.text[row], plain.text[row]) << row;
+    EXPECT_EQ(plain.text[29], "");
+    EXPECT_EQ(exact.text[29], c.readout);
+    ASSERT_EQ(plain.pixels.size(), exact.pixels.size());
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+      if (exact.pixels[i] != kWhite && i / 640 < 464) {
+        ASSERT_EQ(exact.pixels[i], plain.pixels[i]) << "pixel " << i % 640 << "," << i / 640;
+      }
+    }
+  }
+}
+
+// The readout's figures, the same in every build of the arithmetic: the
+// instants and errors are scaled to ms and mV in the layer's own rounding,
+// and only the steps whose dots and lines are drawn are compared.
+TEST(HeadlessExact, Readouts) {
+  struct Case {
+    const char* parameters;
+    const char* readout;
+  };
+  const Case cases[] = {
+      // The instants 0.225 ms and 0.165 ms, which a truncating scale gave
+      // as 0.22 and 0.16.
+      {"--period 0.3 --end 100",
+       "誤差最大 DC 4.603mV(2.00ms) 正弦波 12.81mV(0.23ms) 切断波 12.15mV(0.07ms)"},
+      {"--angle 30 --end 100",
+       "誤差最大 DC 4.603mV(2.00ms) 正弦波 13.40mV(1.39ms) 切断波 5.705mV(0.17ms)"},
+      // A step whose time is calcStart itself: the sine curves start there,
+      // the DC dots one step later (8.02 ms, not 8.01 ms).
+      {"--period 20 --end 200 --start 8 --tick 20",
+       "誤差最大 DC 1.815mV(8.02ms) 正弦波 7.090mV(18.56ms) 切断波 6.534mV(8.85ms)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameters);
+    const Outputs run = Tarvel(std::string("--exact --draw ") + c.parameters, "");
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    ASSERT_EQ(run.text.size(), 30u);
+    EXPECT_EQ(run.text[29], c.readout);
+  }
 }
 
 TEST(HeadlessExact, CsvColumnsAreTheExactVoltagesAtTheEndOfEachStep) {

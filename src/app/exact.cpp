@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <string>
 #if defined(__x86_64__)
 #include <xmmintrin.h>
 #endif
 
 #include "app/texts.h"
 #include "graphxy/graphxy.h"
+#include "platform/machine.h"
 #include "platform/raster.h"
 #include "platform/runtime.h"
 #include "textscreen/ibmscree.h"
@@ -61,6 +63,15 @@ double SteadySine(const Circuit& c, double x) {
   const double wt = kTwoPi / c.period * c.tau;
   const double phase = kTwoPi * (x / c.period);
   return c.level / (1 + wt * wt) * (std::sin(phase) - wt * std::cos(phase));
+}
+
+// The bottom row, whole (blanks to its end), through the video BIOS, which
+// leaves the console's cursor where the Draw left it: the form's redraw
+// starts there, as without the layer.
+void WriteRow(const std::string& text) {
+  std::string row = text;
+  row.resize(std::max<std::size_t>(row.size(), platform::kTextColumns), ' ');
+  ibmscree::WriteColouredAt(0, kReadoutRow, platform::kTextColour, row);
 }
 
 // t as a whole number of periods and the time since the last period start.
@@ -117,6 +128,11 @@ bool Toggle() {
 
 void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt) {
   state.active = state.enabled;
+  // A Draw without the layer takes away the readout an earlier one left.
+  if (!state.active && state.readoutShown) {
+    WriteRow("");
+    state.readoutShown = false;
+  }
   state.circuit.period = period.Double();
   state.circuit.angle = angle.Double();
   state.calcStart = calcStart;
@@ -125,9 +141,8 @@ void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt) {
   for (Worst& w : state.worst) w = Worst{};
 }
 
-void Step(Curve curve, std::uint32_t i, Real t, Real vc) {
-  // The steps the graph shows.
-  if (!state.active || !(t >= state.calcStart)) return;
+void Step(Curve curve, std::uint32_t i, Real vc) {
+  if (!state.active) return;
   const NearestRounding nearest;
   const double at = (i + 1.0) * state.dt;
   const double error = std::fabs(vc.Double() - Voltage(state.circuit, curve, at));
@@ -198,40 +213,51 @@ void DrawCurve(Curve curve) {
 }
 
 // Millivolts or milliseconds with as many decimals as five digits leave.
-void WriteFigure(double value) {
-  const std::uint16_t decimals = value < 10 ? 3 : value < 100 ? 2 : value < 1000 ? 1 : 0;
-  platform::WriteRealFixed(Real(value), decimals, 1);
+std::uint16_t FigureDecimals(double value) {
+  return value < 10 ? 3 : value < 100 ? 2 : value < 1000 ? 1 : 0;
 }
+std::uint16_t InstantDecimals(double ms) { return ms < 100 ? 2 : ms < 1000 ? 1 : 0; }
 
-void WriteReadout() {
+// The readout's figures of one curve, scaled in the doubles' own rounding
+// (as everything of the layer is), then written as the machine writes them.
+struct Figures {
+  bool any = false;
+  double millivolts = 0, milliseconds = 0;
+};
+
+void WriteReadout(const Figures (&figures)[3]) {
   constexpr texts::Id kCurveNames[3] = {texts::Id::exactDc, texts::Id::exactSine,
                                         texts::Id::exactCut};  // by Curve
-  ibmscree::CursorTo(0, kReadoutRow);
-  platform::WriteText(texts::Get(texts::Id::exactLabel));
+  std::string row = texts::Get(texts::Id::exactLabel).data();
   for (int c = 0; c < 3; ++c) {
-    const Worst& w = state.worst[c];
-    platform::WriteText(" ");
-    platform::WriteText(texts::Get(kCurveNames[c]));
-    platform::WriteText(" ");
-    if (!w.any) {
-      platform::WriteText("-");
+    const Figures& f = figures[c];
+    row += " ";
+    row += texts::Get(kCurveNames[c]).data();
+    row += " ";
+    if (!f.any) {
+      row += "-";
       continue;
     }
-    WriteFigure(w.error * 1000);
-    platform::WriteText("mV(");
-    const double ms = w.at * 1000;
-    platform::WriteRealFixed(Real(ms), ms < 100 ? 2 : ms < 1000 ? 1 : 0, 1);
-    platform::WriteText("ms)");
+    row += platform::RealFixedText(Real(f.millivolts), FigureDecimals(f.millivolts), 1);
+    row += "mV(";
+    row += platform::RealFixedText(Real(f.milliseconds), InstantDecimals(f.milliseconds), 1);
+    row += "ms)";
   }
-  ibmscree::ClearToLineEnd();
+  WriteRow(row);
+  state.readoutShown = true;
 }
 
 }  // namespace
 
 void Finish() {
   if (!state.active) return;
+  Figures figures[3];
   {
     const NearestRounding nearest;
+    for (int c = 0; c < 3; ++c) {
+      const Worst& w = state.worst[c];
+      figures[c] = {w.any, w.error * 1000, w.at * 1000};
+    }
     for (curvelog::Row& row : curvelog::state.rows) {
       const double at = (row.step + 1.0) * state.dt;
       for (int c = 0; c < 3; ++c) row.exact[c] = Voltage(state.circuit, Curve(c), at);
@@ -240,7 +266,7 @@ void Finish() {
     for (int c = 0; c < 3; ++c) DrawCurve(Curve(c));
   }
   // The number texts are the machine's own, in its rounding.
-  WriteReadout();
+  WriteReadout(figures);
   state.active = false;
 }
 

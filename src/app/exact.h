@@ -52,7 +52,8 @@ struct State {
   double dt = 0;  // the Draw's step width, seconds
   Real calcStart = 0.0;
   double calcEnd = 0;
-  Worst worst[3];  // by Curve
+  Worst worst[3];             // by Curve
+  bool readoutShown = false;  // a Draw's readout stands on the bottom row
 };
 extern State state;
 
@@ -63,11 +64,13 @@ void Init(const app::RunConfig& config = {});
 bool Toggle();
 
 // A Draw whose parameters were accepted starts (with its step width); the
-// layer is computed when it is enabled.
+// layer is computed when it is enabled. Without it, the readout an earlier
+// Draw left on the bottom row is cleared.
 void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt);
-// Step i of a run at the solver's time t (i dt): vc is the voltage its
-// update computed, which belongs to the end of the step, (i + 1) dt.
-void Step(Curve curve, std::uint32_t i, Real t, Real vc);
+// Step i of a run, one that the run's curve shows (by the curve's own test
+// of its time against calcStart): vc is the voltage its update computed,
+// which belongs to the end of the step, (i + 1) dt.
+void Step(Curve curve, std::uint32_t i, Real vc);
 // After the three runs: the exact curves over the graph, the readout on the
 // bottom row and the exact columns of the recorded rows.
 void Finish();

@@ -360,8 +360,11 @@ constexpr std::int16_t kDcColour = curvestyle::ScreenColour(curvestyle::CurveId:
     r.q = NextDcCharge(r, r.q);
     const Real v = r.q / Extended(kCapacitance);
     const Real ti = platform::StepTime(i, r.dt);
-    if (ti > r.calcStart) graphxy::PlotMark(4, kDcColour, ti * 1000, v);
-    if (exactActive) exact::Step(curvelog::dcCurve, i, ti, v);
+    if (ti > r.calcStart) {
+      graphxy::PlotMark(4, kDcColour, ti * 1000, v);
+      // The layer compares the steps whose dots are drawn.
+      if (exactActive) exact::Step(curvelog::dcCurve, i, v);
+    }
     const bool vertex = r.untilVertex == 0;
     r.untilVertex = vertex ? r.plotEvery - 1 : r.untilVertex - 1;
     if ((r.first || vertex) && ti >= r.calcStart) {
@@ -519,8 +522,8 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
       curvelog::PeriodEnd(vcOf(ev.qBefore));
     }
     const Real t = ev.t, e = ev.e, vc = vcOf(r.q);
-    if (r.exactActive) exact::Step(curve, i, t, vc);
     if (t >= p.calcStart) {
+      if (r.exactActive) exact::Step(curve, i, vc);
       // The recorded rows are the curves' vertices: the first shown step and
       // every plotted one.
       if (r.first || ev.plotStep) curvelog::Step(curve, i, t, e, vc);

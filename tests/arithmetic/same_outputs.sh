@@ -28,9 +28,13 @@ sessions=(
   # The exact solution over a long span of a short period: the largest
   # errors' instants on the bottom row come from every step's comparison.
   "{period}<Enter>0.0731<Enter>{angle}<Enter>30<Enter>{end}<Enter>300<Enter>{start}<Enter>100<Enter>{draw}<Enter>"
+  # The readout's instants fall on a half of their last digit (0.225 ms of
+  # the sine, 0.165 ms of a 30-degree cut sine): scaled in one rounding on
+  # every build.
+  "{period}<Enter>0.3<Enter>{end}<Enter>100<Enter>{draw}<Enter>{period}<Enter>2<Enter>{angle}<Enter>30<Enter>{draw}<Enter>"
 )
 # Options of each session (by index).
-flags=([5]=--exact [6]=--exact)
+flags=([5]=--exact [6]=--exact [7]=--exact)
 status=0
 for i in "${!sessions[@]}"; do
   for side in a b; do

@@ -337,6 +337,14 @@ xdotool key F8
 poll 30 title_is "tarvel — exact solution off: not shown from the next Draw" ||
   fail "the title after F8 again is '$title'"
 echo "ok: F8 turns the exact solution on for the next Draw and off again, saying so"
+# Another period drawn without the layer: the readout that the exact Draw
+# left on the bottom row goes with it.
+script3=$("$(dirname "$tarvel")/formkeys" --from draw '{period}<Enter>5<Enter>{draw}<Enter>')
+read -r -a xkeys3 <<<"$(sed 's/<Down>/Down /g; s/<Up>/Up /g; s/<Enter>/ Return /g' <<<"$script3")"
+xdotool key --delay 150 "${xkeys3[@]}"
+"${xwindow[@]}" match-rows "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$work/drawn.png" 60 464 479 ||
+  fail "the bottom row still shows a readout after a Draw without the layer"
+echo "ok: a Draw without the exact solution clears the readout an earlier one left"
 
 "${xwindow[@]}" close "$win"
 wait_end 60

@@ -2,6 +2,7 @@
 """What the window test and benchmark need of the X server beyond xdotool.
 
 usage: xwindow.py match SCREEN.xwd X Y WIDTH HEIGHT EXPECTED.png SECONDS [ACTUAL.png]
+       xwindow.py match-rows SCREEN.xwd X Y WIDTH HEIGHT EXPECTED.png SECONDS FIRST LAST
        xwindow.py notice SCREEN.xwd X Y WIDTH HEIGHT EXPECTED.png SECONDS [ACTUAL.png]
        xwindow.py title WINDOW
        xwindow.py close WINDOW
@@ -16,6 +17,8 @@ match: the window at X, Y of WIDTH x HEIGHT on SCREEN.xwd (the X screen as
   more, otherwise the largest size that fits, nearest-neighbour),
   pixel for pixel, within SECONDS. Status 0 when it does, 1 when it does not
   (the window's pixels then go to ACTUAL.png if given).
+match-rows: as match, for the window's pixels of the picture's rows FIRST
+  to LAST (of EXPECTED) only.
 notice: as match, but a notice must stand over the picture: a box of the
   notice's background colour, outside of which the window shows EXPECTED.
 title: prints the window's title (_NET_WM_NAME, UTF-8).
@@ -159,7 +162,7 @@ def layout(width, height, exp_w, exp_h):
     return (width - pw) // 2, (height - ph) // 2, pw, ph
 
 
-def compare(argv, with_notice):
+def compare(argv, with_notice, source_rows=None):
     xwd, (x0, y0, width, height), png, seconds = argv[0], map(int, argv[1:5]), argv[5], float(argv[6])
     screen = Screen(xwd)
     exp_w, exp_h, expected = read_palette_png(png)
@@ -172,7 +175,11 @@ def compare(argv, with_notice):
     columns = [x * exp_w // pw for x in range(pw)]
     by_source = {}
     wanted = []
+    compared = []  # the window's rows that are checked
     for y in range(height):
+        sy = (y - py) * exp_h // ph if py <= y < py + ph else None
+        if source_rows is None or (sy is not None and source_rows[0] <= sy <= source_rows[1]):
+            compared.append(y)
         if not py <= y < py + ph:
             wanted.append(array.array("I", [black] * width))
             continue
@@ -187,7 +194,7 @@ def compare(argv, with_notice):
     while True:
         rows = [array.array("I", (v & mask for v in screen.row(x0, y0 + y, width)))
                 for y in range(height)]
-        bad = [y for y in range(height) if rows[y] != wanted[y]]
+        bad = [y for y in compared if rows[y] != wanted[y]]
         ok = not bad
         if with_notice:
             boxed = [(x, y) for y in bad for x in range(width) if rows[y][x] == notice]
@@ -381,6 +388,8 @@ def main(argv):
     try:
         if len(argv) in (8, 9) and argv[0] in ("match", "notice"):
             return compare(argv[1:], argv[0] == "notice")
+        if len(argv) == 10 and argv[0] == "match-rows":
+            return compare(argv[1:8], False, (int(argv[8]), int(argv[9])))
         if len(argv) == 2 and argv[0] == "title":
             return title(int(argv[1], 0))
         if len(argv) == 2 and argv[0] == "close":
