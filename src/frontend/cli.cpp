@@ -8,12 +8,13 @@
 namespace frontend {
 
 const char kUsage[] =
-    "usage: tarvel [--lang ja|en] [--exact] [PARAMETERS] [--printer DEST] [--scale N]\n"
-    "              [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "usage: tarvel [--lang ja|en] [--exact] [PARAMETERS] [--printer DEST]\n"
+    "              [--paper a4|letter] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --headless [--lang ja|en] [--exact] [PARAMETERS]\n"
     "                         [--keys SCRIPT | --keys-file FILE]\n"
     "                         [--screenshot FILE.png] [--text FILE.txt] [--csv FILE.csv]\n"
     "                         [--csv-reports FILE.csv] [--printer DEST]\n"
+    "                         [--paper a4|letter]\n"
     "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --help | --version\n"
     "\n"
@@ -39,9 +40,13 @@ const char kUsage[] =
     "  --text FILE        write the console's text grid (UTF-8) when the run ends\n"
     "  --csv FILE         write the last Draw's curves as CSV when the run ends\n"
     "  --csv-reports FILE write the last Draw's switch-off reports as CSV\n"
-    "  --printer DEST     where print jobs go: a file or device (appended), or\n"
-    "                     '|command' (each job piped to the command);\n"
+    "  --printer DEST     where print jobs go: a file or device (appended, the\n"
+    "                     printer's own ESC/P bytes), '|command' (each job piped\n"
+    "                     to the command), lp:QUEUE (a PDF page to the print\n"
+    "                     queue; lp: the default queue) or pdf:FILE (a PDF page);\n"
     "                     default: hardcopy-YYYYMMDD-HHMMSS.prn and .png here\n"
+    "  --paper a4|letter  the paper of the PDF pages (default the queue's, or the\n"
+    "                     locale's)\n"
     "  --scale N          window scale, 1 to 8 (capped to what fits the display;\n"
     "                     default the largest that fits, at most 3)\n"
     "  --clock TIME       fixed start time for the date and time shown\n"
@@ -107,6 +112,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     kCsv,
     kCsvReports,
     kPrinter,
+    kPaper,
     kClock,
     kScale,
     kExact,
@@ -132,6 +138,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       {"tick", required_argument, nullptr, kNamed + 5},
       {"draw", no_argument, nullptr, kDraw},
       {"printer", required_argument, nullptr, kPrinter},
+      {"paper", required_argument, nullptr, kPaper},
       {"clock", required_argument, nullptr, kClock},
       {"scale", required_argument, nullptr, kScale},
       {"exact", no_argument, nullptr, kExact},
@@ -171,11 +178,28 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       }
       case kPrinter:
         if (arg.empty() || arg == "|") {
-          out.error = "--printer needs a file, a device or '|command'";
+          out.error = "--printer needs a file, a device, '|command', lp:QUEUE or pdf:FILE";
+          return out;
+        }
+        if (arg == "pdf:") {
+          out.error = "--printer pdf: needs a file name (pdf:FILE)";
           return out;
         }
         o.printer = arg;
         break;
+      case kPaper: {
+        std::string name = arg;
+        for (char& ch : name) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+        if (name == "a4") {
+          o.paper = pdfpage::Paper::a4;
+        } else if (name == "letter") {
+          o.paper = pdfpage::Paper::letter;
+        } else {
+          out.error = "bad --paper '" + arg + "': expected a4 or letter";
+          return out;
+        }
+        break;
+      }
       case kClock:
         o.clock = ParseClock(arg);
         if (!o.clock) {

@@ -6,6 +6,7 @@
 
 #include "app/config.h"
 #include "frontend/named_params.h"
+#include "pdfpage/pdfpage.h"
 #include "platform/host.h"
 
 namespace frontend {
@@ -21,6 +22,7 @@ struct Options {
   std::optional<std::string> csv;         // the last Draw's curves
   std::optional<std::string> csvReports;  // the last Draw's switch-off reports
   std::optional<std::string> printer;
+  std::optional<pdfpage::Paper> paper;  // --paper: of the PDF pages
   std::optional<platform::DateTime> clock;
   int scale = 0;          // 0: the largest that fits
   NamedParameters named;  // --period ... --memo, --draw: typed before the key script

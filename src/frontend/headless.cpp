@@ -50,6 +50,7 @@ int RunHeadless(const Options& options) {
   host.noteSink = [](const std::string& note) { ReportError(note); };
   PrinterPort port(options.printer, [](const std::string& note) { ReportError(note); });
   port.SetCommandEndMs(PrinterPort::kHeadlessCommandEndMs);
+  port.SetPaper(options.paper);
   host.printJobSink = [&port, &host](const std::string& job) { port.SendJob(job, host.Now()); };
 
   platform::Machine machine;

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -18,6 +19,7 @@
 
 #include "escp/escp.h"
 #include "frontend/files.h"
+#include "pdfpage/pdfpage.h"
 #include "pngfile/pngfile.h"
 
 extern char** environ;
@@ -325,6 +327,222 @@ bool PrinterPort::ToPath(const std::string& path, const std::string& bytes, std:
   return false;
 }
 
+namespace {
+
+// What an anonymous file holds, up to limit bytes.
+std::string ReadBack(int fd, std::size_t limit) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  while (text.size() < limit &&
+         (n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(text.size()))) != 0) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+// The last line of a program's messages that holds anything.
+std::string LastLine(const std::string& text) {
+  std::size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string::npos) return "";
+  const std::size_t start = text.find_last_of('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+// The job id in what lp says when the spooler took a job:
+// "request id is QUEUE-7 (1 file(s))".
+std::string JobId(const std::string& said) {
+  static const std::string kLead = "request id is ";
+  const std::size_t at = said.find(kLead);
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + kLead.size();
+  const std::size_t end = said.find_first_of(" \r\n", start);
+  return said.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+bool PrinterPort::RunProgram(const std::vector<std::string>& argv, const std::string& input,
+                             std::string& out, std::string& err, int& status, std::string& why) {
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  // What it says goes to anonymous files, which never fill up and hold it.
+  const int outFd = ::memfd_create("tarvel-stdout", MFD_CLOEXEC);
+  const int errFd = ::memfd_create("tarvel-stderr", MFD_CLOEXEC);
+  const auto closeAll = [&] {
+    for (int fd : {pipeFds[0], pipeFds[1], outFd, errFd}) {
+      if (fd >= 0) ::close(fd);
+    }
+  };
+  if (outFd < 0 || errFd < 0) {
+    why = std::strerror(errno);
+    closeAll();
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  std::vector<std::string> words = argv;
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(pipeFds[0]);
+  pipeFds[0] = -1;
+  if (spawned != 0) {
+    why = "cannot run " + argv[0] + ": " + std::strerror(spawned);
+    closeAll();
+    return false;
+  }
+  ::fcntl(pipeFds[1], F_SETFL, ::fcntl(pipeFds[1], F_GETFL) | O_NONBLOCK);
+  std::size_t done = 0;
+  const Waited written = WriteWaiting(pipeFds[1], input, done, [this](int ms) { return Wait(ms); });
+  const int writeError = errno;
+  ::close(pipeFds[1]);
+  pipeFds[1] = -1;
+  // A program that stopped reading because it gave up says why itself.
+  const bool gaveUp = written == Waited::failed && writeError == EPIPE;
+  const Clock::time_point start = Clock::now();
+  int raw = 0;
+  pid_t ended = 0;
+  bool waiting = true;
+  while ((ended = ::waitpid(pid, &raw, WNOHANG)) == 0) {
+    if (written != Waited::done && !gaveUp) ::kill(pid, SIGTERM);  // it takes no more: ended
+    if (MsSince(start) >= kCommandEndMs || !(waiting = Wait(kLookAgainMs))) break;
+  }
+  out = ReadBack(outFd, 65536);
+  err = ReadBack(errFd, 65536);
+  closeAll();
+  if (ended == 0) {
+    ::kill(pid, SIGTERM);
+    running_.push_back(pid);
+    why = waiting ? argv[0] + " did not end within " + std::to_string(kCommandEndMs / 1000) + " s"
+                  : "abandoned";
+    return false;
+  }
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (written != Waited::done && !(gaveUp && status != 0)) {
+    why = WhyNotWritten(written, writeError);
+    return false;
+  }
+  if (!WIFEXITED(raw)) {
+    why = argv[0] + " ended by signal " + std::to_string(WTERMSIG(raw));
+    return false;
+  }
+  return true;
+}
+
+pdfpage::Paper PrinterPort::QueuePaper(const std::string& queue) {
+  // The queue's default page size, starred among its choices:
+  // "PageSize/Page Size: Letter *A4 A5 ...".
+  std::vector<std::string> argv = {"lpoptions"};
+  if (!queue.empty()) argv.insert(argv.end(), {"-p", queue});
+  argv.push_back("-l");
+  std::string out, err, why;
+  int status = 0;
+  if (RunProgram(argv, "", out, err, status, why) && status == 0) {
+    std::size_t at = 0;
+    while (at < out.size()) {
+      std::size_t end = out.find('\n', at);
+      if (end == std::string::npos) end = out.size();
+      const std::string line = out.substr(at, end - at);
+      at = end + 1;
+      if (line.rfind("PageSize/", 0) != 0 && line.rfind("PageSize:", 0) != 0) continue;
+      const std::size_t star = line.find('*', line.find(':'));
+      if (star == std::string::npos) break;
+      std::string name = line.substr(star + 1, line.find_first_of(" .", star) - star - 1);
+      if (const auto paper = pdfpage::ParsePaper(name)) return *paper;
+      break;
+    }
+  }
+  return pdfpage::LocalePaper();
+}
+
+namespace {
+
+// The job's page as PDF, the title naming it as the default file would.
+bool JobPdf(const std::string& bytes, pdfpage::Paper paper, const std::string& title,
+            std::string& pdf, std::string& why) {
+  const escp::Rendering r = escp::Render(bytes);
+  if (!r.problems.empty()) {
+    why = escp::ProblemsLine(r);
+    return false;
+  }
+  return pdfpage::EncodePdfPage(r.page.width, r.page.height, r.page.dpiX, r.page.dpiY, r.page.dots,
+                                paper, title, pdf, why);
+}
+
+}  // namespace
+
+bool PrinterPort::ToQueue(const std::string& queue, const std::string& bytes,
+                          const platform::DateTime& now, std::string& done, std::string& why) {
+  const pdfpage::Paper paper = paper_ ? *paper_ : QueuePaper(queue);
+  const std::string title = DatedName("hardcopy", now);
+  std::string pdf;
+  if (!JobPdf(bytes, paper, title, pdf, why)) return false;
+  // The queue is one argument of lp's, never a shell's words.
+  std::vector<std::string> argv = {"lp"};
+  if (!queue.empty()) argv.insert(argv.end(), {"-d", queue});
+  argv.insert(argv.end(), {"-t", title, "-o", std::string("media=") + pdfpage::PaperName(paper)});
+  std::string out, err;
+  int status = 0;
+  if (!RunProgram(argv, pdf, out, err, status, why)) return false;
+  if (status != 0) {
+    why = LastLine(err);
+    if (why.empty()) why = "lp: exit status " + std::to_string(status);
+    // lp blames a missing queue even when nothing answers: the spooler is
+    // asked itself.
+    std::string said, saidErr, whyNot;
+    int asked = 0;
+    if (RunProgram({"lpstat", "-r"}, "", said, saidErr, asked, whyNot) &&
+        said.find("not running") != std::string::npos) {
+      why = "the print spooler (CUPS) is not running; " + why;
+    }
+    return false;
+  }
+  const std::string job = JobId(out);
+  // The default queue is named by the job's id, QUEUE-NUMBER.
+  std::string named = queue;
+  if (named.empty() && job.rfind('-') != std::string::npos) named = job.substr(0, job.rfind('-'));
+  done = named.empty() ? "the default print queue" : "print queue '" + named + "'";
+  if (!job.empty()) done += " as job " + job;
+  done += std::string(" (") + pdfpage::PaperName(paper) + ")";
+  return true;
+}
+
+bool PrinterPort::ToPdfFile(const std::string& path, const std::string& bytes,
+                            const platform::DateTime& now, std::string& done, std::string& why) {
+  const pdfpage::Paper paper = paper_ ? *paper_ : pdfpage::LocalePaper();
+  std::string pdf;
+  if (!JobPdf(bytes, paper, DatedName("hardcopy", now), pdf, why)) return false;
+  if (!WriteWholeFile(path, pdf, why)) return false;
+  done = path + " as a PDF page (" + pdfpage::PaperName(paper) + ")";
+  return true;
+}
+
 bool PrinterPort::ToDefaultFile(const std::string& bytes, const platform::DateTime& now,
                                 const std::string& why) {
   // A new file for every job, never over an earlier printout or through a
@@ -370,6 +588,26 @@ bool PrinterPort::SendJob(const std::string& bytes, const platform::DateTime& no
       return true;
     }
     return ToDefaultFile(bytes, now, "printer command '" + command + "' failed (" + why + "); ");
+  }
+  if (dest.rfind(kQueuePrefix, 0) == 0) {
+    const std::string queue = dest.substr(std::strlen(kQueuePrefix));
+    std::string done;
+    if (ToQueue(queue, bytes, now, done, why)) {
+      notify_("printed to " + done);
+      return true;
+    }
+    const std::string named =
+        queue.empty() ? "the default print queue" : "print queue '" + queue + "'";
+    return ToDefaultFile(bytes, now, named + " did not take the job (" + why + "); ");
+  }
+  if (dest.rfind(kPdfPrefix, 0) == 0) {
+    const std::string path = dest.substr(std::strlen(kPdfPrefix));
+    std::string done;
+    if (ToPdfFile(path, bytes, now, done, why)) {
+      notify_("printed to " + done);
+      return true;
+    }
+    return ToDefaultFile(bytes, now, "cannot write " + path + " (" + why + "); ");
   }
   if (ToPath(dest, bytes, why)) {
     notify_("printed to " + dest);

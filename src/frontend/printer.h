@@ -2,6 +2,9 @@
 //   a path       each job is appended to the file, or written to the device
 //                or FIFO
 //   |command     each job is piped to a new run of the command (/bin/sh -c)
+//   lp:QUEUE     each job is rendered as a PDF page and submitted to the
+//                print queue through lp (lp: the system's default queue)
+//   pdf:FILE     each job is rendered as a PDF page written as FILE
 //   (none)       each job goes to a new hardcopy-YYYYMMDD-HHMMSS.prn in the
 //                current folder (-2, -3, ... when taken), with its rendering
 //                beside it as .png
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "pdfpage/pdfpage.h"
 #include "platform/host.h"
 
 namespace frontend {
@@ -38,6 +42,10 @@ class PrinterPort {
   ~PrinterPort();
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
+
+  // The paper of the PDF pages; without it, a queue's own default paper,
+  // or the locale's.
+  void SetPaper(std::optional<pdfpage::Paper> paper) { paper_ = paper; }
 
   // Delivers one job; returns TRUE when it reached its destination.
   bool SendJob(const std::string& bytes, const platform::DateTime& now);
@@ -55,6 +63,10 @@ class PrinterPort {
   static constexpr int kHeadlessCommandEndMs = 3000;
   void SetCommandEndMs(int ms) { commandEndMs_ = ms; }
 
+  // The destinations that take a job as a PDF page.
+  static constexpr char kQueuePrefix[] = "lp:";
+  static constexpr char kPdfPrefix[] = "pdf:";
+
  private:
   bool ToDefaultFile(const std::string& bytes, const platform::DateTime& now,
                      const std::string& why);
@@ -63,11 +75,22 @@ class PrinterPort {
   // Under the file's lock: a job that a killed run left cut is taken back
   // out before the next one, saying so.
   void TakeBackCutJob(int fd, const std::string& path);
+  bool ToQueue(const std::string& queue, const std::string& bytes, const platform::DateTime& now,
+               std::string& done, std::string& why);
+  bool ToPdfFile(const std::string& path, const std::string& bytes, const platform::DateTime& now,
+                 std::string& done, std::string& why);
+  // Runs a program found on PATH with input on its standard input, without
+  // a shell; FALSE with the reason unless it ran to its end. status is its
+  // exit status, -1 when a signal ended it.
+  bool RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string& out,
+                  std::string& err, int& status, std::string& why);
+  pdfpage::Paper QueuePaper(const std::string& queue);
   bool Wait(int ms);
   void ReapCommands();
   std::optional<std::string> destination_;
   Notifier notify_;
   Waiter wait_;
+  std::optional<pdfpage::Paper> paper_;
   bool jobLost_ = false;
   int commandEndMs_ = kCommandEndMs;
   std::vector<pid_t> running_;  // commands that took a job and ran on

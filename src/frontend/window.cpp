@@ -82,7 +82,9 @@ class WindowHost : public platform::Host {
         printer_(
             options.printer, [this](const std::string& note) { Note(note, true); },
             [this](int ms) { return KeepAlive(ms); }),
-        feeder_(ParseKeyScript(NamedParameterKeys(options.named), false).keys) {}
+        feeder_(ParseKeyScript(NamedParameterKeys(options.named), false).keys) {
+    printer_.SetPaper(options.paper);
+  }
 
   void Attach(platform::Machine* machine) { machine_ = machine; }
 
