@@ -6,17 +6,20 @@
 # rendered by pdftoppm, must hold the program's own rendering of the same
 # job (escp2png) dot for dot, centred on the paper. An unknown queue and a
 # stopped daemon are errors that say why, and the job is kept in the
-# default dated files.
+# default dated files. The window's HardCopy reaches the queue too (under an
+# X server of the test's own).
 #
-# usage: tests/cups/run.sh PATH-TO-TARVEL PATH-TO-ESCP2PNG
+# usage: tests/cups/run.sh PATH-TO-TARVEL PATH-TO-ESCP2PNG [--no-window]
 # Skips (status 77) when pdftoppm, CUPS or cups-pdf is not installed
 # (tools/setup.sh test installs them), or where the daemon cannot run.
 set -euo pipefail
 
-if [ $# -ne 2 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
-  echo "usage: $0 PATH-TO-TARVEL PATH-TO-ESCP2PNG" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
+  echo "usage: $0 PATH-TO-TARVEL PATH-TO-ESCP2PNG [--no-window]" >&2
   exit 2
 fi
+with_window=1
+[ "${3:-}" != --no-window ] || with_window=0
 tarvel=$(realpath "$1")
 escp2png=$(realpath "$2")
 formkeys="$(dirname "$tarvel")/formkeys"
@@ -194,6 +197,56 @@ for case in "tarvelpdf::A4:$a4" ":--paper=letter:Letter:$letter"; do
   same_page "$pdf" "$size"
   echo "ok: lp:$queue gives job $id, a page on $paper that holds the printout"
 done
+
+# The window's HardCopy to the same queue (under an X server of its own,
+# when there is one): the page holds the same printout.
+window_case() {
+  [ "$with_window" = 1 ] || return 0
+  command -v Xvfb >/dev/null && command -v xdotool >/dev/null || {
+    echo "(no Xvfb or xdotool: the window's HardCopy is not printed here)"
+    return 0
+  }
+  local xwindow=(python3 "$here/../window/xwindow.py") xvfb_pid app_pid win id pdf _
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$work" -nolisten tcp 3>"$work/display" \
+    2>"$work/xvfb.err" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  "${xwindow[@]}" wait 30 || fail "Xvfb does not answer"
+  (cd "$work/job" && "$tarvel" --headless --clock 2001-02-03T04:05:06 --draw --screenshot drawn.png \
+    --printer unused.prn 2>/dev/null) || fail "the headless Draw"
+  rm -f "$spool/pdf/"*.pdf
+  mkdir -p "$work/window"
+  (cd "$work/window" && exec env -u LPDEST -u PRINTER HOME="$work/home" "$tarvel" --scale 1 \
+    --clock 2001-02-03T04:05:06 --draw --printer lp:tarvelpdf 2>stderr) &
+  app_pid=$!
+  win=""
+  for _ in $(seq 300); do
+    win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || fail "the window did not show: $(cat "$work/window/stderr")"
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  # The Draw that --draw types, done: then HardCopy, as a user chooses it.
+  "${xwindow[@]}" match "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$work/job/drawn.png" 30 \
+    "$work/window.png" || fail "the window did not draw (its pixels: $work/window.png)"
+  read -r -a hardcopy <<<"$("$formkeys" '{hardcopy}<Enter>' | sed 's/<Down>/Down /g; s/<Enter>/Return/')"
+  xdotool key --window "$win" --delay 100 "${hardcopy[@]}"
+  for _ in $(seq 300); do grep -q "printed to" "$work/window/stderr" && break; sleep 0.1; done
+  "${xwindow[@]}" close "$win"
+  wait "$app_pid" || fail "the window ended with status $?"
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  [[ $(cat "$work/window/stderr") =~ ^"tarvel: printed to print queue 'tarvelpdf' as job "(tarvelpdf-[0-9]+)" (A4)"$ ]] ||
+    fail "the window: the notice: $(cat "$work/window/stderr")"
+  id=${BASH_REMATCH[1]}
+  pdf=$(printed "$id")
+  same_page "$pdf" "$a4"
+  echo "ok: the window's HardCopy to lp:tarvelpdf gives job $id, a page that holds the printout"
+}
+window_case
 
 # A queue that is not there, and a stopped daemon: the reason, and the job
 # in the default files.
