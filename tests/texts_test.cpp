@@ -5,6 +5,8 @@
 // nothing of it.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,16 +26,60 @@ using tarveld::Item;
 using tarveld::KeysTo;
 using testing_support::Sjis;
 
-const char* Name(Language language) { return language == Language::en ? "en" : "ja"; }
+const char* Name(Language language) { return texts::LanguageOf(language).code; }
+
+// Every language of the registry.
+std::vector<Language> AllLanguages() {
+  std::vector<Language> all;
+  for (std::size_t i = 0; i < texts::Languages().size(); ++i)
+    all.push_back(static_cast<Language>(i));
+  return all;
+}
 
 TEST(Texts, EveryEntryOfEveryLanguageFitsItsSlot) {
-  for (const Language language : {Language::ja, Language::en}) {
+  for (const Language language : AllLanguages()) {
     for (std::size_t i = 0; i < texts::kCount; ++i) {
       const auto id = static_cast<texts::Id>(i);
       EXPECT_EQ(texts::Problem(language, id), "")
           << Name(language) << " entry " << i << ": \"" << texts::Table(language)[i].utf8 << '"';
     }
   }
+}
+
+TEST(LanguageRegistry, CodesNamesAndTheTextsSharedByAllLanguages) {
+  ASSERT_EQ(texts::Languages().size(), app::kLanguageCount);
+  for (const Language language : AllLanguages()) {
+    const texts::LanguageEntry& entry = texts::LanguageOf(language);
+    EXPECT_EQ(texts::FindLanguage(entry.code), language) << entry.code;
+    EXPECT_NE(std::string(entry.ownName), "") << entry.code;
+  }
+  EXPECT_EQ(texts::LanguageOf(Language::ja).ownName, std::string("日本語"));
+  EXPECT_EQ(texts::LanguageOf(Language::en).ownName, std::string("English"));
+  for (const char* code : {"", "JA", "en_US", "e", "fr"})
+    EXPECT_FALSE(texts::FindLanguage(code)) << code;
+  EXPECT_EQ(texts::LanguageCodes(), "ja or en");
+  // A text written once is every language's.
+  for (const texts::Id id : {texts::Id::labelDraw, texts::Id::tauLabel, texts::Id::hardCopyUsage}) {
+    const std::string ja = texts::Table(Language::ja)[static_cast<std::size_t>(id)].utf8;
+    EXPECT_EQ(texts::Table(Language::en)[static_cast<std::size_t>(id)].utf8, ja);
+  }
+}
+
+TEST(LanguageRegistry, EveryLanguageHasEveryPageWordOnce) {
+  std::set<std::string> keys;
+  for (const texts::PageText& t : texts::LanguageOf(Language::ja).page) keys.insert(t.key);
+  for (const Language language : AllLanguages()) {
+    std::map<std::string, int> seen;
+    for (const texts::PageText& t : texts::LanguageOf(language).page) {
+      ++seen[t.key];
+      EXPECT_NE(std::string(t.utf8), "") << Name(language) << " " << t.key;
+    }
+    for (const std::string& key : keys) EXPECT_EQ(seen[key], 1) << Name(language) << " " << key;
+    EXPECT_EQ(seen.size(), keys.size()) << Name(language) << " has words the others lack";
+  }
+  EXPECT_EQ(texts::PageWord(Language::en, "loading"), "Loading…");
+  EXPECT_EQ(texts::PageWord(Language::ja, "loading"), "読み込み中…");
+  EXPECT_EQ(texts::PageWord(Language::ja, "csv"), "CSV");  // shared
 }
 
 TEST(Texts, ATextTooLongForItsPlaceIsCaughtNotCutSilently) {

@@ -10,16 +10,16 @@ cd "$(dirname "$0")/.."
 # Emscripten's optimiser needs acorn, which Debian installs with its other
 # Node modules in a folder that Debian's Node does not search by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-jobs=$(nproc)
+jobs=${TARVEL_JOBS:-$(nproc)}
 if ! command -v emcmake >/dev/null; then
   echo "build-web: emscripten is not installed (tools/setup.sh web installs it)" >&2
   exit 1
 fi
 
-# The build-time tools (fonts, code page) run on this machine, and so does
+# The build-time tools (fonts, code page, the page's words) run on this machine, and so does
 # the native program that draws the icon.
 cmake -S . -B build-wasm/host -DTARVEL_WINDOW=OFF -DTARVEL_TESTS=OFF >/dev/null
-cmake --build build-wasm/host -j"$jobs" --target fontgen sjisgen icons
+cmake --build build-wasm/host -j"$jobs" --target fontgen sjisgen pagetexts icons
 rm -f build-web/tarvel.wasm  # from builds before the WebAssembly went inside tarvel.js
 
 emcmake cmake -S . -B build-wasm/page -DCMAKE_BUILD_TYPE=Release \

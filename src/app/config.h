@@ -3,11 +3,15 @@
 // modules' Init. No module reads a setting from anywhere else.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace app {
 
+// A language of the registry (texts::Languages()), by its place there.
 enum class Language : std::uint8_t { ja, en };
+// Tables with a text per language are indexed by Language.
+inline constexpr std::size_t kLanguageCount = 2;
 
 struct RunConfig {
   Language language = Language::ja;

@@ -2,8 +2,11 @@
 // front ends' notes on refused values.
 #include "app/texts.h"
 
+#include <array>
 #include <cstdio>
+#include <iterator>
 
+#include "app/page_texts.h"
 #include "app/sjis.h"
 #include "platform/encoding.h"
 
@@ -95,20 +98,21 @@ constexpr SlotOf kSlots[] = {
     {Id::exactCut, kExactCut},
 };
 
-constexpr Entry kJapanese[] = {
+// The texts that are the same in every language, written once.
+constexpr Entry kShared[] = {
+    {Id::labelMemo, "memo"},   {Id::labelDraw, "Draw"},         {Id::labelErase, "Erase"},
+    {Id::labelGuide, "Guide"}, {Id::labelHardCopy, "HardCopy"}, {Id::labelInit, "Init"},
+    {Id::labelQuit, "Quit"},   {Id::tauLabel, "  τ=CR="},       {Id::hardCopyUsage, kHardCopyUsage},
+    {Id::exactDc, "DC"},
+};
+
+constexpr Entry kJapaneseOwn[] = {
     {Id::title, "C-R 回路に正弦波のかけら印加  "},
-    {Id::labelMemo, "memo"},
     {Id::labelPeriod, "周期[ms]"},
     {Id::labelAngle, "導通角[deg]"},
     {Id::labelEnd, "計算時間終了[ms]"},
     {Id::labelStart, "計算時間開始[ms]"},
     {Id::labelTick, "時間軸目盛[ms]"},
-    {Id::labelDraw, "Draw"},
-    {Id::labelErase, "Erase"},
-    {Id::labelGuide, "Guide"},
-    {Id::labelHardCopy, "HardCopy"},
-    {Id::labelInit, "Init"},
-    {Id::labelQuit, "Quit"},
     {Id::captionPeriod, "周期"},
     {Id::captionAngle, "導通角"},
     {Id::captionEnd, "計算時間"},
@@ -120,7 +124,6 @@ constexpr Entry kJapanese[] = {
     {Id::captionHardCopy, ""},
     {Id::captionInit, "データを初期化"},
     {Id::captionQuit, "終了"},
-    {Id::tauLabel, "  τ=CR="},
     {Id::guide1, "C-R 回路に 切断正弦波 印加時の過渡現象をオイラー法で解く "},
     {Id::guide2, "  緑： DC 10[V] 印可時の応答 "},
     {Id::guide3, "  赤、橙：正弦波とその応答、 空色、黄：切断印加波形とその応答 "},
@@ -138,29 +141,20 @@ constexpr Entry kJapanese[] = {
     {Id::limitSteps, "ステップ数が多すぎます。周期を長くしてください"},
     {Id::limitTimeScale, "時間軸目盛[ms] は 0 より大きくしてください"},
     {Id::limitTicks, "時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください"},
-    {Id::hardCopyUsage, kHardCopyUsage},
     {Id::exactLabel, "誤差最大"},
-    {Id::exactDc, "DC"},
     {Id::exactSine, "正弦波"},
     {Id::exactCut, "切断波"},
 };
 
 // Written for students; the symbols (τ, π), numbers and units as on the
 // Japanese screen.
-constexpr Entry kEnglish[] = {
+constexpr Entry kEnglishOwn[] = {
     {Id::title, "C-R circuit under a cut sine  "},
-    {Id::labelMemo, "memo"},
     {Id::labelPeriod, "Period [ms]"},
     {Id::labelAngle, "Cond. angle[deg]"},
     {Id::labelEnd, "End time [ms]"},
     {Id::labelStart, "Start time [ms]"},
     {Id::labelTick, "Time tick [ms]"},
-    {Id::labelDraw, "Draw"},
-    {Id::labelErase, "Erase"},
-    {Id::labelGuide, "Guide"},
-    {Id::labelHardCopy, "HardCopy"},
-    {Id::labelInit, "Init"},
-    {Id::labelQuit, "Quit"},
     {Id::captionPeriod, "period of the sine"},
     {Id::captionAngle, "conduction angle"},
     {Id::captionEnd, "computation time"},
@@ -172,7 +166,6 @@ constexpr Entry kEnglish[] = {
     {Id::captionHardCopy, "print"},
     {Id::captionInit, "default values"},
     {Id::captionQuit, "end program"},
-    {Id::tauLabel, "  τ=CR="},
     {Id::guide1, "Transients of a C-R circuit under a cut sine, solved by Euler's method "},
     {Id::guide2, "  Green: the response to a DC step of 10[V] "},
     {Id::guide3, "  Red, orange: sine and its response; cyan, yellow: cut sine and its response "},
@@ -190,9 +183,7 @@ constexpr Entry kEnglish[] = {
     {Id::limitSteps, "Too many steps: make the period longer"},
     {Id::limitTimeScale, "Time tick [ms] must be more than 0"},
     {Id::limitTicks, "Time tick must be at least 1/10000 of the span"},
-    {Id::hardCopyUsage, kHardCopyUsage},
     {Id::exactLabel, "max error"},
-    {Id::exactDc, "DC"},
     {Id::exactSine, "sine"},
     {Id::exactCut, "cut"},
 };
@@ -205,8 +196,45 @@ constexpr bool InIdOrder(const Row (&table)[N]) {
   return true;
 }
 static_assert(InIdOrder(kSlots), "one slot per Id, in Id order");
-static_assert(InIdOrder(kJapanese), "one Japanese entry per Id, in Id order");
-static_assert(InIdOrder(kEnglish), "one English entry per Id, in Id order");
+
+// A language's own table and the shared one together give every Id once:
+// each table in Id order, and no Id in both or in neither.
+template <std::size_t N>
+constexpr bool CompletesShared(const Entry (&own)[N]) {
+  std::size_t o = 0, s = 0;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const auto id = static_cast<Id>(i);
+    const bool inOwn = o < N && own[o].id == id;
+    const bool inShared = s < std::size(kShared) && kShared[s].id == id;
+    if (inOwn == inShared) return false;
+    o += inOwn;
+    s += inShared;
+  }
+  return o == N && s == std::size(kShared);
+}
+
+// Every Id of a language in Id order, the shared texts filled in.
+template <std::size_t N>
+constexpr std::array<Entry, kCount> WithShared(const Entry (&own)[N]) {
+  std::array<Entry, kCount> all{};
+  std::size_t o = 0, s = 0;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const auto id = static_cast<Id>(i);
+    if (o < N && own[o].id == id) {
+      all[i] = own[o++];
+    } else if (s < std::size(kShared)) {
+      all[i] = kShared[s++];
+    }
+  }
+  return all;
+}
+
+static_assert(CompletesShared(kJapaneseOwn), "Japanese: every Id once, with the shared texts");
+static_assert(CompletesShared(kEnglishOwn), "English: every Id once, with the shared texts");
+constexpr std::array<Entry, kCount> kJapanese = WithShared(kJapaneseOwn);
+constexpr std::array<Entry, kCount> kEnglish = WithShared(kEnglishOwn);
+
+}  // namespace
 
 // What the front ends say of an item, and the unit it is typed in.
 struct ItemNote {
@@ -257,9 +285,16 @@ constexpr Notes kEnglishNotes = {
     "a number from {min} to {max} {unit}",
 };
 
-const Notes& NotesOf(Language language) {
-  return language == Language::en ? kEnglishNotes : kJapaneseNotes;
-}
+// The registry, in app::Language order.
+constexpr LanguageEntry kLanguages[] = {
+    {"ja", "日本語", kJapanese, &kJapaneseNotes, page_texts::kJapanese},
+    {"en", "English", kEnglish, &kEnglishNotes, page_texts::kEnglish},
+};
+static_assert(std::size(kLanguages) == app::kLanguageCount, "an entry for every app::Language");
+
+namespace {
+
+const Notes& NotesOf(Language language) { return *LanguageOf(language).notes; }
 
 void Replace(std::string& text, const std::string& field, const std::string& value) {
   const std::size_t at = text.find(field);
@@ -282,9 +317,34 @@ std::size_t FieldSize(Id id) {
 
 }  // namespace
 
-std::span<const Entry> Table(Language language) {
-  if (language == Language::en) return kEnglish;
-  return kJapanese;
+std::span<const Entry> Table(Language language) { return LanguageOf(language).screen; }
+
+std::span<const LanguageEntry> Languages() { return kLanguages; }
+
+const LanguageEntry& LanguageOf(Language language) {
+  const auto i = static_cast<std::size_t>(language);
+  return kLanguages[i < std::size(kLanguages) ? i : 0];
+}
+
+std::optional<Language> FindLanguage(std::string_view code) {
+  for (std::size_t i = 0; i < std::size(kLanguages); ++i)
+    if (code == kLanguages[i].code) return static_cast<Language>(i);
+  return std::nullopt;
+}
+
+std::string LanguageCodes(const char* lastSeparator) {
+  std::string codes;
+  for (std::size_t i = 0; i < std::size(kLanguages); ++i) {
+    if (i > 0) codes += i + 1 == std::size(kLanguages) ? lastSeparator : ", ";
+    codes += kLanguages[i].code;
+  }
+  return codes;
+}
+
+std::string PageWord(Language language, std::string_view key) {
+  for (const PageText& t : LanguageOf(language).page)
+    if (key == t.key) return t.utf8;
+  return std::string(key);
 }
 
 void Init(Language language) {

@@ -1,16 +1,24 @@
-// Every text the program shows on its screen, one table per language, and
-// the slot each text must fit; and the notes the front ends give, in the
-// same languages, when the form refuses a typed value.
+// The language registry: every language the program speaks is one entry
+// (its code, its own name, its screen texts, its notes, the page's words).
+// Every text the program shows on its screen, the slot each text must fit,
+// and the notes the front ends give when the form refuses a typed value.
 //
 // Adding a text: a name in Id (before count), then its slot (the columns
-// it may take) in the slot table of texts.cpp and one entry in each
-// language's table, all in Id order (the build checks the order). The
-// texts test then checks that every entry fits its slot in every language.
+// it may take) in the slot table of texts.cpp and either one entry in the
+// shared table (a text that is the same in every language) or one entry in
+// each language's table, in Id order (the build checks both). The texts
+// test then checks that every entry fits its slot in every language.
+//
+// Adding a language: its entry in kLanguages (texts.cpp) with its tables,
+// its page words (app/page_texts.h), its value in app::Language, and the
+// golden screens of its sessions.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/config.h"
 #include "app/items.h"
@@ -95,8 +103,37 @@ struct Entry {
   const char* utf8;
 };
 
-// The table of a language: kCount entries in Id order.
+// The table of a language: kCount entries in Id order, its own texts and
+// the shared ones.
 std::span<const Entry> Table(app::Language language);
+
+// A word of the browser page, by its key ("loading", "screenshotTip").
+struct PageText {
+  const char* key;
+  const char* utf8;
+};
+
+struct Notes;
+
+// One language of the registry.
+struct LanguageEntry {
+  const char* code;                // "ja": --lang, ?lang=, the locale's language
+  const char* ownName;             // "日本語": its name in itself, for language switches
+  std::span<const Entry> screen;   // all its screen texts, in Id order
+  const Notes* notes;              // its notes on refused values
+  std::span<const PageText> page;  // its words of the page (with the shared ones)
+};
+
+// Every language, in app::Language order.
+std::span<const LanguageEntry> Languages();
+const LanguageEntry& LanguageOf(app::Language language);
+// The language of a code ("en"), exactly as the registry writes it.
+std::optional<app::Language> FindLanguage(std::string_view code);
+// "ja or en", for messages that list the codes.
+std::string LanguageCodes(const char* lastSeparator = " or ");
+// A page word of a language; the key itself when it has none (the texts
+// test keeps every language complete).
+std::string PageWord(app::Language language, std::string_view key);
 
 // Room for the longest text (a row of 80 columns) and its NUL.
 constexpr std::size_t kCapacity = 81;

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "app/texts.h"
+
 namespace frontend {
 
 const char kUsage[] =
@@ -96,9 +98,7 @@ std::optional<platform::DateTime> ParseClock(const std::string& text) {
 }
 
 std::optional<app::Language> ParseLanguage(const std::string& text) {
-  if (text == "ja") return app::Language::ja;
-  if (text == "en") return app::Language::en;
-  return std::nullopt;
+  return texts::FindLanguage(text);
 }
 
 ParseOutcome ParseCommandLine(int argc, char** argv) {
@@ -221,7 +221,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         if (const auto language = ParseLanguage(arg)) {
           o.config.language = *language;
         } else {
-          out.error = "bad --lang '" + arg + "': expected ja or en";
+          out.error = "bad --lang '" + arg + "': expected " + texts::LanguageCodes();
           return out;
         }
         break;

@@ -37,7 +37,7 @@ struct ParseOutcome {
 
 ParseOutcome ParseCommandLine(int argc, char** argv);
 std::optional<platform::DateTime> ParseClock(const std::string& text);
-// "ja" or "en".
+// A code of the language registry ("ja", "en").
 std::optional<app::Language> ParseLanguage(const std::string& text);
 
 extern const char kUsage[];

@@ -99,8 +99,8 @@ try {
   {
     const { page } = await openPage(query({ period: "2000", angle: "90", keys: "<Bad>", draw: "" }));
     const note = await noticeOf(page);
-    check(note.includes("bad ?period=2000 in the address: outside 0 to 1000 ms") &&
-          note.includes("bad ?keys="), `refused address parameters are said ("${note}")`);
+    check(note.includes("アドレスの ?period=2000 は使えないので無視します") &&
+          note.includes("?keys="), `refused address parameters are said ("${note}")`);
     sameScreen(await canvasRgb(page), native(["--angle", "90", "--draw"]).rgb,
                "?period=2000 (refused) &angle=90&draw");
     await page.close();
@@ -132,7 +132,7 @@ try {
       check(reports && bytes(reports).equals(n.read("r.csv")) && reports === curves.replace(".csv", "-reports.csv"),
             `${c.name}, ${how}: ${reports} is the native --csv-reports byte for byte`);
       const note = await noticeOf(page);
-      check(note === `curves downloaded as ${curves} and reports as ${reports}`, `${how}: the notice ("${note}")`);
+      check(note === `曲線を ${curves}、切換え時の電圧を ${reports} としてダウンロードしました`, `${how}: the notice ("${note}")`);
     }
     await page.close();
   }
@@ -140,7 +140,7 @@ try {
     const { page } = await openPage();
     await page.keyboard.press("F9");
     const note = await noticeOf(page);
-    check(note === "curves not saved: no curves drawn yet (choose Draw first)", `F9 before a Draw ("${note}")`);
+    check(note === "曲線を保存できません: まだ描いていません (先に Draw を選んでください)", `F9 before a Draw ("${note}")`);
     await page.close();
   }
 
@@ -155,7 +155,7 @@ try {
     const [shot] = await downloaded(downloads, /^tarvel-.*\.png$/, 1);
     check(shot && rgbOf(readPalettePng(path.join(downloads, shot))).equals(native(["--keys", keys]).rgb),
           `the screenshot button: ${shot} holds the screen`);
-    check((await noticeOf(page)) === `screenshot downloaded as ${shot}`, "the screenshot button: the notice");
+    check((await noticeOf(page)) === `画面を ${shot} としてダウンロードしました`, "the screenshot button: the notice");
     // HardCopy from the marker on Draw: three down and Enter, as a user.
     await page.click('#tools button[data-action="hardcopy"]');
     await idle(page);
@@ -166,12 +166,12 @@ try {
           `the HardCopy button: ${prn} is the native printout of the same screen`);
     sameScreen(await canvasRgb(page), n.rgb, "after the HardCopy button");
     const note = await noticeOf(page);
-    check(note.includes("downloaded") && !note.includes("printed"), `the HardCopy button: the notice ("${note}")`);
+    check(note.includes("ダウンロード") && note.includes(prn), `the HardCopy button: the notice ("${note}")`);
     // Not while an item is being edited: the keys would go into the line.
     await type(page, cdp, itemKeys("{tick}<Enter>", "hardcopy"));  // the tick step's line is open
     await page.click('#tools button[data-action="hardcopy"]');
     const busy = await noticeOf(page);
-    check(busy.startsWith("HardCopy: the program is busy"), `the HardCopy button during an edit ("${busy}")`);
+    check(busy.startsWith("HardCopy: 計算中か項目の編集中です"), `the HardCopy button during an edit ("${busy}")`);
     await page.close();
   }
 
@@ -182,7 +182,7 @@ try {
     const { page, cdp } = await openPage(query({ lang: "ja" }));
     await type(page, cdp, keys);
     await page.click('#tools button[data-action="link"]');
-    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("link to this figure"));
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("この図へのリンク"));
     const link = await page.evaluate(() => window.tarvelLastLink);
     const params = new URL(link).searchParams;
     check(params.get("period") === "0.0306" && params.get("angle") === "90" && params.get("memo") === "a&b 日本" &&

@@ -100,7 +100,7 @@ try {
     }
     if (c.ended) {
       const note = await page.$eval("#notice", (e) => e.textContent);
-      check(note.includes("ended"), `${c.name}: the notice says so ("${note}")`);
+      check(note.includes("終了しました"), `${c.name}: the notice says so ("${note}")`);
     }
     check(d.count === 0 && errors.length === 0,
           `${c.name}: ${d.count} pixels differ` +
@@ -169,7 +169,7 @@ try {
 
     // F12: a PNG screenshot of the screen, and the notice says so.
     await page.keyboard.press("F12");
-    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("screenshot"));
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("画面を"));
     const shotNote = await page.$eval("#notice", (e) => e.textContent);
     const shotName = (shotNote.match(/tarvel-\d{8}-\d{6}(-\d+)?\.png/) || [""])[0];
     let shot = path.join(downloads, shotName);
@@ -210,9 +210,9 @@ try {
     const { page, cdp } = await openPage();
     await type(page, cdp, draw);
     await page.keyboard.press("F8");
-    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("exact"));
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("厳密解"));
     const note = await page.$eval("#notice", (e) => e.textContent);
-    check(note.includes("exact solution on"), `F8: the notice says the exact solution is on ("${note}")`);
+    check(note.includes("厳密解を表示"), `F8: the notice says the exact solution is on ("${note}")`);
     await type(page, cdp, "<Enter>");
     const d = differences(await canvasRgb(page), native(draw + "<Enter>", ["--exact"]));
     check(d.count === 0, `F8, then Draw: the canvas is the native --exact Draw (${d.count} pixels differ)`);
@@ -233,7 +233,7 @@ try {
     const { page, cdp } = await openPage();
     await page.setViewport({ width: 740, height: 512 });
     await type(page, cdp, itemKeys("{draw}<Enter>{hardcopy}<Enter>"));
-    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("downloaded as hardcopy"));
+    await page.waitForFunction(() => document.getElementById("notice").textContent.includes("hardcopy-"));
     await page.screenshot({ path: path.resolve(pageShot) });
     await page.close();
   }

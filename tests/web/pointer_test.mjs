@@ -251,7 +251,7 @@ export async function pointerChecks({ browser, base, native, check, differences,
     await paste("Erase");
     await idle(page);
     const note = await page.$eval("#notice", (e) => e.textContent);
-    check(note.includes("Paste"), `a paste in the menu is refused ("${note}")`);
+    check(note.includes("貼り付け"), `a paste in the menu is refused ("${note}")`);
     await same(page, "<Down><Down><Enter>125<Enter><Up><Up><Enter>貼り付け memo<Enter>",
                "a paste in the menu", errors);
     await page.close();

@@ -40,9 +40,9 @@ var TarvelExports = (function () {
     window.tarvelLastLink = link;
     try {
       await navigator.clipboard.writeText(link);
-      TarvelPage.notice("link to this figure copied: " + link);
+      TarvelPage.notice(TarvelHelp.word("linkCopied", { link }));
     } catch (e) {
-      TarvelPage.notice("link to this figure (copy it from here): " + link);
+      TarvelPage.notice(TarvelHelp.word("linkShown", { link }));
     }
   }
 
@@ -53,8 +53,7 @@ var TarvelExports = (function () {
       if (_tarvel_hardcopy()) {
         TarvelPage.wake();
       } else {
-        TarvelPage.notice("HardCopy: the program is busy or an item is being edited; " +
-                          "try again when the menu waits");
+        TarvelPage.notice(TarvelHelp.word("hardcopyBusy"));
       }
     },
     link: copyLink,

@@ -1,7 +1,7 @@
 // The page's language and its help (put before page.js): which language the
-// program runs in (?lang=, else the browser's), a switch between the two,
-// and a short help beside or under the screen that is open on the first
-// visit, folds away, and is remembered. The program hands it the form's
+// program runs in (?lang=, else the browser's), the page's words in it, a
+// switch to each other language, and a short help beside or under the
+// screen that is open on the first visit, folds away, and is remembered. The program hands it the form's
 // parameters through TarvelHelp.parameters.
 "use strict";
 
@@ -9,14 +9,20 @@ var TarvelHelp = (function () {
   const STORE = "tarvel.help";  // "open" or "folded"
   const BESIDE_WIDTH = 330;  // CSS pixels of the help beside the screen
 
+  // The languages and their words come from the program's registry
+  // (TarvelLanguages, written at build time).
+  const languages = TarvelLanguages.list;
+  const known = (code) => languages.some((l) => l.code === code);
   const query = new URLSearchParams(location.search);
   const asked = query.get("lang");
-  const browser = (navigator.language || "").toLowerCase().startsWith("ja") ? "ja" : "en";
-  const language = asked === "en" || asked === "ja" ? asked : browser;
-  // For the program: 1 English, 0 Japanese, plus 2 when ?lang= names no
-  // language the program has (the browser's is used then).
-  const code = (language === "en" ? 1 : 0) |
-               (asked !== null && asked !== "en" && asked !== "ja" ? 2 : 0);
+  const primary = (navigator.language || "").toLowerCase().split("-")[0];
+  // The browser's language when the program has it, else English.
+  const browser = known(primary) ? primary : known("en") ? "en" : languages[0].code;
+  const language = asked !== null && known(asked) ? asked : browser;
+  // For the program: the language's place in the registry, plus 256 when
+  // ?lang= names no language the program has (the browser's is used then).
+  const code = languages.findIndex((l) => l.code === language) |
+               (asked !== null && !known(asked) ? 256 : 0);
   document.documentElement.lang = language;
 
   // Each listed curve's sample: a short line in its screen colour and its
@@ -25,70 +31,39 @@ var TarvelHelp = (function () {
   const SVG = "http://www.w3.org/2000/svg";
   const samples = [];
 
+  // The page's words in its language; "{name}" fields filled from values.
+  const own = TarvelLanguages.words[language];
+  function word(key, values) {
+    let text = key in own ? own[key] : key;
+    if (values) {
+      for (const name of Object.keys(values)) text = text.split("{" + name + "}").join(values[name]);
+    }
+    return text;
+  }
+
+  // The page's own elements name their words: data-word (text),
+  // data-word-title (tooltip), data-word-label (aria-label).
+  for (const element of document.querySelectorAll("[data-word], [data-word-title], [data-word-label]")) {
+    if (element.dataset.word) element.textContent = word(element.dataset.word);
+    if (element.dataset.wordTitle) element.title = word(element.dataset.wordTitle);
+    if (element.dataset.wordLabel) element.setAttribute("aria-label", word(element.dataset.wordLabel));
+  }
+
+  // The help's curves, in the order of the program's curve table.
+  const CURVES = ["curveDc", "curveSine", "curveSineResponse", "curveCut", "curveCutResponse"];
+  const KEYS = ["keyArrows", "keyEnter", "keyEsc", "keyF12"];
+  const MENU = ["menuDraw", "menuErase", "menuGuide", "menuHardCopy", "menuInit", "menuQuit"];
+  const pairs = (keys) => keys.map((k) => [word(k), word(k + "Help")]);
+
   const words = {
-    en: {
-      title: "tarvel — a C-R circuit under a cut sine",
-      help: "Help", fold: "Hide help", other: "日本語", otherLang: "ja",
-      intro: "The transient response of a series C-R circuit (R = 2 kΩ, C = 1 µF, " +
-             "CR = 2 ms), computed by Euler's method, for a DC step, a sine and a cut sine.",
-      keysTitle: "Keys",
-      keys: [["↑ ↓", "move the yellow * marker over the form"],
-             ["Enter", "edit the marked value (type it, then Enter), or run the marked menu item"],
-             ["Esc", "clear the number being typed; leave the memo unchanged"],
-             ["F12", "download a screenshot"]],
-      pointerTitle: "Mouse and touch",
-      pointer: "Click or tap a row of the form to mark it and choose it, as Enter does. " +
-               "Tap the screen to bring up the keyboard on a phone or tablet.",
-      menuTitle: "Menu",
-      menu: [["Draw", "draw the curves with the current values (over what is there)"],
-             ["Erase", "clear the screen"], ["Guide", "a short description of the curves"],
-             ["HardCopy", "download the screen as an ESC/P printout and its picture"],
-             ["Init", "all values back to their defaults"], ["Quit", "end the program"]],
-      curvesTitle: "Curves",
-      curves: [["green dots", "the capacitor voltage after a 10 V DC step"],
-               ["red", "the sine source, 10 V amplitude"],
-               ["orange", "the capacitor voltage under the sine"],
-               ["cyan", "the cut sine: on only for the conduction angle of each period"],
-               ["yellow", "the capacitor voltage under the cut sine"]],
-      reports: "Lower left: the capacitor voltage at each switch-off and period end of the cut " +
-               "sine. Above the graph: τ = CR, the frequency f, the cut-off fc = 1/(2πCR) and f/fc.",
-      parametersTitle: "Parameters",
-      range: (p) => `${p.min} to ${p.max} ${p.unit}, default ${p.value}`,
-      refused: "A value that is not a number or out of range is refused; the line under the " +
-               "screen says what the item takes.",
-      language: "Language",
-    },
-    ja: {
-      title: "tarvel — C-R 回路に正弦波のかけら印加",
-      help: "ヘルプ", fold: "ヘルプを閉じる", other: "English", otherLang: "en",
-      intro: "直列 C-R 回路 (R = 2 kΩ、C = 1 µF、CR = 2 ms) に DC、正弦波、切断正弦波を" +
-             "加えたときの過渡現象をオイラー法で計算して描きます。",
-      keysTitle: "キー",
-      keys: [["↑ ↓", "黄色の * を項目の上で動かす"],
-             ["Enter", "数値を変更する (入力して Enter)、またはメニュー項目を実行する"],
-             ["Esc", "入力中の数値を消す、メモを変えずに戻る"],
-             ["F12", "画面をダウンロードする"]],
-      pointerTitle: "マウスとタッチ",
-      pointer: "項目の行をクリックまたはタップすると、その項目に移って Enter と同じく選びます。" +
-               "スマートフォンでは画面をタップするとキーボードが出ます。",
-      menuTitle: "メニュー",
-      menu: [["Draw", "今の値で図を描く (前の図に重ねる)"], ["Erase", "画面を消す"],
-             ["Guide", "図の説明"], ["HardCopy", "画面を ESC/P の印刷データと画像でダウンロード"],
-             ["Init", "数値を初期値に戻す"], ["Quit", "終了する"]],
-      curvesTitle: "曲線",
-      curves: [["緑の点", "DC 10 V を加えたときのコンデンサの電圧"],
-               ["赤", "正弦波 (振幅 10 V)"],
-               ["橙", "正弦波に対するコンデンサの電圧"],
-               ["空色", "切断正弦波: 各周期の導通角の間だけ加わる"],
-               ["黄", "切断正弦波に対するコンデンサの電圧"]],
-      reports: "左下: 切断正弦波の切換え時と周期の終わりのコンデンサの電圧。" +
-               "図の上: τ = CR、周波数 f、遮断周波数 fc = 1/(2πCR)、f/fc。",
-      parametersTitle: "パラメータ",
-      range: (p) => `${p.min} から ${p.max} ${p.unit}、初期値 ${p.value}`,
-      refused: "数値でない値や範囲外の値は受け付けられません。画面の下の行にその項目の範囲が出ます。",
-      language: "言語",
-    },
-  }[language];
+    title: word("title"), help: word("help"), fold: word("fold"), intro: word("intro"),
+    keysTitle: word("keysTitle"), keys: pairs(KEYS),
+    pointerTitle: word("pointerTitle"), pointer: word("pointer"),
+    menuTitle: word("menuTitle"), menu: pairs(MENU),
+    curvesTitle: word("curvesTitle"), curves: pairs(CURVES),
+    reports: word("reports"), parametersTitle: word("parametersTitle"),
+    range: (p) => word("range", p), refused: word("refused"),
+  };
   document.title = words.title;
 
   // ---- The panel ----
@@ -122,14 +97,20 @@ var TarvelHelp = (function () {
   const toggle = document.createElement("button");
   toggle.id = "help-toggle";
   toggle.setAttribute("aria-controls", "help-body");
-  const other = document.createElement("a");
-  other.id = "help-language";
-  other.lang = words.otherLang;
-  other.textContent = words.other;
-  const otherQuery = new URLSearchParams(location.search);
-  otherQuery.set("lang", words.otherLang);
-  other.href = "?" + otherQuery.toString();
-  bar.append(toggle, other);
+  // A link to each other language, in its own name; the address kept.
+  bar.append(toggle);
+  for (const l of languages) {
+    if (l.code === language) continue;
+    const other = document.createElement("a");
+    other.className = "help-language";
+    if (!bar.querySelector("a")) other.id = "help-language";  // the first
+    other.lang = l.code;
+    other.textContent = l.name;
+    const otherQuery = new URLSearchParams(location.search);
+    otherQuery.set("lang", l.code);
+    other.href = "?" + otherQuery.toString();
+    bar.append(other);
+  }
   const body = document.createElement("div");
   body.id = "help-body";
   panel.append(bar, body);
@@ -255,6 +236,6 @@ var TarvelHelp = (function () {
     });
   }
 
-  return { language, code, reserved, setParameters, setCurves, curves: () => curveTable,
+  return { language, code, word, reserved, setParameters, setCurves, curves: () => curveTable,
            isOpen: () => open };
 })();

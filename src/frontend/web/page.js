@@ -159,7 +159,7 @@ var TarvelPage = (function () {
     if (withString(text.slice(0, PASTE_LIMIT), _tarvel_paste)) {
       wake();
     } else {
-      notice("Paste goes into the memo or a value while it is open for editing (Enter opens it).");
+      notice(TarvelHelp.word("pasteWhere"));
     }
   }
 
@@ -317,7 +317,7 @@ var TarvelPage = (function () {
     encodePng(pixels, width, height, palette).then((png) => {
       download(name, png);
       if (afterwards) notice(afterwards);
-    }, (error) => notice(name + " not saved: " + error));
+    }, (error) => notice(TarvelHelp.word("notSaved", { name, error })));
   }
 
   // ---- Progress of a Draw ----
@@ -335,11 +335,11 @@ var TarvelPage = (function () {
 
   function ended() {
     stats.ended = true;
-    notice("The program has ended. Reload the page to start it again.");
+    notice(TarvelHelp.word("ended"));
   }
 
   Module["onRuntimeInitialized"] = () => notice("");
-  Module["onAbort"] = (what) => notice("The program stopped: " + what);
+  Module["onAbort"] = (what) => notice(TarvelHelp.word("stopped", { what }));
 
   layout();
   focusInput();

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/curvelog.h"
@@ -86,14 +88,28 @@ EM_JS(void, tarvel_page_progress, (double fraction), { TarvelPage.progress(fract
 // What the form is doing while the program waits: 0 nothing for the device
 // keyboard, 2 a number open for editing, 3 the memo.
 EM_JS(void, tarvel_page_form, (int editing), { TarvelPointer.form(editing); });
-// The page's language (help.js): 0 Japanese, 1 English, plus 2 when ?lang=
-// named neither (the browser's language is used).
+// The page's language (help.js): its place in the registry, plus 256 when
+// ?lang= named none of the registry's (the browser's language is used).
 EM_JS(int, tarvel_page_language, (), { return TarvelHelp.code; });
 EM_JS(void, tarvel_page_parameters, (const char* json),
       { TarvelHelp.setParameters(UTF8ToString(json)); });
 EM_JS(void, tarvel_page_curves, (const char* json), { TarvelHelp.setCurves(UTF8ToString(json)); });
 
 namespace {
+
+// A page word of the language with its "{name}" fields filled in.
+std::string Say(app::Language language, const char* key,
+                std::initializer_list<std::pair<const char*, std::string>> values = {}) {
+  std::string text = texts::PageWord(language, key);
+  for (const auto& [name, value] : values) {
+    const std::string field = std::string("{") + name + "}";
+    for (std::size_t at = text.find(field); at != std::string::npos;
+         at = text.find(field, at + value.size())) {
+      text.replace(at, field.size(), value);
+    }
+  }
+  return text;
+}
 
 // How the page tells what an item's editing needs: 1 nothing (a menu item
 // runs), 2 a number, 3 text (the memo); 0 when nothing is edited.
@@ -220,8 +236,9 @@ class PageHost : public platform::Host {
     tarvel_page_download(prn.c_str(), reinterpret_cast<const std::uint8_t*>(job_.data()),
                          static_cast<int>(job_.size()));
     const escp::Rendering r = escp::Render(job_);
-    std::string notice = "hard copy downloaded as " + prn + " and " + png;
-    if (!r.problems.empty()) notice += " (rendering: " + escp::ProblemsLine(r) + ")";
+    std::string notice = Say(language_, "hardcopyDownloaded", {{"prn", prn}, {"png", png}});
+    if (!r.problems.empty())
+      notice += Say(language_, "renderingProblems", {{"problems", escp::ProblemsLine(r)}});
     tarvel_page_download_png(png.c_str(), r.page.dots.data(), r.page.width, r.page.height,
                              kPaperColours.data(), 2, notice.c_str());
     job_.clear();
@@ -239,7 +256,7 @@ class PageHost : public platform::Host {
 
   void SaveScreenshot(const platform::Machine& m) {
     const std::string name = FreshName("tarvel") + ".png";
-    const std::string notice = "screenshot downloaded as " + name;
+    const std::string notice = Say(language_, "screenshotDownloaded", {{"name", name}});
     tarvel_page_download_png(name.c_str(), m.frame.data(), platform::kScreenWidth,
                              platform::kScreenHeight, kVgaColours.data(), 16, notice.c_str());
   }
@@ -248,7 +265,7 @@ class PageHost : public platform::Host {
   void SaveCurves() {
     std::string curves, reports;
     if (!curvelog::CurvesCsv(curves) || !curvelog::ReportsCsv(reports)) {
-      tarvel_page_notice((std::string("curves not saved: ") + frontend::kNoCurves).c_str());
+      tarvel_page_notice(Say(language_, "curvesNotSaved").c_str());
       return;
     }
     const std::string base = FreshName("tarvel");
@@ -257,7 +274,8 @@ class PageHost : public platform::Host {
                          static_cast<int>(curves.size()));
     tarvel_page_download(reportsCsv.c_str(), reinterpret_cast<const std::uint8_t*>(reports.data()),
                          static_cast<int>(reports.size()));
-    tarvel_page_notice(("curves downloaded as " + csv + " and reports as " + reportsCsv).c_str());
+    tarvel_page_notice(
+        Say(language_, "curvesDownloaded", {{"csv", csv}, {"reports", reportsCsv}}).c_str());
   }
 
   // Draws the framebuffer if it changed since it was last shown, and tells
@@ -384,6 +402,8 @@ class PageHost : public platform::Host {
   bool polling_ = false;
 };
 
+app::Language gLanguage = app::Language::ja;
+
 // The form's parameters for the page's help, in its language.
 std::string ParametersJson(app::Language language) {
   auto quoted = [](const std::string& text) {
@@ -433,7 +453,7 @@ EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
     return 1;
   }
   if (std::string_view(key) == "F8") {
-    tarvel_page_notice(frontend::ExactToggled(exact::Toggle()).c_str());
+    tarvel_page_notice(Say(gLanguage, exact::Toggle() ? "exactOn" : "exactOff").c_str());
     return 1;
   }
   const auto dos = frontend::ProgramKeyOfPress(key, ctrl != 0, alt != 0);
@@ -544,8 +564,8 @@ std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
     const std::string reason =
         frontend::SetNamedValue(named, *frontend::NamedValueItem(name), *value);
     if (!reason.empty()) {
-      problem("bad ?" + std::string(name) + "=" + *value + " in the address: " + reason +
-              ", left out");
+      problem(
+          Say(gLanguage, "badParameter", {{"name", name}, {"value", *value}, {"reason", reason}}));
     }
   }
   named.draw = Param("draw").has_value();
@@ -554,7 +574,7 @@ std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
   if (const std::optional<std::string> script = Param("keys")) {
     frontend::ScriptResult parsed = frontend::ParseKeyScript(*script, false);
     if (!parsed.error.empty()) {
-      problem("bad ?keys= in the address: " + parsed.error + ", left out");
+      problem(Say(gLanguage, "badKeys", {{"reason", parsed.error}}));
     } else {
       keys.insert(keys.end(), parsed.keys.begin(), parsed.keys.end());
     }
@@ -565,24 +585,21 @@ std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
 }  // namespace
 
 int main() {
+  const int code = tarvel_page_language();
+  const std::size_t index = static_cast<std::size_t>(code & 255);
+  const app::Language language =
+      index < texts::Languages().size() ? static_cast<app::Language>(index) : app::Language::ja;
+  gLanguage = language;
   std::optional<platform::DateTime> clock;
   std::string problems;
   if (const std::optional<std::string> text = Param("clock")) {
     clock = frontend::ParseClock(*text);
-    if (!clock) {
-      problems =
-          "bad ?clock= in the address: expected YYYY-MM-DDTHH:MM:SS "
-          "(1980 to 2099); the browser's clock is used";
-    }
+    if (!clock) problems = Say(language, "badClock");
   }
-  const int code = tarvel_page_language();
-  const app::Language language = (code & 1) ? app::Language::en : app::Language::ja;
-  if (code & 2) {
+  if (code & 256) {
     problems += std::string(problems.empty() ? "" : "; ") +
-                (language == app::Language::en
-                     ? "bad ?lang= in the address: expected en or ja; the browser's "
-                       "language is used"
-                     : "?lang= には en か ja を指定してください。ブラウザの言語を使います");
+                Say(language, "badLanguage",
+                    {{"codes", texts::LanguageCodes(texts::PageWord(language, "or").c_str())}});
   }
   tarvel_page_parameters(ParametersJson(language).c_str());
   tarvel_page_curves(curvestyle::CurvesJson(language).c_str());

@@ -1,0 +1,90 @@
+// Build tool: the browser page's words and the list of languages, taken from
+// the program's language registry, as a script put before the page's own
+// (TarvelLanguages), so that the page speaks its language before the
+// program has loaded. Fails when a language lacks a word that another has.
+//
+// usage: pagetexts OUT.js
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "app/texts.h"
+
+namespace {
+
+// A JavaScript string literal (JSON's form).
+std::string Quoted(const char* text) {
+  std::string out = "\"";
+  for (const char* p = text; *p; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::set<std::string> Keys(const texts::LanguageEntry& language, std::string& twice) {
+  std::set<std::string> keys;
+  for (const texts::PageText& t : language.page)
+    if (!keys.insert(t.key).second) twice = t.key;
+  return keys;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: pagetexts OUT.js\n");
+    return 2;
+  }
+  const auto languages = texts::Languages();
+  std::string twice;
+  const std::set<std::string> first = Keys(languages[0], twice);
+  for (const texts::LanguageEntry& language : languages) {
+    const std::set<std::string> keys = Keys(language, twice);
+    if (!twice.empty()) {
+      std::fprintf(stderr, "pagetexts: %s has the word '%s' twice\n", language.code, twice.c_str());
+      return 1;
+    }
+    if (keys != first) {
+      for (const std::string& key : first)
+        if (!keys.count(key))
+          std::fprintf(stderr, "pagetexts: %s lacks the word '%s'\n", language.code, key.c_str());
+      for (const std::string& key : keys)
+        if (!first.count(key))
+          std::fprintf(stderr, "pagetexts: %s lacks the word '%s'\n", languages[0].code,
+                       key.c_str());
+      return 1;
+    }
+  }
+  std::string js =
+      "// The page's languages and words, from the program's language registry\n"
+      "// (written by tools/pagetexts at build time).\n"
+      "\"use strict\";\n\nvar TarvelLanguages = {\n  list: [";
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    js += std::string(i ? ", " : "") + "{ code: " + Quoted(languages[i].code) +
+          ", name: " + Quoted(languages[i].ownName) + " }";
+  }
+  js += "],\n  words: {\n";
+  for (const texts::LanguageEntry& language : languages) {
+    js += "    " + Quoted(language.code) + ": {\n";
+    for (const texts::PageText& t : language.page)
+      js += "      " + Quoted(t.key) + ": " + Quoted(t.utf8) + ",\n";
+    js += "    },\n";
+  }
+  js += "  },\n};\n";
+  std::FILE* out = std::fopen(argv[1], "wb");
+  if (!out || std::fwrite(js.data(), 1, js.size(), out) != js.size() || std::fclose(out) != 0) {
+    std::fprintf(stderr, "pagetexts: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
