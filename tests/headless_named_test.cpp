@@ -6,7 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/tarvel.h"
+#include "frontend/named_params.h"
+#include "support/realconv.h"
 #include "test_files.h"
+#include "test_machine.h"
+#include "textscreen/winat.h"
 
 namespace {
 
@@ -80,6 +85,28 @@ TEST(HeadlessNamed, AsTheKeysAUserTypes) {
       EXPECT_EQ(named.text.substr(named.text.find('\n', named.text.find('\n') + 1) + 1, 5),
                 "*memo");
     }
+  }
+}
+
+// The link's value of a period typed with many digits draws the same
+// curves again, through the real program, as the value typed did.
+TEST(HeadlessNamed, TheLinksValueDrawsTheSameCurves) {
+  ScratchDir scratch;
+  for (const std::string typed :
+       {"0.0501522222222222", "35.355963946980749", "7.123456789012345"}) {
+    SCOPED_TRACE(typed);
+    testing_support::TestMachine t;
+    tarvel::InitModules();
+    bool ok;
+    realconv::StringToReal(platform::ConstText(typed.c_str(), typed.size() + 1),
+                           winat::state.formItems[1].realValue, ok);
+    ASSERT_TRUE(ok);
+    const std::string query = frontend::CurrentParameterQuery();
+    const std::string linked = query.substr(7, query.find('&') - 7);
+    const Outputs fromTyped = RunWith(scratch, "--period " + typed + " --draw");
+    const Outputs fromLink = RunWith(scratch, "--period " + linked + " --draw");
+    EXPECT_FALSE(fromTyped.curves.empty());
+    EXPECT_TRUE(fromTyped.curves == fromLink.curves) << "linked as " << linked;
   }
 }
 

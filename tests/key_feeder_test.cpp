@@ -27,4 +27,17 @@ TEST(KeyFeeder, OneKeyAtATimeEachItsGapAfterTheLastRead) {
   EXPECT_FALSE(feeder.Feed(m, 8000));
 }
 
+// A wait of up to 2^32 - 1 ms is waited as timers can: several waits of
+// at most a minute, each looking again, until the key is due.
+TEST(KeyFeeder, ALongWaitIsWaitedInPiecesATimerTakes) {
+  platform::Machine m;
+  frontend::KeyFeeder feeder(frontend::ParseKeyScript("<Wait 4294967295>a", false).keys);
+  EXPECT_FALSE(feeder.Feed(m, 0));
+  EXPECT_EQ(feeder.WaitMs(m, 0), frontend::KeyFeeder::kLongestWaitMs);
+  EXPECT_EQ(feeder.WaitMs(m, 4294967295.0 - 1.5), 2);
+  EXPECT_FALSE(feeder.Feed(m, 4294967295.0 - 1));
+  EXPECT_TRUE(feeder.Feed(m, 4294967295.0));
+  EXPECT_EQ(feeder.WaitMs(m, 4294967295.0), -1);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "app/tarvel.h"
 #include "frontend/named_params.h"
@@ -90,6 +91,36 @@ TEST(NamedParams, TheCurrentValuesReadBackAsTheFormHoldsThem) {
     realconv::StringToReal(platform::ConstText(value.c_str(), value.size() + 1), back, ok);
     EXPECT_TRUE(ok && back == items[1].realValue) << typed << " as " << value;
   }
+  // Values typed with 15 to 17 significant digits: the form's reading
+  // truncates, so the nearest digits of the value often read back as
+  // another one.
+  std::mt19937_64 random(40);
+  int tried = 0, wrong = 0;
+  std::string firstWrong;
+  for (int n = 0; n < 4000; ++n) {
+    const int digits = 15 + n % 3;
+    const int before = 1 + static_cast<int>(random() % 3);  // 1 to 3 digits before the point
+    std::string typed;
+    for (int d = 0; d < digits; ++d) {
+      if (d == before) typed += '.';
+      typed += static_cast<char>('0' + (d == 0 ? 1 + random() % 9 : random() % 10));
+    }
+    if (n == 0) typed = "0.0501522222222222";
+    bool ok;
+    realconv::StringToReal(platform::ConstText(typed.c_str(), typed.size() + 1), items[1].realValue,
+                           ok);
+    if (!ok) continue;
+    ++tried;
+    const std::string query = frontend::CurrentParameterQuery();
+    const std::string value = query.substr(7, query.find('&') - 7);
+    double back;
+    realconv::StringToReal(platform::ConstText(value.c_str(), value.size() + 1), back, ok);
+    if (!(ok && back == items[1].realValue)) {
+      if (wrong++ == 0) firstWrong = typed + " as " + value;
+    }
+  }
+  EXPECT_GT(tried, 3900);
+  EXPECT_EQ(wrong, 0) << "first: " << firstWrong;
   platform::TextCopy("\x93\xfa\x96\x7b a&b", items[0].text);  // 日本 a&b
   EXPECT_NE(frontend::CurrentParameterQuery().find("&memo=%E6%97%A5%E6%9C%AC%20a%26b"),
             std::string::npos);

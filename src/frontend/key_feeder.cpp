@@ -1,6 +1,8 @@
 // Scripted keys handed to a live program one at a time.
 #include "frontend/key_feeder.h"
 
+#include <cmath>
+
 namespace frontend {
 
 bool KeyFeeder::Feed(platform::Machine& m, double nowMs) {
@@ -20,6 +22,12 @@ double KeyFeeder::MsUntilDue(const platform::Machine& m, double nowMs) const {
   if (!m.keys.empty() || !readSeen_) return 0;  // to be looked at again soon
   const double left = readAtMs_ + keys_[next_].gapMs - nowMs;
   return left > 0 ? left : 0;
+}
+
+int KeyFeeder::WaitMs(const platform::Machine& m, double nowMs) const {
+  const double due = MsUntilDue(m, nowMs);
+  if (due < 0) return -1;
+  return due >= kLongestWaitMs ? kLongestWaitMs : static_cast<int>(std::ceil(due));
 }
 
 }  // namespace frontend

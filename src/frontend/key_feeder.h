@@ -22,6 +22,11 @@ class KeyFeeder {
   // Milliseconds until the next key is due, once the program has read the
   // last one; -1 when nothing is pending.
   double MsUntilDue(const platform::Machine& m, double nowMs) const;
+  // The same as a timer's wait: whole milliseconds rounded up, at most
+  // kLongestWaitMs (a longer wait, up to <Wait 4294967295>'s 49 days, is
+  // several, each looking again); -1 when nothing is pending.
+  int WaitMs(const platform::Machine& m, double nowMs) const;
+  static constexpr int kLongestWaitMs = 60000;
   bool Done() const { return next_ >= keys_.size(); }
 
  private:

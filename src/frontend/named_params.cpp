@@ -28,11 +28,10 @@ std::string AsTyped(const std::string& text) {
   return out;
 }
 
-bool ReadsBackInForm(const std::string& text, double value) {
-  double back;
+bool ReadInForm(const std::string& text, double& back) {
   bool ok;
   realconv::StringToReal(platform::ConstText(text.c_str(), text.size() + 1), back, ok);
-  return ok && back == value;
+  return ok;
 }
 
 void AppendEncoded(std::string& out, const std::string& text) {
@@ -127,7 +126,7 @@ std::string CurrentParameterQuery() {
     if (!query.empty()) query += '&';
     query += tarveld::ItemName(static_cast<Item>(i));
     query += '=';
-    AppendEncoded(query, shortest::TextFor(value, ReadsBackInForm));
+    AppendEncoded(query, shortest::TextFor(value, ReadInForm));
   }
   const std::string memo = platform::SjisToUtf8(
       std::string_view(items[0].text, strnlen(items[0].text, sizeof items[0].text)));

@@ -108,8 +108,7 @@ class WindowHost : public platform::Host {
       Redraw(m);
       speaker_.CloseIfDue();
       int wait = NextDeadlineMs(m);
-      if (const double due = feeder_.MsUntilDue(m, NowMs()); due >= 0) {
-        const int ms = static_cast<int>(due + 0.999);
+      if (const int ms = feeder_.WaitMs(m, NowMs()); ms >= 0) {
         wait = wait < 0 ? ms : std::min(wait, ms);
       }
       SDL_Event e;

@@ -27,15 +27,15 @@ std::string Scientific(double value, int digits) {
 #endif
 }
 
-bool ReadsBack(const std::string& text, double value) {
-  double back = 0;
+bool ReadBack(const std::string& text, double& back) {
+  back = 0;
 #ifdef __cpp_lib_to_chars
   const auto r = std::from_chars(text.data(), text.data() + text.size(), back);
-  if (r.ec != std::errc()) return false;
+  return r.ec == std::errc();
 #else
   back = std::strtod(text.c_str(), nullptr);
+  return true;
 #endif
-  return back == value && std::signbit(back) == std::signbit(value);
 }
 
 // "d.ddde-x" (a negative value with its sign) laid out as the shorter of the
@@ -82,15 +82,96 @@ std::string Layout(const std::string& scientific) {
   return sign + (exp.size() < fixed.size() ? exp : fixed);
 }
 
+// A value's significant digits as an integer and the exponent of the
+// first one, from a scientific text "d.ddde[+-]x".
+struct Digits {
+  unsigned long long k = 0;
+  int count = 0;
+  int exponent = 0;
+};
+Digits DigitsOf(const std::string& scientific) {
+  Digits d;
+  const std::size_t at = scientific[0] == '-' ? 1 : 0;
+  const std::size_t e = scientific.find('e', at);
+  for (std::size_t i = at; i < e; ++i) {
+    if (scientific[i] == '.') continue;
+    d.k = d.k * 10 + static_cast<unsigned>(scientific[i] - '0');
+    ++d.count;
+  }
+  d.exponent = std::atoi(scientific.c_str() + e + 1);
+  return d;
+}
+std::string ScientificOf(bool negative, unsigned long long k, int exponent) {
+  const std::string digits = std::to_string(k);
+  std::string text = negative ? "-" : "";
+  text += digits[0];
+  if (digits.size() > 1) {
+    text += '.';
+    text.append(digits, 1, std::string::npos);
+  }
+  return text + "e" + std::to_string(exponent);
+}
+
 }  // namespace
 
-std::string TextFor(double value, bool (*readsBack)(const std::string& text, double value)) {
+std::string TextFor(double value, bool (*read)(const std::string& text, double& back)) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
   if (value == 0) return std::signbit(value) ? "-0" : "0";
+  const auto readsBack = [&](const std::string& text) {
+    double back = 0;
+    return read(text, back) && back == value;
+  };
   for (int digits = 1; digits < 17; ++digits) {
     const std::string text = Layout(Scientific(value, digits));
-    if (readsBack(text, value)) return text;
+    if (readsBack(text)) return text;
+  }
+  // A reader that rounds otherwise than to nearest (the form's truncates
+  // at every step) may take the value only from digits some way off the
+  // nearest ones. Its reading grows with the digits of a given length and
+  // exponent, so the digits that read as the value are searched for, each
+  // length in turn up to the 19 that a 64-bit integer holds.
+  const bool negative = value < 0;
+  const double magnitude = std::fabs(value);
+  for (int count = 1; count <= 19; ++count) {
+    // The nearest 17 digits read back through any reader that rounds to
+    // nearest.
+    if (count == 17 && readsBack(Layout(Scientific(value, 17)))) {
+      return Layout(Scientific(value, 17));
+    }
+    const Digits nearest = DigitsOf(Scientific(value, count));
+    if (nearest.count != count) continue;
+    unsigned long long low = 1, high = 9;
+    for (int i = 1; i < count; ++i) {
+      low *= 10;
+      high = high * 10 + 9;
+    }
+    // Far enough for a reader some tens of units in the last place off.
+    constexpr unsigned long long kReach = 4096;
+    unsigned long long from = nearest.k > low + kReach ? nearest.k - kReach : low;
+    unsigned long long to = nearest.k + kReach < high ? nearest.k + kReach : high;
+    const auto text = [&](unsigned long long k) {
+      return Layout(ScientificOf(negative, k, nearest.exponent));
+    };
+    const auto below = [&](unsigned long long k) {
+      double back = 0;
+      return read(text(k), back) && std::fabs(back) < magnitude;
+    };
+    // The first digits that do not read below the value.
+    while (from < to) {
+      const unsigned long long mid = from + (to - from) / 2;
+      if (below(mid)) {
+        from = mid + 1;
+      } else {
+        to = mid;
+      }
+    }
+    // Digits with trailing zeros lose them, and their reading may step
+    // aside: the few after the first are looked at too.
+    for (unsigned long long k = from; k < from + 4 && k <= high; ++k) {
+      const std::string candidate = text(k);
+      if (readsBack(candidate)) return candidate;
+    }
   }
   return Layout(Scientific(value, 17));
 }
@@ -100,7 +181,7 @@ std::string Text(double value) {
   // toward zero); the shortest text is the one that reads back to nearest.
   const int mode = std::fegetround();
   if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  std::string text = TextFor(value, ReadsBack);
+  std::string text = TextFor(value, ReadBack);
   if (mode != FE_TONEAREST) std::fesetround(mode);
   return text;
 }

@@ -10,8 +10,10 @@ namespace shortest {
 // The shortest text that strtod-style reading turns back into value.
 std::string Text(double value);
 
-// The shortest text, by the same layout, that readsBack accepts as value
-// (another reader, such as the form's own); with 17 digits when none is.
-std::string TextFor(double value, bool (*readsBack)(const std::string& text, double value));
+// The shortest text, by the same layout, that read (another reader, such
+// as the form's own, which may take the value only from digits some way
+// off the nearest ones) turns back into value; with 17 digits when none of
+// up to 19 digits does. read gives FALSE for a text it refuses.
+std::string TextFor(double value, bool (*read)(const std::string& text, double& back));
 
 }  // namespace shortest

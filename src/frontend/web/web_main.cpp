@@ -353,8 +353,7 @@ class PageHost : public platform::Host {
   // How long the page may sleep before a scripted key is due (-1: until a
   // key of the user's).
   int FeedWaitMs(const platform::Machine& m) const {
-    const double due = feeder_.MsUntilDue(m, tarvel_page_now_ms());
-    return due < 0 ? -1 : static_cast<int>(due + 0.999);
+    return feeder_.WaitMs(m, tarvel_page_now_ms());
   }
 
   // The input method shows what is being composed at the console cursor.
