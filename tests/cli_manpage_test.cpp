@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "app/tarveld.h"
+#include "support/shortest.h"
 #include "test_files.h"
 
 namespace {
@@ -45,6 +47,24 @@ TEST(ManualPages, NameWhatTheHelpNames) {
   }
   for (const char* key : {"F8", "F9", "F11", "F12", "Alt+Enter"}) {
     EXPECT_NE(help.find(key), std::string::npos) << key;
+  }
+
+  // Every parameter with its range, unit and default, as the program has it.
+  const auto en = static_cast<std::size_t>(app::Language::en);
+  const auto ja = static_cast<std::size_t>(app::Language::ja);
+  for (const tarveld::Parameter& p : tarveld::kParameters) {
+    const std::string range = shortest::Text(p.min) + " to " + shortest::Text(p.max);
+    const std::string value = shortest::Text(p.value);
+    EXPECT_NE(help.find(std::string("--") + p.name + " " + p.metavar), std::string::npos) << p.name;
+    EXPECT_NE(help.find(std::string(p.usage) + " (" + range + ")"), std::string::npos) << p.name;
+    EXPECT_NE(page.find(std::string(".B ") + p.noteName[en] + "\n" + range + " " + p.noteUnit[en] +
+                        ", default " + value),
+              std::string::npos)
+        << p.name;
+    EXPECT_NE(readme.find(std::string("| ") + p.label[ja] + " | " + p.label[en] + " | " + range +
+                          " | " + p.noteUnit[en] + " | " + value + " |"),
+              std::string::npos)
+        << p.name;
   }
 
   const std::string escpHelp = testing_support::RunBinary(ESCP2PNG_BINARY, scratch, "--help").out;

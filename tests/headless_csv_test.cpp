@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/items.h"
 #include "test_files.h"
 #include "test_keys.h"
 
@@ -94,7 +95,7 @@ TEST(HeadlessCsv, TheDefaultDrawAgainstItsReportsAndEulerSteps) {
     last = t;
   }
 
-  // The reports: the same lines as on rows 15 to 20 of the screen, at full
+  // The reports: the same lines as on the screen's report rows, at full
   // precision where the screen shows three digits.
   std::vector<std::string> screen;
   {
@@ -106,17 +107,16 @@ TEST(HeadlessCsv, TheDefaultDrawAgainstItsReportsAndEulerSteps) {
   ASSERT_EQ(csv.reports.size(), 6u);
   for (std::size_t k = 0; k < csv.reports.size(); ++k) {
     const auto& rep = csv.reports[k];
+    const std::string& line = screen[tarveld::kScreenLayout.reportRow + k];
     ASSERT_EQ(rep.size(), 3u);
     int count = 0;
     double switchOff = 0, periodEnd = 0;
-    ASSERT_EQ(std::sscanf(screen[15 + k].c_str(), "%d Vc=%lf[V] %lf[V]", &count, &switchOff,
-                          &periodEnd),
-              3)
-        << screen[15 + k];
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d Vc=%lf[V] %lf[V]", &count, &switchOff, &periodEnd), 3)
+        << line;
     EXPECT_EQ(rep[0], std::to_string(count));
     EXPECT_EQ(count, static_cast<int>(k) + 1);
-    EXPECT_NEAR(Number(rep[1]), switchOff, 0.0005 + 1e-9) << screen[15 + k];
-    EXPECT_NEAR(Number(rep[2]), periodEnd, 0.0005 + 1e-9) << screen[15 + k];
+    EXPECT_NEAR(Number(rep[1]), switchOff, 0.0005 + 1e-9) << line;
+    EXPECT_NEAR(Number(rep[2]), periodEnd, 0.0005 + 1e-9) << line;
   }
   EXPECT_NEAR(Number(csv.reports[0][1]), 2.49398, 1e-5);
   EXPECT_NEAR(Number(csv.reports[0][2]), 1.51327, 1e-5);

@@ -48,3 +48,24 @@ TEST(Items, RowsAndNamesGoBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's lines follow the form: they move down with a longer form,
+// and the layout check refuses a form that would reach them or the screen's
+// end.
+TEST(Items, TheScreenLayoutFollowsTheFormsLastRow) {
+  const std::uint16_t last = tarveld::FormLastRow(tarveld::kItemCount);
+  EXPECT_EQ(last, tarveld::ScreenRow(Item::quit));
+  EXPECT_EQ(tarveld::kScreenLayout, tarveld::LayoutBelow(last));
+  const tarveld::ScreenLayout longer = tarveld::LayoutBelow(last + 2);
+  EXPECT_EQ(longer.reportRow, tarveld::kScreenLayout.reportRow + 2);
+  EXPECT_EQ(longer.guideRow, tarveld::kScreenLayout.guideRow + 2);
+  EXPECT_EQ(longer.readoutRow, tarveld::kScreenLayout.readoutRow);
+  EXPECT_EQ(longer.reportRow + longer.reportRows, longer.readoutRow);
+  EXPECT_TRUE(tarveld::LayoutFits(last + 2));
+  // The Guide's ten lines no longer fit above the readout.
+  EXPECT_FALSE(tarveld::LayoutFits(last + 6));
+}
+
+}  // namespace

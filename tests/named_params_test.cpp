@@ -25,17 +25,19 @@ NamedParameters Named(std::initializer_list<std::pair<Item, std::string>> values
 TEST(NamedParams, KeysInFormOrderEndingOnTheMemo) {
   struct Case {
     NamedParameters p;
-    const char* keys;
+    std::string keys;
   };
+  using tarveld::KeysTo;
   const Case cases[] = {
       {Named({}, false), ""},
-      {Named({}, true), "<Down><Down><Down><Down><Down><Down><Enter><Up><Up><Up><Up><Up><Up>"},
+      {Named({}, true), KeysTo(Item::draw) + "<Enter>" + KeysTo(Item::draw, Item::memo)},
+      // In form order, whatever order they were given in.
       {Named({{Item::angle, "90"}, {Item::period, "5"}}, true),
-       "<Down><Enter>5<Enter><Down><Enter>90<Enter><Down><Down><Down><Down><Enter>"
-       "<Up><Up><Up><Up><Up><Up>"},
+       KeysTo(Item::period) + "<Enter>5<Enter>" + KeysTo(Item::period, Item::angle) +
+           "<Enter>90<Enter>" + KeysTo(Item::angle, Item::draw) + "<Enter>" +
+           KeysTo(Item::draw, Item::memo)},
       {Named({{Item::tick, "1"}}, false),
-       "<Down><Down><Down><Down><Down><Enter>1<Enter>"
-       "<Up><Up><Up><Up><Up>"},
+       KeysTo(Item::tick) + "<Enter>1<Enter>" + KeysTo(Item::tick, Item::memo)},
       // '<' is typed as itself; an empty memo is the memo at start.
       {Named({{Item::memo, "a<b 日本"}}, false), "<Enter>a<lt>b 日本<Enter>"},
       {Named({{Item::memo, ""}}, false), ""},

@@ -27,20 +27,31 @@ TEST(Pointer, ItemsUnderTheirRowsOnly) {
     int column, row;
     std::optional<Item> item;
   };
+  const int memo = tarveld::ScreenRow(Item::memo), period = tarveld::ScreenRow(Item::period),
+            draw = tarveld::ScreenRow(Item::draw), quit = tarveld::ScreenRow(Item::quit);
+  const int valueEnd = tarveld::ItemColumns(Item::period).last;
   const Case cases[] = {
-      {0, 2, Item::memo},    {79, 2, Item::memo},  // the memo's row is all the memo's
-      {0, 3, Item::period},  {22, 3, Item::period},  {23, 3, std::nullopt},  // the reports
-      {40, 3, std::nullopt}, {10, 8, Item::draw},    {22, 13, Item::quit},
-      {23, 8, std::nullopt}, {0, 14, std::nullopt},  {0, 1, std::nullopt},  // under, above
-      {0, 0, std::nullopt},  {79, 29, std::nullopt},
+      {0, memo, Item::memo},
+      {79, memo, Item::memo},  // the memo's row is all the memo's
+      {0, period, Item::period},
+      {valueEnd, period, Item::period},
+      {valueEnd + 1, period, std::nullopt},  // the information line
+      {40, period, std::nullopt},
+      {10, draw, Item::draw},
+      {valueEnd, quit, Item::quit},
+      {valueEnd + 1, draw, std::nullopt},
+      {0, quit + 1, std::nullopt},  // under
+      {0, memo - 1, std::nullopt},  // above
+      {0, 0, std::nullopt},
+      {79, platform::kTextRows - 1, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
     EXPECT_EQ(frontend::ItemAtPixel(CellX(c.column), CellY(c.row)), c.item);
   }
   // The cell's corners belong to it; off the screen is nothing.
-  EXPECT_EQ(frontend::ItemAtPixel(0, 3 * 16), Item::period);
-  EXPECT_EQ(frontend::ItemAtPixel(22 * 8 + 7, 3 * 16 + 15), Item::period);
+  EXPECT_EQ(frontend::ItemAtPixel(0, period * 16), Item::period);
+  EXPECT_EQ(frontend::ItemAtPixel(valueEnd * 8 + 7, period * 16 + 15), Item::period);
   EXPECT_EQ(frontend::ItemAtPixel(-1, 40), std::nullopt);
   EXPECT_EQ(frontend::ItemAtPixel(4, 480), std::nullopt);
 }
@@ -80,26 +91,33 @@ TEST(Pointer, ClickKeysStartWhereTheMarkerWillBe) {
   struct Case {
     Item marker;
     const char* waiting;
-    int column, row;
-    const char* keys;
+    int column;
+    Item under;  // the row clicked
+    std::string keys;
   };
+  const std::string toDraw = tarveld::KeysTo(Item::draw) + "<Enter>";
+  const std::string drawToPeriod = tarveld::KeysTo(Item::draw, Item::period) + "<Enter>";
+  const std::string fromAbove = tarveld::KeysTo(Item::quit, Item::draw) + "<Enter>";
   const Case cases[] = {
-      {Item::memo, "", 3, 8, "<Down><Down><Down><Down><Down><Down><Enter>"},
-      {Item::draw, "", 3, 3, "<Up><Up><Up><Up><Up><Enter>"},
-      {Item::draw, "", 3, 8, "<Enter>"},  // on the marker's own item
-      {Item::memo, "<Down><Down>", 3, 4, "<Enter>"},
-      {Item::quit, "<Down><Up><Up>", 3, 13, "<Down><Down><Enter>"},  // the last item holds Down
-      {Item::memo, "<Up>", 3, 2, "<Enter>"},
-      {Item::memo, "x", 3, 8, ""},  // a typed key first: it could open an edit
-      {Item::memo, "<Down><Enter>", 3, 8, ""},
-      {Item::memo, "<Ctrl-X>", 3, 8, ""},
-      {Item::memo, "", 40, 3, ""},  // off the items
+      {Item::memo, "", 3, Item::draw, toDraw},
+      {Item::draw, "", 3, Item::period, drawToPeriod},
+      {Item::draw, "", 3, Item::draw, "<Enter>"},  // on the marker's own item
+      {Item::memo, "<Down><Down>", 3, Item::angle, "<Enter>"},
+      // The last item holds Down: the marker is on the quit's row above.
+      {Item::quit, "<Down><Up><Up>", 3, Item::quit, "<Down><Down><Enter>"},
+      {Item::memo, "<Up>", 3, Item::memo, "<Enter>"},
+      {Item::memo, "x", 3, Item::draw, ""},  // a typed key first: it could open an edit
+      {Item::memo, "<Down><Enter>", 3, Item::draw, ""},
+      {Item::memo, "<Ctrl-X>", 3, Item::draw, ""},
+      {Item::memo, "", 40, Item::period, ""},  // off the items
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(tarveld::ItemName(c.marker)) + " '" + c.waiting + "' " +
-                 std::to_string(c.column) + "," + std::to_string(c.row));
+                 std::to_string(c.column) + " on " + tarveld::ItemName(c.under));
     FormWaiting form(c.marker, c.waiting);
-    EXPECT_EQ(Names(frontend::KeysOfClick(form.machine, CellX(c.column), CellY(c.row))), c.keys);
+    EXPECT_EQ(Names(frontend::KeysOfClick(form.machine, CellX(c.column),
+                                          CellY(tarveld::ScreenRow(c.under)))),
+              c.keys);
   }
 }
 
@@ -115,7 +133,9 @@ TEST(Pointer, WheelStepsAreMarkerMoves) {
 
 TEST(Pointer, NothingWhileTheFormIsNotChoosing) {
   FormWaiting busy(Item::draw, "", false);
-  EXPECT_EQ(frontend::KeysOfClick(busy.machine, CellX(3), CellY(3)).size(), 0u);
+  EXPECT_EQ(frontend::KeysOfClick(busy.machine, CellX(3), CellY(tarveld::ScreenRow(Item::period)))
+                .size(),
+            0u);
   EXPECT_EQ(frontend::KeysOfWheel(busy.machine, 1).size(), 0u);
   EXPECT_EQ(frontend::EditOpenedByEnter(busy.machine), std::nullopt);
   FormWaiting onPeriod(Item::period, "");
@@ -148,8 +168,9 @@ class RecordingHost : public frontend::HeadlessHost {
  private:
   void Record(const platform::Machine& m) {
     if (!m.keys.empty() || m.scanPending) return;  // not a wait for the user
-    waits.push_back({tarveld::ChoosingAt(), tarveld::EditedItem(), !printerBytes.empty(),
-                     frontend::KeysOfClick(m, CellX(3), CellY(8)).size()});
+    waits.push_back(
+        {tarveld::ChoosingAt(), tarveld::EditedItem(), !printerBytes.empty(),
+         frontend::KeysOfClick(m, CellX(3), CellY(tarveld::ScreenRow(Item::draw))).size()});
   }
 };
 

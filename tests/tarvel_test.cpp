@@ -348,25 +348,26 @@ TEST(AppDraw, InformationLineKeepsItsFormForEveryPeriodFromAMicrosecond) {
   TestMachine tm;
   tarvel::InitModules();
   platform::SetGraphicsMode(platform::kModeGraphics);
-  winat::state.formItems[4].realValue = 0.0;
+  FormItemOf(Item::start).realValue = 0.0;
   std::size_t longest = 0;
   for (double p : periods) {
     // A short span, so that each Draw is quick and never refused.
-    winat::state.formItems[1].realValue = p;
-    winat::state.formItems[3].realValue = p;
-    winat::state.formItems[5].realValue = p;
+    FormItemOf(Item::period).realValue = p;
+    FormItemOf(Item::end).realValue = p;
+    FormItemOf(Item::tick).realValue = p;
     tarveld::UpdateParameters();
-    const std::string below = tm.Row(4);
+    const int infoRow = kScreenLayout.infoRow, column = kScreenLayout.infoColumn;
+    const std::string below = tm.Row(infoRow + 1);
     tarvel::DrawGraph();
     // Shift-JIS bytes, a column each; the line's last blank trimmed.
-    const std::string row = tm.RowTrimmed(3);
-    ASSERT_GE(row.size(), 22u) << p;
-    const std::string line = row.substr(22) + " ";
-    EXPECT_TRUE(std::regex_match(line, form)) << p << ": " << Utf8Row(tm, 3);
+    const std::string row = tm.RowTrimmed(infoRow);
+    ASSERT_GE(row.size(), static_cast<std::size_t>(column)) << p;
+    const std::string line = row.substr(column) + " ";
+    EXPECT_TRUE(std::regex_match(line, form)) << p << ": " << Utf8Row(tm, infoRow);
     const std::size_t columns = line.size();
-    EXPECT_LE(22 + columns, 80u) << p;
+    EXPECT_LE(column + columns, 80u) << p;
     longest = std::max(longest, columns);
-    EXPECT_EQ(tm.Row(4), below) << p;
+    EXPECT_EQ(tm.Row(infoRow + 1), below) << p;
   }
   // The longest line is the microsecond's, 58 columns to the last one.
   EXPECT_EQ(longest, 58u);

@@ -43,6 +43,8 @@ TEST(Texts, EveryEntryOfEveryLanguageFitsItsSlot) {
       EXPECT_EQ(texts::Problem(language, id), "")
           << Name(language) << " entry " << i << ": \"" << texts::Table(language)[i].utf8 << '"';
     }
+    for (const tarveld::Parameter& p : tarveld::kParameters)
+      EXPECT_EQ(texts::ParameterProblem(language, p), "") << Name(language) << " " << p.name;
   }
 }
 
@@ -183,21 +185,20 @@ TEST(EnglishScreen, LabelsEndBeforeTheWidestValueAndCaptionsEndInTheValueColumn)
   texts::Init(Language::en);
   // Every number at its widest fixed form (0.0500, from column 17).
   std::string keys;
-  for (const Item item : {Item::period, Item::angle, Item::end, Item::start, Item::tick})
-    keys += SetRow(item, "0.05");
+  for (const tarveld::Parameter& p : tarveld::kParameters) keys += SetRow(p.item, "0.05");
   const Screen s = RunIn(Language::en, keys);
   ASSERT_EQ(s.status, 0) << s.err;
   for (std::uint16_t i = 1; i < tarveld::kItemCount; ++i) {
     const auto item = static_cast<Item>(i);
     const std::string& row = s.rows[tarveld::ScreenRow(item)];
-    const std::string label = texts::Get(texts::Label(item)).data();
+    const std::string label = texts::Label(item).data();
     EXPECT_EQ(row.substr(1, label.size()), label) << row;
     ASSERT_EQ(row.size(), 23u) << "the value or caption ends in column 22: " << row;
-    if (i <= tarveld::Index(Item::tick)) {
+    if (tarveld::ParameterOf(item)) {
       EXPECT_EQ(row.substr(17), "0.0500") << row;
       EXPECT_LE(label.size(), 16u) << row;
     } else {
-      const std::string caption = texts::Get(texts::Caption(item)).data();
+      const std::string caption = texts::Caption(item).data();
       EXPECT_EQ(row.substr(23 - caption.size()), caption) << row;
       EXPECT_EQ(row.substr(1 + label.size(), 2), "  ") << row;
     }
@@ -221,8 +222,11 @@ TEST(EnglishScreen, ARefusedDrawSaysWhyInEnglishOnTheInformationLine) {
     const Screen s = RunIn(Language::en, c.keys + kDraw);
     ASSERT_EQ(s.status, 0) << s.err;
     // After the value in column 22 and a blank.
-    EXPECT_EQ(s.rows[3].substr(23), std::string(" ") + texts::Get(c.message).data());
-    EXPECT_EQ(s.rows[4].rfind(" Cond. angle[deg]", 0), 0u) << s.rows[4];
+    const std::string& info = s.rows[tarveld::kScreenLayout.infoRow];
+    const std::string& below = s.rows[tarveld::ScreenRow(Item::angle)];
+    EXPECT_EQ(info.substr(tarveld::kScreenLayout.infoColumn + 1),
+              std::string(" ") + texts::Get(c.message).data());
+    EXPECT_EQ(below.rfind(" Cond. angle[deg]", 0), 0u) << below;
   }
 }
 
@@ -241,7 +245,8 @@ TEST(JapaneseScreen, IsTheDefaultAndUnchanged) {
   const Screen s = RunIn(Language::ja, kGuide);
   ASSERT_EQ(s.status, 0) << s.err;
   EXPECT_EQ(s.png, byDefault.png) << "--lang ja is the default";
-  EXPECT_TRUE(HasJapanese(s.rows[3])) << "the English screens' check sees Japanese";
+  EXPECT_TRUE(HasJapanese(s.rows[tarveld::ScreenRow(Item::period)]))
+      << "the English screens' check sees Japanese";
   const char* const expected[] = {
       "C-R 回路に正弦波のかけら印加  '26-12-20 09:00",
       "",

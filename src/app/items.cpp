@@ -1,16 +1,19 @@
 // The form's items by name and the keys that reach them.
 #include "app/items.h"
 
+#include <iterator>
+
+#include "app/tarveld.h"
 #include "textscreen/winat.h"
 
 namespace tarveld {
 
 namespace {
 
-constexpr const char* kNames[kItemCount] = {
-    "memo", "period", "angle", "end",      "start", "tick",
-    "draw", "erase",  "guide", "hardcopy", "init",  "quit",
-};
+// The memo's and the menu items' names (the parameters' are in their table).
+constexpr const char* kMemoName = "memo";
+constexpr const char* kMenuNames[] = {"draw", "erase", "guide", "hardcopy", "init", "quit"};
+static_assert(std::size(kMenuNames) == kItemCount - Index(Item::draw));
 
 }  // namespace
 
@@ -51,11 +54,15 @@ std::optional<Item> EditedItem() {
 
 std::optional<Item> ItemNamed(const std::string& name) {
   for (std::uint16_t i = 0; i < kItemCount; ++i)
-    if (name == kNames[i]) return static_cast<Item>(i);
+    if (name == ItemName(static_cast<Item>(i))) return static_cast<Item>(i);
   return std::nullopt;
 }
 
-const char* ItemName(Item item) { return kNames[Index(item)]; }
+const char* ItemName(Item item) {
+  if (item == Item::memo) return kMemoName;
+  if (const Parameter* p = ParameterOf(item)) return p->name;
+  return kMenuNames[Index(item) - Index(Item::draw)];
+}
 
 std::string KeysTo(Item from, Item to) {
   std::string keys;

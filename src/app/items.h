@@ -3,7 +3,9 @@
 // scripts reach an item through KeysTo instead of counted arrows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,11 @@ struct FormLayout {
 };
 inline constexpr FormLayout kFormLayout = {0, 2, 15, 24, 1, 22};
 
+// The form's last text row when it shows so many items, one a row.
+constexpr std::uint16_t FormLastRow(std::uint16_t items) {
+  return static_cast<std::uint16_t>(kFormLayout.top + items - 1);
+}
+
 // Where the program's own lines go on the console, beside and below the form
 // (text columns and rows from 0).
 struct ScreenLayout {
@@ -58,8 +65,77 @@ struct ScreenLayout {
   std::uint16_t blankRows;     //   so many,
   std::uint16_t blankColumns;  //   from column 0, so wide
   std::uint16_t readoutRow;    // the exact layer's readout of the errors
+
+  bool operator==(const ScreenLayout&) const = default;
 };
-inline constexpr ScreenLayout kScreenLayout = {22, 3, 15, 14, 15, 10, 20, 3, 24, 29};
+
+// The lines around a form that ends on formLastRow: the information line on
+// the period's row after its value, the reports (which the Guide overwrites
+// when shown) from the second row below the form to the readout on the
+// screen's last row, and the rows a hard copy blanks among the reports.
+constexpr ScreenLayout LayoutBelow(std::uint16_t formLastRow) {
+  constexpr std::uint16_t kReadoutRow = platform::kTextRows - 1;
+  const auto reportRow = static_cast<std::uint16_t>(formLastRow + 2);
+  return {
+      .infoColumn = kFormLayout.labelColumns,
+      .infoRow = static_cast<std::uint16_t>(kFormLayout.top + 1),
+      .reportRow = reportRow,
+      .reportRows = static_cast<std::uint16_t>(kReadoutRow - reportRow),
+      .guideRow = reportRow,
+      .guideLines = 10,
+      .blankRow = static_cast<std::uint16_t>(reportRow + 5),
+      .blankRows = 3,
+      .blankColumns = 24,
+      .readoutRow = kReadoutRow,
+  };
+}
+
+// A rectangle of text cells, first to last row and column.
+struct Region {
+  int firstRow, lastRow, firstColumn, lastColumn;
+};
+
+constexpr bool Apart(Region a, Region b) {
+  return a.lastRow < b.firstRow || b.lastRow < a.firstRow || a.lastColumn < b.firstColumn ||
+         b.lastColumn < a.firstColumn;
+}
+
+// The regions of the screen around a form that ends on formLastRow: the
+// head line, the message line, the memo's row, the other items' rows (the
+// marker, label and value up to the value column), the information line,
+// the reports (27 columns: "nn Vc=-10.000[V] -10.000[V]"), the Guide (to
+// column 78) and the readout. The information line's first column holds a
+// blank over the period's value, which the form draws again after a Draw;
+// the Guide overwrites the reports by design. Whether none of the others
+// meet, all lie on the screen, and the blanked rows are report rows.
+constexpr bool LayoutFits(std::uint16_t formLastRow) {
+  const ScreenLayout l = LayoutBelow(formLastRow);
+  const int lastColumn = platform::kTextColumns - 1;
+  const int valueColumn = kFormLayout.labelColumns;
+  const Region head = {0, 0, 0, lastColumn};
+  const Region message = {kFormLayout.messageRow, kFormLayout.messageRow, 0, lastColumn};
+  const Region memo = {kFormLayout.top, kFormLayout.top, 0, lastColumn};
+  const Region items = {kFormLayout.top + 1, formLastRow, 0, valueColumn};
+  const Region info = {l.infoRow, l.infoRow, l.infoColumn + 1, lastColumn};
+  const Region reports = {l.reportRow, l.reportRow + l.reportRows - 1, 0, 26};
+  const Region guide = {l.guideRow, l.guideRow + l.guideLines - 1, 0, lastColumn - 1};
+  const Region readout = {l.readoutRow, l.readoutRow, 0, lastColumn - 1};
+  const Region apart[] = {head, message, memo, items, info, reports, readout};
+  for (std::size_t i = 0; i < std::size(apart); ++i)
+    for (std::size_t j = i + 1; j < std::size(apart); ++j)
+      if (!Apart(apart[i], apart[j])) return false;
+  for (const Region r : {head, message, memo, items, info, reports, guide, readout})
+    if (r.firstRow > r.lastRow || r.lastRow >= platform::kTextRows) return false;
+  const bool guideApart = Apart(guide, head) && Apart(guide, message) && Apart(guide, memo) &&
+                          Apart(guide, items) && Apart(guide, info) && Apart(guide, readout);
+  const bool blankInReports = l.blankRow >= reports.firstRow &&
+                              l.blankRow + l.blankRows - 1 <= reports.lastRow &&
+                              l.blankColumns - 1 <= reports.lastColumn;
+  return guideApart && blankInReports && l.infoRow >= items.firstRow && l.infoRow <= items.lastRow;
+}
+
+inline constexpr ScreenLayout kScreenLayout = LayoutBelow(FormLastRow(kItemCount));
+static_assert(LayoutFits(FormLastRow(kItemCount)), "the screen's regions overlap");
 
 // The text row an item is shown on.
 constexpr std::uint16_t ScreenRow(Item item) { return kFormLayout.top + Index(item); }

@@ -29,27 +29,24 @@ void Init() {
 
 void BuildFieldTable(bool withMemo) {
   if (withMemo) {
-    winat::SetTextRow(Index(Item::memo), texts::Get(texts::Label(Item::memo)), kMemoValueColumn);
+    winat::SetTextRow(Index(Item::memo), texts::Label(Item::memo), kMemoValueColumn);
   }
-  for (const ParameterRow& row : kParameterRows) {
-    const std::uint16_t i = Index(row.item);
-    winat::SetRealRow(i, texts::Get(texts::Label(row.item)), row.value, row.min, row.max,
-                      kValueColumn);
-    if (row.captionIsHelp) {
-      winat::SetRowHelp(i, texts::Get(texts::Caption(row.item)));
+  for (const Parameter& p : kParameters) {
+    const std::uint16_t i = Index(p.item);
+    winat::SetRealRow(i, texts::Label(p.item), p.value, p.min, p.max, kValueColumn);
+    if (p.captionIsHelp) {
+      winat::SetRowHelp(i, texts::Caption(p.item));
     } else {
-      winat::SetRowCaption(i, texts::Get(texts::Caption(row.item)));
+      winat::SetRowCaption(i, texts::Caption(p.item));
     }
   }
   for (const Item item : kMenuRows) {
-    winat::SetMenuRow(Index(item), texts::Get(texts::Label(item)), texts::Get(texts::Caption(item)),
-                      kValueColumn);
+    winat::SetMenuRow(Index(item), texts::Label(item), texts::Caption(item), kValueColumn);
   }
 }
 
 std::optional<NumberLimits> LimitsOf(Item item) {
-  for (const ParameterRow& row : kParameterRows)
-    if (row.item == item) return NumberLimits{row.min, row.max, row.unit};
+  if (const Parameter* p = ParameterOf(item)) return NumberLimits{p->min, p->max, p->unit};
   return std::nullopt;
 }
 
@@ -63,6 +60,8 @@ bool ReadTypedNumber(Item item, const std::string& text, double& value) {
 
 namespace {
 
+using platform::Extended;
+
 Real ItemValue(Item item) { return winat::RowValue(Index(item)); }
 
 }  // namespace
@@ -71,11 +70,10 @@ void UpdateParameters() {
   const platform::ConstText memo = winat::RowText(Index(Item::memo));
   static_assert(sizeof params.memo == 101);
   platform::TextCopy(memo, params.memo);
-  params.period = ItemValue(Item::period) / 1000;
-  params.calcStart = ItemValue(Item::start) / 1000;
-  params.calcEnd = ItemValue(Item::end) / 1000;
-  params.timeScale = ItemValue(Item::tick) / 1000;
-  params.conductionAngle = ItemValue(Item::angle);
+  for (const Parameter& p : kParameters) {
+    const Real value = ItemValue(p.item);
+    params.*p.field = p.perUnit == 1 ? value : Real(value / Extended(p.perUnit));
+  }
   params.hardCopyMargin = 5;
 }
 

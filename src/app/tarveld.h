@@ -1,10 +1,13 @@
 // The circuit's parameters and the rows of the form that edits them.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
+#include "app/config.h"
 #include "app/items.h"
 #include "platform/arith.h"
 
@@ -22,19 +25,130 @@ struct ParameterSet {
   char memo[101] = {};
 };
 
-// A numeric row's default and the range the form takes, in the unit it is
-// typed in (ms, or degrees for the angle).
-struct ParameterRow {
-  Item item;
-  const char* unit;  // as the command line's messages write it
-  double value, min, max;
-  bool captionIsHelp;  // the period row keeps its caption as its help text
+// A text of the form in every language, indexed by app::Language.
+using Words = std::array<const char*, app::kLanguageCount>;
+
+// One parameter of the form, the one place it is described: everything that
+// lists parameters (the form's rows, reading them back, the named parameters
+// of the command line and the page, the help texts, the link, the tests)
+// loops over kParameters.
+struct Parameter {
+  Item item;                  // its row
+  const char* name;           // its item's name: the option (--period) and address (?period=) name
+  Words label;                // the form's label, with its unit
+  Words caption;              // kept in the row (shown only as help)
+  Words noteName;             // what the front ends' notes call it
+  Words noteUnit;             // the unit the notes write
+  const char* unit;           // the unit of the command line's messages
+  const char* metavar;        // the help's placeholder of its value
+  const char* usage;          // the help's line
+  double value, min, max;     // default and range, in the unit it is typed in
+  bool captionIsHelp;         // the period row keeps its caption as its help text
+  Real ParameterSet::*field;  // what UpdateParameters fills
+  double perUnit;             // field = typed value / perUnit (1000: ms to s)
 };
-inline constexpr ParameterRow kParameterRows[] = {
-    {Item::period, "ms", 2.0, 0.0, 1000.0, true}, {Item::angle, "deg", 180.0, 0.0, 360.0, false},
-    {Item::end, "ms", 13.0, 0.0, 1000.0, false},  {Item::start, "ms", 0.0, 0.0, 1000.0, false},
-    {Item::tick, "ms", 2.0, 0.0, 1000.0, false},
+
+// In form order.
+inline constexpr Parameter kParameters[] = {
+    {Item::period,
+     "period",
+     {"周期[ms]", "Period [ms]"},
+     {"周期", "period of the sine"},
+     {"周期", "period"},
+     {"ms", "ms"},
+     "ms",
+     "MS",
+     "period of the source",
+     2.0,
+     0.0,
+     1000.0,
+     true,
+     &ParameterSet::period,
+     1000.0},
+    {Item::angle,
+     "angle",
+     {"導通角[deg]", "Cond. angle[deg]"},
+     {"導通角", "conduction angle"},
+     {"導通角", "conduction angle"},
+     {"度", "degrees"},
+     "deg",
+     "DEG",
+     "conduction angle",
+     180.0,
+     0.0,
+     360.0,
+     false,
+     &ParameterSet::conductionAngle,
+     1.0},
+    {Item::end,
+     "end",
+     {"計算時間終了[ms]", "End time [ms]"},
+     {"計算時間", "computation time"},
+     {"計算時間終了", "end time"},
+     {"ms", "ms"},
+     "ms",
+     "MS",
+     "computation end",
+     13.0,
+     0.0,
+     1000.0,
+     false,
+     &ParameterSet::calcEnd,
+     1000.0},
+    {Item::start,
+     "start",
+     {"計算時間開始[ms]", "Start time [ms]"},
+     {"計算時間", "computation time"},
+     {"計算時間開始", "start time"},
+     {"ms", "ms"},
+     "ms",
+     "MS",
+     "computation start",
+     0.0,
+     0.0,
+     1000.0,
+     false,
+     &ParameterSet::calcStart,
+     1000.0},
+    {Item::tick,
+     "tick",
+     {"時間軸目盛[ms]", "Time tick [ms]"},
+     {"時間軸の目盛り", "tick step of the time axis"},
+     {"時間軸目盛", "time tick"},
+     {"ms", "ms"},
+     "ms",
+     "MS",
+     "tick step of the time axis",
+     2.0,
+     0.0,
+     1000.0,
+     false,
+     &ParameterSet::timeScale,
+     1000.0},
 };
+inline constexpr std::size_t kParameterCount = std::size(kParameters);
+
+// Every parameter's row stands in form order right after the memo, and
+// every text is given in every language.
+constexpr bool ParametersWellFormed() {
+  for (std::size_t i = 0; i < kParameterCount; ++i) {
+    const Parameter& p = kParameters[i];
+    if (Index(p.item) != i + 1) return false;
+    const Words* const texts[] = {&p.label, &p.caption, &p.noteName, &p.noteUnit};
+    for (const Words* w : texts)
+      for (const char* text : *w)
+        if (text == nullptr) return false;
+  }
+  return true;
+}
+static_assert(ParametersWellFormed(), "parameters in form order after the memo, every text given");
+
+// The parameter of an item, if it is one.
+constexpr const Parameter* ParameterOf(Item item) {
+  for (const Parameter& p : kParameters)
+    if (p.item == item) return &p;
+  return nullptr;
+}
 
 // Menu item indices of the field table.
 constexpr std::uint16_t menuDraw = Index(Item::draw);

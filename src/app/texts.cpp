@@ -2,9 +2,11 @@
 // front ends' notes on refused values.
 #include "app/texts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 #include "app/page_texts.h"
 #include "app/sjis.h"
@@ -51,22 +53,12 @@ struct SlotOf {
 constexpr SlotOf kSlots[] = {
     {Id::title, kTitle},
     {Id::labelMemo, kLabel},
-    {Id::labelPeriod, kLabel},
-    {Id::labelAngle, kLabel},
-    {Id::labelEnd, kLabel},
-    {Id::labelStart, kLabel},
-    {Id::labelTick, kLabel},
     {Id::labelDraw, kLabel},
     {Id::labelErase, kLabel},
     {Id::labelGuide, kLabel},
     {Id::labelHardCopy, kLabel},
     {Id::labelInit, kLabel},
     {Id::labelQuit, kLabel},
-    {Id::captionPeriod, kHelpLine},
-    {Id::captionAngle, kHelpLine},
-    {Id::captionEnd, kHelpLine},
-    {Id::captionStart, kHelpLine},
-    {Id::captionTick, kHelpLine},
     {Id::captionDraw, MenuCaption(4)},
     {Id::captionErase, MenuCaption(5)},
     {Id::captionGuide, MenuCaption(5)},
@@ -108,16 +100,6 @@ constexpr Entry kShared[] = {
 
 constexpr Entry kJapaneseOwn[] = {
     {Id::title, "C-R 回路に正弦波のかけら印加  "},
-    {Id::labelPeriod, "周期[ms]"},
-    {Id::labelAngle, "導通角[deg]"},
-    {Id::labelEnd, "計算時間終了[ms]"},
-    {Id::labelStart, "計算時間開始[ms]"},
-    {Id::labelTick, "時間軸目盛[ms]"},
-    {Id::captionPeriod, "周期"},
-    {Id::captionAngle, "導通角"},
-    {Id::captionEnd, "計算時間"},
-    {Id::captionStart, "計算時間"},
-    {Id::captionTick, "時間軸の目盛り"},
     {Id::captionDraw, "図を描く"},
     {Id::captionErase, "図を消す"},
     {Id::captionGuide, "概要"},
@@ -150,16 +132,6 @@ constexpr Entry kJapaneseOwn[] = {
 // Japanese screen.
 constexpr Entry kEnglishOwn[] = {
     {Id::title, "C-R circuit under a cut sine  "},
-    {Id::labelPeriod, "Period [ms]"},
-    {Id::labelAngle, "Cond. angle[deg]"},
-    {Id::labelEnd, "End time [ms]"},
-    {Id::labelStart, "Start time [ms]"},
-    {Id::labelTick, "Time tick [ms]"},
-    {Id::captionPeriod, "period of the sine"},
-    {Id::captionAngle, "conduction angle"},
-    {Id::captionEnd, "computation time"},
-    {Id::captionStart, "computation time"},
-    {Id::captionTick, "tick step of the time axis"},
     {Id::captionDraw, "draw the graph"},
     {Id::captionErase, "clear screen"},
     {Id::captionGuide, "what is shown"},
@@ -236,13 +208,7 @@ constexpr std::array<Entry, kCount> kEnglish = WithShared(kEnglishOwn);
 
 }  // namespace
 
-// What the front ends say of an item, and the unit it is typed in.
-struct ItemNote {
-  const char* name;
-  const char* unit;
-};
 struct Notes {
-  ItemNote items[tarveld::kItemCount];
   // "{name}", "{range}" (from min to max and the unit), "{typed}".
   const char* outOfRange;
   const char* notANumber;
@@ -250,36 +216,12 @@ struct Notes {
 };
 
 constexpr Notes kJapaneseNotes = {
-    {{"memo", ""},
-     {"周期", "ms"},
-     {"導通角", "度"},
-     {"計算時間終了", "ms"},
-     {"計算時間開始", "ms"},
-     {"時間軸目盛", "ms"},
-     {"Draw", ""},
-     {"Erase", ""},
-     {"Guide", ""},
-     {"HardCopy", ""},
-     {"Init", ""},
-     {"Quit", ""}},
     "{name}: {range}。{typed} は範囲外です",
     "{name}: {range}。「{typed}」は数値ではありません",
     "{min} から {max} {unit} までの数値",
 };
 
 constexpr Notes kEnglishNotes = {
-    {{"memo", ""},
-     {"period", "ms"},
-     {"conduction angle", "degrees"},
-     {"end time", "ms"},
-     {"start time", "ms"},
-     {"time tick", "ms"},
-     {"Draw", ""},
-     {"Erase", ""},
-     {"Guide", ""},
-     {"HardCopy", ""},
-     {"Init", ""},
-     {"Quit", ""}},
     "{name}: {range} (not {typed})",
     "{name}: {range} ('{typed}' is not a number)",
     "a number from {min} to {max} {unit}",
@@ -308,10 +250,23 @@ std::string Number(double value) {
   return digits;
 }
 
+constexpr std::size_t kLabelField = 21;  // FormItem::label
+
+// What does not fit of a text: it does not become Shift-JIS whole, or it
+// takes more than room columns.
+std::string Misfit(const char* utf8, std::size_t room) {
+  const std::optional<std::string> sjis = platform::Utf8ToSjis(utf8);
+  if (!sjis) return "has no Shift-JIS form";
+  if (sjis->size() > room) {
+    return std::to_string(sjis->size()) + " columns, " + std::to_string(room) + " in its slot";
+  }
+  return "";
+}
+
 // The form's field an entry is copied into, if smaller than kCapacity.
 std::size_t FieldSize(Id id) {
-  if (id >= Id::labelMemo && id <= Id::labelQuit) return 21;  // FormItem::label
-  if (id == Id::title) return 31;                             // tarvel's titleText
+  if (id >= Id::labelMemo && id <= Id::labelQuit) return kLabelField;
+  if (id == Id::title) return 31;  // tarvel's titleText
   return kCapacity;
 }
 
@@ -354,6 +309,11 @@ void Init(Language language) {
     // A text that does not fit is cut here; the texts test fails on it.
     static_cast<void>(app::SetSjis(table[i].utf8, state.sjis[i]));
   }
+  const auto l = static_cast<std::size_t>(language);
+  for (std::size_t i = 0; i < tarveld::kParameterCount; ++i) {
+    static_cast<void>(app::SetSjis(tarveld::kParameters[i].label[l], state.parameterLabel[i]));
+    static_cast<void>(app::SetSjis(tarveld::kParameters[i].caption[l], state.parameterCaption[i]));
+  }
 }
 
 platform::ConstText Get(Id id) {
@@ -362,15 +322,36 @@ platform::ConstText Get(Id id) {
   return state.sjis[static_cast<std::size_t>(id)];
 }
 
-Id Label(tarveld::Item item) {
-  return static_cast<Id>(static_cast<std::size_t>(Id::labelMemo) + tarveld::Index(item));
+namespace {
+
+// The parameter's place in kParameters, if the item is one.
+std::optional<std::size_t> ParameterIndex(tarveld::Item item) {
+  const tarveld::Parameter* p = tarveld::ParameterOf(item);
+  if (!p) return std::nullopt;
+  return static_cast<std::size_t>(p - tarveld::kParameters);
 }
 
-Id Caption(tarveld::Item item) {
-  // The memo has no caption of its own (its text is what the user typed):
-  // Id::count, whose text is empty.
-  if (item == tarveld::Item::memo) return Id::count;
-  return static_cast<Id>(static_cast<std::size_t>(Id::captionPeriod) + tarveld::Index(item) - 1);
+// The memo's and the menu rows' labels follow the memo's in item order.
+Id LabelId(tarveld::Item item) {
+  const std::size_t menu = tarveld::Index(tarveld::Item::draw);
+  const std::size_t i = tarveld::Index(item);
+  if (i < menu) return Id::labelMemo;
+  return static_cast<Id>(static_cast<std::size_t>(Id::labelDraw) + i - menu);
+}
+
+}  // namespace
+
+platform::ConstText Label(tarveld::Item item) {
+  if (const auto p = ParameterIndex(item)) return state.parameterLabel[*p];
+  return Get(LabelId(item));
+}
+
+platform::ConstText Caption(tarveld::Item item) {
+  if (const auto p = ParameterIndex(item)) return state.parameterCaption[*p];
+  // The memo has no caption of its own (its text is what the user typed).
+  if (item == tarveld::Item::memo) return Get(Id::count);
+  return Get(static_cast<Id>(static_cast<std::size_t>(Id::captionDraw) + tarveld::Index(item) -
+                             tarveld::Index(tarveld::Item::draw)));
 }
 
 Id Guide(std::size_t line) {
@@ -379,36 +360,45 @@ Id Guide(std::size_t line) {
 
 std::string Problem(Language language, Id id) {
   const Entry& e = Table(language)[static_cast<std::size_t>(id)];
-  const std::optional<std::string> sjis = platform::Utf8ToSjis(e.utf8);
-  if (!sjis) return "has no Shift-JIS form";
-  const std::size_t room =
-      std::min(FieldSize(id) - 1, kSlots[static_cast<std::size_t>(id)].slot.Width());
-  if (sjis->size() > room) {
-    return std::to_string(sjis->size()) + " columns, " + std::to_string(room) + " in its slot";
-  }
+  return Misfit(e.utf8,
+                std::min(FieldSize(id) - 1, kSlots[static_cast<std::size_t>(id)].slot.Width()));
+}
+
+std::string ParameterProblem(Language language, const tarveld::Parameter& parameter) {
+  const auto l = static_cast<std::size_t>(language);
+  std::string problem = Misfit(parameter.label[l], std::min(kLabelField - 1, kLabel.Width()));
+  if (!problem.empty()) return "label " + problem;
+  problem = Misfit(parameter.caption[l], kHelpLine.Width());
+  if (!problem.empty()) return "caption " + problem;
   return "";
 }
 
 std::string ItemName(Language language, tarveld::Item item) {
-  return NotesOf(language).items[tarveld::Index(item)].name;
+  if (const tarveld::Parameter* p = tarveld::ParameterOf(item))
+    return p->noteName[static_cast<std::size_t>(language)];
+  // The memo and the menu items by their labels.
+  return Table(language)[static_cast<std::size_t>(LabelId(item))].utf8;
 }
 
 std::string ItemUnit(Language language, tarveld::Item item) {
-  return NotesOf(language).items[tarveld::Index(item)].unit;
+  if (const tarveld::Parameter* p = tarveld::ParameterOf(item))
+    return p->noteUnit[static_cast<std::size_t>(language)];
+  return "";
 }
 
 std::string RefusalNote(Language language, const platform::RefusedInput& refused) {
   const Notes& notes = NotesOf(language);
-  const ItemNote& item =
-      notes.items[refused.item < tarveld::kItemCount ? refused.item : tarveld::kItemCount - 1];
+  const auto item = static_cast<tarveld::Item>(
+      refused.item < tarveld::kItemCount ? refused.item : tarveld::kLastItem);
+  const std::string unit = ItemUnit(language, item);
   std::string range = notes.range;
   Replace(range, "{min}", Number(refused.min));
   Replace(range, "{max}", Number(refused.max));
-  Replace(range, "{unit}", item.unit);
-  if (*item.unit == '\0' && !range.empty() && range.back() == ' ') range.pop_back();
+  Replace(range, "{unit}", unit);
+  if (unit.empty() && !range.empty() && range.back() == ' ') range.pop_back();
   std::string note =
       refused.reason == platform::Refusal::notANumber ? notes.notANumber : notes.outOfRange;
-  Replace(note, "{name}", item.name);
+  Replace(note, "{name}", ItemName(language, item));
   Replace(note, "{range}", range);
   Replace(note, "{typed}", platform::SjisToUtf8(refused.typed ? refused.typed : ""));
   return note;

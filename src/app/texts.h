@@ -8,6 +8,8 @@
 // shared table (a text that is the same in every language) or one entry in
 // each language's table, in Id order (the build checks both). The texts
 // test then checks that every entry fits its slot in every language.
+// A parameter's texts, in every language, are in its row of
+// tarveld::kParameters.
 //
 // Adding a language: its entry in kLanguages (texts.cpp) with its tables,
 // its page words (app/page_texts.h), its value in app::Language, and the
@@ -22,6 +24,7 @@
 
 #include "app/config.h"
 #include "app/items.h"
+#include "app/tarveld.h"
 #include "platform/host.h"
 #include "platform/text.h"
 
@@ -29,25 +32,15 @@ namespace texts {
 
 enum class Id : std::uint16_t {
   title,  // head line, before the date
-  // The form's labels, in item order.
+  // The labels of the memo and the menu rows, in item order (the
+  // parameters' texts are in tarveld::kParameters).
   labelMemo,
-  labelPeriod,
-  labelAngle,
-  labelEnd,
-  labelStart,
-  labelTick,
   labelDraw,
   labelErase,
   labelGuide,
   labelHardCopy,
   labelInit,
   labelQuit,
-  // The numeric rows' captions (kept in the rows, shown only as help).
-  captionPeriod,
-  captionAngle,
-  captionEnd,
-  captionStart,
-  captionTick,
   // The menu rows' captions, shown ending at the value column.
   captionDraw,
   captionErase,
@@ -141,6 +134,9 @@ constexpr std::size_t kCapacity = 81;
 struct State {
   app::Language language;
   char sjis[kCount][kCapacity];  // the table's texts in Shift-JIS
+  // The parameters' labels and captions in Shift-JIS, in kParameters' order.
+  char parameterLabel[tarveld::kParameterCount][kCapacity];
+  char parameterCaption[tarveld::kParameterCount][kCapacity];
 };
 extern State state;
 
@@ -150,14 +146,17 @@ void Init(app::Language language = app::Language::ja);
 // A text of the current language, Shift-JIS, NUL-terminated in its array
 // (empty for Id::count).
 platform::ConstText Get(Id id);
-Id Label(tarveld::Item item);
-Id Caption(tarveld::Item item);  // the numeric rows' and menu rows' captions
-Id Guide(std::size_t line);      // 0 to 9
+// An item's label, and the caption kept in its row (empty for the memo).
+platform::ConstText Label(tarveld::Item item);
+platform::ConstText Caption(tarveld::Item item);
+Id Guide(std::size_t line);  // 0 to 9
 
 // What is wrong with an entry of a language's table: it does not become
 // Shift-JIS whole, or it is wider than its slot (or than the field that
 // holds it). Empty when it fits.
 std::string Problem(app::Language language, Id id);
+// The same for a parameter's label and caption in a language.
+std::string ParameterProblem(app::Language language, const tarveld::Parameter& parameter);
 
 // ---- Notes for the front ends (UTF-8, outside the emulated screen) ----
 

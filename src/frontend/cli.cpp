@@ -3,13 +3,19 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
+#include "app/tarveld.h"
 #include "app/texts.h"
+#include "support/shortest.h"
 
 namespace frontend {
 
-const char kUsage[] =
+namespace {
+
+constexpr char kUsageHead[] =
     "usage: tarvel [--lang ja|en] [--exact] [PARAMETERS] [--printer DEST]\n"
     "              [--paper a4|letter] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --headless [--lang ja|en] [--exact] [PARAMETERS]\n"
@@ -25,12 +31,9 @@ const char kUsage[] =
     "\n"
     "PARAMETERS set the form as typed values would, then --draw draws, all before\n"
     "the key script; a value the form would refuse is an error. The marker is back\n"
-    "on the memo afterwards, as at start.\n"
-    "  --period MS        period of the source (0 to 1000)\n"
-    "  --angle DEG        conduction angle (0 to 360)\n"
-    "  --end MS           computation end (0 to 1000)\n"
-    "  --start MS         computation start (0 to 1000)\n"
-    "  --tick MS          tick step of the time axis (0 to 1000)\n"
+    "on the memo afterwards, as at start.\n";
+
+constexpr char kUsageTail[] =
     "  --memo TEXT        the memo line (at most 88 bytes in Shift-JIS)\n"
     "  --draw             Draw with them\n"
     "\n"
@@ -63,6 +66,21 @@ const char kUsage[] =
     "tarvel-YYYYMMDD-HHMMSS-reports.csv in the current folder; F11 or Alt+Enter\n"
     "toggles full screen; F8 turns the exact solution on or off from the next\n"
     "Draw.\n";
+
+// The help's column of the options' descriptions.
+constexpr std::size_t kDescriptionColumn = 21;
+
+}  // namespace
+
+std::string Usage() {
+  std::string usage = kUsageHead;
+  for (const tarveld::Parameter& p : tarveld::kParameters) {
+    std::string line = std::string("  --") + p.name + " " + p.metavar;
+    line.resize(std::max(kDescriptionColumn, line.size() + 1), ' ');
+    usage += line + p.usage + " (" + shortest::Text(p.min) + " to " + shortest::Text(p.max) + ")\n";
+  }
+  return usage + kUsageTail;
+}
 
 const char kVersion[] = "tarvel 1.0.0\n";
 
@@ -122,37 +140,46 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     kDraw,
     kNamed,  // one code a named value: kNamed + the item's index
   };
-  static const option kOptions[] = {
-      {"headless", no_argument, nullptr, kHeadless},
-      {"keys", required_argument, nullptr, kKeys},
-      {"keys-file", required_argument, nullptr, kKeysFile},
-      {"screenshot", required_argument, nullptr, kScreenshot},
-      {"text", required_argument, nullptr, kText},
-      {"csv", required_argument, nullptr, kCsv},
-      {"csv-reports", required_argument, nullptr, kCsvReports},
-      {"memo", required_argument, nullptr, kNamed + 0},
-      {"period", required_argument, nullptr, kNamed + 1},
-      {"angle", required_argument, nullptr, kNamed + 2},
-      {"end", required_argument, nullptr, kNamed + 3},
-      {"start", required_argument, nullptr, kNamed + 4},
-      {"tick", required_argument, nullptr, kNamed + 5},
-      {"draw", no_argument, nullptr, kDraw},
-      {"printer", required_argument, nullptr, kPrinter},
-      {"paper", required_argument, nullptr, kPaper},
-      {"clock", required_argument, nullptr, kClock},
-      {"scale", required_argument, nullptr, kScale},
-      {"exact", no_argument, nullptr, kExact},
-      {"help", no_argument, nullptr, kHelp},
-      {"version", no_argument, nullptr, kVersionOpt},
-      {"lang", required_argument, nullptr, kLang},
-      {nullptr, 0, nullptr, 0},
-  };
+  static const std::vector<option> kOptions = [] {
+    std::vector<option> options = {
+        {"headless", no_argument, nullptr, kHeadless},
+        {"keys", required_argument, nullptr, kKeys},
+        {"keys-file", required_argument, nullptr, kKeysFile},
+        {"screenshot", required_argument, nullptr, kScreenshot},
+        {"text", required_argument, nullptr, kText},
+        {"csv", required_argument, nullptr, kCsv},
+        {"csv-reports", required_argument, nullptr, kCsvReports},
+        {"draw", no_argument, nullptr, kDraw},
+        {"printer", required_argument, nullptr, kPrinter},
+        {"paper", required_argument, nullptr, kPaper},
+        {"clock", required_argument, nullptr, kClock},
+        {"scale", required_argument, nullptr, kScale},
+        {"exact", no_argument, nullptr, kExact},
+        {"help", no_argument, nullptr, kHelp},
+        {"version", no_argument, nullptr, kVersionOpt},
+        {"lang", required_argument, nullptr, kLang},
+        {"memo", required_argument, nullptr, kNamed + tarveld::Index(tarveld::Item::memo)},
+    };
+    for (const tarveld::Parameter& p : tarveld::kParameters)
+      options.push_back({p.name, required_argument, nullptr, kNamed + tarveld::Index(p.item)});
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+  }();
   optind = 0;  // a fresh scan (the GNU form, which also resets its state)
   opterr = 0;
   Options& o = out.options;
   int c;
-  while ((c = getopt_long(argc, argv, ":", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":", kOptions.data(), nullptr)) != -1) {
     const std::string arg = optarg ? optarg : "";
+    if (c >= kNamed && c < kNamed + static_cast<int>(o.named.values.size())) {
+      const auto item = static_cast<tarveld::Item>(c - kNamed);
+      const std::string reason = SetNamedValue(o.named, item, arg);
+      if (!reason.empty()) {
+        out.error = std::string("bad --") + tarveld::ItemName(item) + " '" + arg + "': " + reason;
+        return out;
+      }
+      continue;
+    }
     switch (c) {
       case kHeadless: o.headless = true; break;
       case kKeys: o.keys = arg; break;
@@ -162,20 +189,6 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
       case kCsv: o.csv = arg; break;
       case kCsvReports: o.csvReports = arg; break;
       case kDraw: o.named.draw = true; break;
-      case kNamed + 0:
-      case kNamed + 1:
-      case kNamed + 2:
-      case kNamed + 3:
-      case kNamed + 4:
-      case kNamed + 5: {
-        const auto item = static_cast<tarveld::Item>(c - kNamed);
-        const std::string reason = SetNamedValue(o.named, item, arg);
-        if (!reason.empty()) {
-          out.error = std::string("bad --") + tarveld::ItemName(item) + " '" + arg + "': " + reason;
-          return out;
-        }
-        break;
-      }
       case kPrinter:
         if (arg.empty() || arg == "|") {
           out.error = "--printer needs a file, a device, '|command', lp:QUEUE or pdf:FILE";

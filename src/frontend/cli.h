@@ -40,7 +40,8 @@ std::optional<platform::DateTime> ParseClock(const std::string& text);
 // A code of the language registry ("ja", "en").
 std::optional<app::Language> ParseLanguage(const std::string& text);
 
-extern const char kUsage[];
+// The help text (--help), its parameters from tarveld::kParameters.
+std::string Usage();
 extern const char kVersion[];
 
 }  // namespace frontend

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   const frontend::Options& options = parsed.options;
   if (options.help) {
-    std::cout << frontend::kUsage;
+    std::cout << frontend::Usage();
     return 0;
   }
   if (options.version) {

@@ -60,7 +60,7 @@ bool NamedParameters::Any() const {
 
 std::optional<Item> NamedValueItem(const std::string& name) {
   const std::optional<Item> item = tarveld::ItemNamed(name);
-  if (!item || tarveld::Index(*item) > tarveld::Index(Item::tick)) return std::nullopt;
+  if (!item || (*item != Item::memo && !tarveld::ParameterOf(*item))) return std::nullopt;
   return item;
 }
 
@@ -121,10 +121,10 @@ std::string NamedParameterKeys(const NamedParameters& p) {
 std::string CurrentParameterQuery() {
   const auto& items = winat::state.formItems;
   std::string query;
-  for (std::uint16_t i = 1; i <= tarveld::Index(Item::tick); ++i) {
-    const double value = items[i].realValue;
+  for (const tarveld::Parameter& p : tarveld::kParameters) {
+    const double value = items[tarveld::Index(p.item)].realValue;
     if (!query.empty()) query += '&';
-    query += tarveld::ItemName(static_cast<Item>(i));
+    query += p.name;
     query += '=';
     AppendEncoded(query, shortest::TextFor(value, ReadInForm));
   }

@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "app/items.h"
+#include "app/tarveld.h"
 
 namespace frontend {
 
 struct NamedParameters {
-  // By item, memo to tick: the text to type, as given.
-  std::array<std::optional<std::string>, 6> values;
+  // By item, the memo and then the parameters: the text to type, as given.
+  std::array<std::optional<std::string>, 1 + tarveld::kParameterCount> values;
   bool draw = false;  // Draw after them
 
   bool Any() const;
@@ -21,8 +21,8 @@ struct NamedParameters {
 };
 
 // The items that take a named value, by the names the command line and the
-// page's address use (the items' own names): memo, period, angle, end,
-// start, tick.
+// page's address use (the items' own names): the memo and the parameters of
+// tarveld::kParameters.
 std::optional<tarveld::Item> NamedValueItem(const std::string& name);
 
 // Sets item's value from text after the checks the form would make; the

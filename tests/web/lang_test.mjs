@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { canvasRgb, clock, finish, foldedHelp, formKeys, idle, launch, openPage, readPalettePng,
+import { canvasRgb, clock, finish, foldedHelp, formKeys, formPlaces, idle, launch, openPage, readPalettePng,
          rgbOf, serve, type, writeRgbPng } from "./page_lib.mjs";
 
 const [pageDir, nativeDir] = process.argv.slice(2);
@@ -118,7 +118,8 @@ try {
           `the help's curve samples have the screen's colours and five line styles (${JSON.stringify(first.samples)})`);
     check(["Keys", "Mouse and touch", "Curves", "green dots", "Enter"].every((w) => first.text.includes(w)),
           "the help names the keys, the mouse and touch, and the curves");
-    check(first.rows.length === 5 && first.rows[0].includes("period") &&
+    check(first.rows.length === formPlaces(nativeDir).parameters().length &&
+          first.rows[0].includes("period") &&
           first.rows[0].includes("0 to 1000 ms, default 2") &&
           first.rows[1].includes("0 to 360 degrees, default 180"),
           `the help lists the parameters with ranges (${first.rows.join(" | ")})`);

@@ -9,16 +9,26 @@ import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 export const clock = "2026-12-20T10:00:00";
-// Arrows as the wheel or the keyboard sends them (items are reached by name,
-// through formKeys).
-export const DOWN = (n) => "<Down>".repeat(n);
-
 // Key scripts that name the form's items ("{period}<Enter>5<Enter>{draw}
 // <Enter>"), expanded by the native build's formkeys from the program's own
 // item table; the marker starts on from (the memo, as at program start).
 export function formKeys(nativeDir) {
   const tool = path.resolve(nativeDir, "formkeys");
   return (script, from = "memo") => execFileSync(tool, ["--from", from, script], { encoding: "utf8" });
+}
+
+// Where the form's items and the program's lines stand on the screen, from
+// the native build's formkeys: row(item), line(name) and columns(item) as
+// [first, last].
+export function formPlaces(nativeDir) {
+  const tool = path.resolve(nativeDir, "formkeys");
+  const ask = (...args) => execFileSync(tool, args, { encoding: "utf8" }).trim();
+  return {
+    row: (item) => Number(ask("--row", item)),
+    line: (name) => Number(ask("--line", name)),
+    columns: (item) => ask("--columns", item).split(" ").map(Number),
+    parameters: () => ask("--parameters").split("\n"),
+  };
 }
 
 // ---- A static server for the page ----

@@ -219,7 +219,7 @@ try {
     await page.close();
   }
 
-  await pointerChecks({ browser, base, native, check, differences, clock, work });
+  await pointerChecks({ browser, base, native, nativeDir, check, differences, clock, work });
 
   // A bad ?clock= is said under the canvas; the program runs on.
   {

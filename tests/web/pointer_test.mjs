@@ -5,12 +5,11 @@
 // keyboard is asked for while a value or the memo is edited.
 import fs from "node:fs";
 import path from "node:path";
-import { DOWN, canvasRgb, idle, openPage, readTruecolourPng, type } from "./page_lib.mjs";
+import { canvasRgb, formKeys, formPlaces, idle, openPage, readTruecolourPng, type } from "./page_lib.mjs";
 
-// The form's rows: item i on text row 2 + i, in the columns 0 to 22.
-const ITEMS = ["memo", "period", "angle", "end", "start", "tick", "draw", "erase", "guide",
-               "hardcopy", "init", "quit"];
-const row = (item) => 2 + ITEMS.indexOf(item);
+// The form's rows and the keys between its items, from the program's own
+// tables (set by pointerChecks).
+let row = null;
 
 const TABLET = { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -55,7 +54,11 @@ const inputState = (page) => page.evaluate(() => {
   return { focused: document.activeElement === input, mode: input.inputMode };
 });
 
-export async function pointerChecks({ browser, base, native, check, differences, clock, work }) {
+export async function pointerChecks({ browser, base, native, nativeDir, check, differences, clock,
+                                      work }) {
+  const places = formPlaces(nativeDir);
+  const keys = formKeys(nativeDir);
+  row = places.row;
   const query = `?clock=${clock}`;
   const same = async (page, keys, what, errors) => {
     const d = differences(await canvasRgb(page), native(keys));
@@ -72,7 +75,7 @@ export async function pointerChecks({ browser, base, native, check, differences,
     await click(page, "angle", 20);  // on its value
     await type(page, cdp, "90<Enter>");
     await click(page, "draw");
-    await same(page, "<Down><Enter>5<Enter><Down><Enter>90<Enter>" + DOWN(4) + "<Enter>",
+    await same(page, keys("{period}<Enter>5<Enter>{angle}<Enter>90<Enter>{draw}<Enter>"),
                "clicks on two values and on Draw", errors);
     await page.close();
   }
@@ -82,13 +85,16 @@ export async function pointerChecks({ browser, base, native, check, differences,
     // below the form. A click while a value is open types nothing.
     const { page, cdp, errors } = await openPage(browser, base, query);
     await click(page, "draw");
-    for (const [column, textRow] of [[3, 0], [3, 1], [30, 3], [50, 15], [23, 8], [3, 14], [79, 29]]) {
+    const offItems = [[3, 0], [3, places.line("message")], [30, places.line("info")],
+                      [50, places.line("reports")], [places.columns("draw")[1] + 1, row("draw")],
+                      [3, row("quit") + 1], [79, places.line("readout")]];
+    for (const [column, textRow] of offItems) {
       await click(page, textRow, column);
     }
     await click(page, "period");
     await click(page, "quit");
     await type(page, cdp, "7<Enter>");
-    await same(page, DOWN(6) + "<Enter>" + "<Up><Up><Up><Up><Up><Enter>7<Enter>",
+    await same(page, keys("{draw}<Enter>{period}<Enter>7<Enter>"),
                "clicks off the items, and on Quit while a value is open", errors);
     await page.close();
   }
@@ -101,9 +107,11 @@ export async function pointerChecks({ browser, base, native, check, differences,
       await page.mouse.wheel({ deltaY });
       await idle(page);
     }
-    await same(page, DOWN(3) + "<Up>", "the wheel: three steps down, one up", errors);
+    const wheel = "<Down><Down><Down><Up>";  // from the memo to the angle
+    await same(page, wheel, "the wheel: three steps down, one up", errors);
     await click(page, "guide");
-    await same(page, DOWN(3) + "<Up>" + DOWN(6) + "<Enter>", "the wheel, then a click on Guide", errors);
+    await same(page, wheel + keys("{guide}<Enter>", "angle"), "the wheel, then a click on Guide",
+               errors);
     await page.close();
   }
 
@@ -140,8 +148,8 @@ export async function pointerChecks({ browser, base, native, check, differences,
     check(states.every((s) => s.focused) && modes === "decimal,none,decimal,none,text,none",
           `${name}: the focus stays on the page's input, asking for the device keyboard ` +
           `of each item edited (${modes}; focused ${states.map((s) => s.focused)})`);
-    await same(page, "<Down><Enter>5<Enter><Down><Enter>90<Enter>E<Backspace><Esc>45<Enter>" +
-                     "<Up><Up><Enter>メモ<Enter>" + DOWN(6) + "<Enter>",
+    await same(page, keys("{period}<Enter>5<Enter>{angle}<Enter>90<Enter>E<Backspace><Esc>45" +
+                          "<Enter>{memo}<Enter>メモ<Enter>{draw}<Enter>"),
                `${name}: taps, the touch keys and the device keyboard`, errors);
     await page.close();
   }
@@ -177,7 +185,7 @@ export async function pointerChecks({ browser, base, native, check, differences,
       // Nearest-neighbour: the page's pixels are the screen's colours only,
       // and each screen pixel is shown within the device pixels it covers
       // (the browser chooses where in them its one or two pixels go).
-      const expectedRgb = native(DOWN(6) + "<Enter>");
+      const expectedRgb = native(keys("{draw}<Enter>"));
       const png = Buffer.from(await page.screenshot({ captureBeyondViewport: false }));
       const shot = readTruecolourPng(png);
       const colours = new Set();

@@ -34,7 +34,8 @@ clock=1993-05-12T10:20:00
 # beside the program, knows the arrows) and Enter, which draws the graph.
 xkeys1=(Down Down Right ctrl+x Up)
 script1='<Down><Down><Right><Ctrl-X><Up>'
-script2=$("$(dirname "$tarvel")/formkeys" --from angle '{draw}<Enter>')
+formkeys="$(dirname "$tarvel")/formkeys"
+script2=$("$formkeys" --from angle '{draw}<Enter>')
 read -r -a xkeys2 <<<"$(sed 's/<Down>/Down /g; s/<Up>/Up /g; s/<Enter>/Return /g' <<<"$script2")"
 
 # A sanitizer build checks this program, not the system's D-Bus library
@@ -355,15 +356,15 @@ echo "ok: closing the window ends the program with status 0"
 # A click on an item is the arrows from the marker to it and Enter; a click
 # off the items, or while a value is open, does nothing; the wheel moves the
 # marker. Each step is compared with the headless run of those keys.
-down5='<Down><Down><Down><Down><Down>'
-up5='<Up><Up><Up><Up><Up>'
-clicked1='<Down><Enter>'                  # the period open
+clicked1=$("$formkeys" '{period}<Enter>')                  # the period open
 clicked2="${clicked1}5<Enter>"
-clicked3="${clicked2}${down5}<Enter>"     # Draw
-clicked4a="${clicked3}${up5}<Enter>"
+clicked3="${clicked2}$("$formkeys" --from period '{draw}<Enter>')"
+clicked4a="${clicked3}$("$formkeys" --from draw '{period}<Enter>')"
 clicked4="${clicked4a}7<Enter>"
-clicked5="${clicked4}<Down><Down><Down><Up>"
-clicked6="${clicked5}${down5}<Enter>"     # Guide
+clicked5="${clicked4}<Down><Down><Down><Up>"            # the wheel: on the end time
+clicked6="${clicked5}$("$formkeys" --from end '{guide}<Enter>')"
+row() { "$formkeys" --row "$1"; }
+line() { "$formkeys" --line "$1"; }
 for n in 1 2 3 4a 4 5 6; do
   script=clicked$n
   headless "${!script}" "$work/clicked$n.png" || fail "the headless run of '${!script}' failed"
@@ -378,20 +379,22 @@ start_window clicks --scale 2
 find_window
 shows "$work/start.png" "the start screen at scale 2"
 picture=(0 0 1280 960)
-click_cell 3 3 "${picture[@]}"    # the period
+click_cell 3 "$(row period)" "${picture[@]}"
 shows "$work/clicked1.png" "the screen after a click on the period"
 xdotool key --delay 150 5 Return
 shows "$work/clicked2.png" "the screen after 5 typed into the period"
-click_cell 20 8 "${picture[@]}"   # Draw's caption
+click_cell 20 "$(row draw)" "${picture[@]}"   # Draw's caption
 shows "$work/clicked3.png" "the screen after a click on Draw"
 # Off the items: the head line, above the memo, the reports right of the
 # period, the graph, right of a caption, under the form.
-for cell in "3 0" "3 1" "30 3" "50 15" "23 8" "3 14" "79 29"; do
+read -r _ caption_end <<<"$("$formkeys" --columns draw)"
+for cell in "3 0" "3 $(line message)" "30 $(line info)" "50 $(line reports)" \
+  "$((caption_end + 1)) $(row draw)" "3 $(($(row quit) + 1))" "79 $(line readout)"; do
   click_cell $cell "${picture[@]}"
 done
-click_cell 3 3 "${picture[@]}"
+click_cell 3 "$(row period)" "${picture[@]}"
 shows "$work/clicked4a.png" "the screen after the clicks off the items and one on the period"
-click_cell 3 13 "${picture[@]}"   # Quit, while the period is open
+click_cell 3 "$(row quit)" "${picture[@]}"   # while the period is open
 xdotool key --delay 150 7 Return
 shows "$work/clicked4.png" "the screen after a click on Quit while the period was open, and 7"
 for button in 5 5 5 4; do click_cell 40 10 "${picture[@]}" "$button"; done
@@ -402,7 +405,7 @@ echo "ok: clicks choose items as their keys do; clicks off the items or while a 
 xdotool windowsize "$win" 1000 700
 poll 50 geometry_is 1000 700 || fail "the window did not become 1000 x 700 (it is $WIDTH x $HEIGHT)"
 shows "$work/clicked5.png" "the screen in a 1000 x 700 window"
-click_cell 3 10 34 0 932 699      # Guide
+click_cell 3 "$(row guide)" 34 0 932 699
 shows "$work/clicked6.png" "the screen after a click on Guide in a 1000 x 700 window"
 echo "ok: a click in a window without a whole scale chooses the item under it"
 "${xwindow[@]}" close "$win"

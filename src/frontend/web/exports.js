@@ -24,7 +24,8 @@ var TarvelExports = (function () {
   // kept as they are).
   function linkToFigure() {
     const query = new URLSearchParams(location.search);
-    for (const name of ["memo", "period", "angle", "end", "start", "tick", "draw", "keys"]) {
+    const names = UTF8ToString(_tarvel_value_names()).split(" ");
+    for (const name of [...names, "draw", "keys"]) {
       query.delete(name);
     }
     const current = new URLSearchParams(UTF8ToString(_tarvel_link_query()));

@@ -419,12 +419,11 @@ std::string ParametersJson(app::Language language) {
     return std::string(digits);
   };
   std::string json = "[";
-  for (const tarveld::ParameterRow& row : tarveld::kParameterRows) {
+  for (const tarveld::Parameter& p : tarveld::kParameters) {
     if (json.size() > 1) json += ",";
-    json += "{\"name\":" + quoted(texts::ItemName(language, row.item)) +
-            ",\"unit\":" + quoted(texts::ItemUnit(language, row.item)) +
-            ",\"min\":" + number(row.min) + ",\"max\":" + number(row.max) +
-            ",\"value\":" + number(row.value) + "}";
+    json += "{\"name\":" + quoted(texts::ItemName(language, p.item)) +
+            ",\"unit\":" + quoted(texts::ItemUnit(language, p.item)) + ",\"min\":" + number(p.min) +
+            ",\"max\":" + number(p.max) + ",\"value\":" + number(p.value) + "}";
   }
   return json + "]";
 }
@@ -536,6 +535,17 @@ EMSCRIPTEN_KEEPALIVE const char* tarvel_link_query() {
   return query.c_str();
 }
 
+// The names of the address's values ("memo period angle ..."), blank between.
+EMSCRIPTEN_KEEPALIVE const char* tarvel_value_names() {
+  static std::string names;
+  names.clear();
+  for (std::size_t i = 0; i < frontend::NamedParameters{}.values.size(); ++i) {
+    if (i > 0) names += ' ';
+    names += tarveld::ItemName(static_cast<tarveld::Item>(i));
+  }
+  return names.c_str();
+}
+
 }  // extern "C"
 
 namespace {
@@ -557,7 +567,8 @@ std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
   auto problem = [&](const std::string& what) {
     problems += (problems.empty() ? "" : "; ") + what;
   };
-  for (const char* name : {"memo", "period", "angle", "end", "start", "tick"}) {
+  for (std::size_t i = 0; i < named.values.size(); ++i) {
+    const char* name = tarveld::ItemName(static_cast<tarveld::Item>(i));
     const std::optional<std::string> value = Param(name);
     if (!value) continue;
     const std::string reason =
