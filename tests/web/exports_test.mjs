@@ -11,7 +11,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { canvasRgb, clock, finish, formKeys, idle, launch, openPage as open, readPalettePng, rgbOf,
-         serve, type, writeRgbPng } from "./page_lib.mjs";
+         serve, type, writeRgbPng, formPlaces } from "./page_lib.mjs";
 
 const [pageDir, nativeDir] = process.argv.slice(2);
 if (!pageDir || !nativeDir) {
@@ -196,7 +196,9 @@ try {
     await linked.goto(link);
     await idle(linked);
     const args = [];
-    for (const name of ["memo", "period", "angle", "end", "start", "tick"]) args.push("--" + name, params.get(name));
+    for (const name of ["memo", ...formPlaces(nativeDir).parameters()]) {
+      args.push("--" + name, params.get(name));
+    }
     sameScreen(await canvasRgb(linked), native([...args, "--draw"]).rgb, "the linked page");
     await linked.close();
   }
