@@ -1,6 +1,7 @@
 // The page's reach against the native program, in headless Chromium: the
 // parameters and key scripts of its address, the CSV downloads (F9 and the
-// button) byte for byte, the buttons beside the screen, the link to a
+// button) byte for byte, the buttons beside the screen (the Print button's
+// printout alone in the browser's print, on one page), the link to a
 // figure, the screen's text for screen readers, the page opened from a
 // file, and installed and offline from a sub-path.
 //
@@ -172,6 +173,57 @@ try {
     await page.click('#tools button[data-action="hardcopy"]');
     const busy = await noticeOf(page);
     check(busy.startsWith("HardCopy: 計算中か項目の編集中です"), `the HardCopy button during an edit ("${busy}")`);
+    await page.close();
+  }
+
+  // ---- The Print button: the printout alone in the browser's print, on one page ----
+  {
+    const keys = itemKeys("{period}<Enter>5<Enter>{draw}<Enter>");
+    const { page, cdp } = await openPage();
+    // The dialog itself is the browser's: here its opening is counted.
+    await page.evaluate(() => {
+      window.tarvelPrinted = 0;
+      window.print = () => { ++window.tarvelPrinted; };
+    });
+    await type(page, cdp, keys);
+    fs.rmSync(downloads, { recursive: true, force: true });
+    fs.mkdirSync(downloads);
+    const printedElements = () => page.evaluate(() => [...document.body.children]
+      .filter((e) => getComputedStyle(e).display !== "none").map((e) => e.id).join());
+    await page.emulateMediaType("print");
+    check((await printedElements()) === "screen", "printed before any HardCopy: the screen alone");
+    await page.emulateMediaType(null);
+    await page.click('#tools button[data-action="print"]');
+    await page.waitForFunction(() => window.tarvelPrinted > 0, { timeout: 60000 });
+    await idle(page);
+    check((await page.evaluate(() => window.tarvelPrinted)) === 1, "the Print button opens the print dialog once");
+    const note = await noticeOf(page);
+    check(note.includes("print dialog") || note.includes("印刷ダイアログ"), `the Print button: the notice ("${note}")`);
+    check(fs.readdirSync(downloads).length === 0, "the Print button downloads nothing");
+    // The picture printed is escp2png's rendering of the native printout of
+    // the same screen.
+    const n = native(["--keys", keys + itemKeys("{hardcopy}<Enter>", "draw")]);
+    spawnSync(path.resolve(nativeDir, "escp2png"), ["print.prn", "print.png"], { cwd: n.dir });
+    const picture = await page.evaluate(async () => {
+      const response = await fetch(document.getElementById("printout").src);
+      return Array.from(new Uint8Array(await response.arrayBuffer()));
+    });
+    fs.writeFileSync(path.join(work, "printout.png"), Buffer.from(picture));
+    check(rgbOf(readPalettePng(path.join(work, "printout.png")))
+            .equals(rgbOf(readPalettePng(path.join(n.dir, "print.png")))),
+          "the Print button prints escp2png's rendering of the native printout");
+    sameScreen(await canvasRgb(page), n.rgb, "after the Print button");
+    // Printed: the picture alone, whole on one page.
+    await page.emulateMediaType("print");
+    check((await printedElements()) === "printout", "printed after a printout: its picture alone");
+    for (const format of ["A4", "Letter"]) {
+      for (const landscape of [false, true]) {
+        const pdf = Buffer.from(await page.pdf({ format, landscape }));
+        const pages = (pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g) || []).length;
+        check(pages === 1, `printed on ${format}${landscape ? " landscape" : ""}: one page (${pages})`);
+      }
+    }
+    await page.emulateMediaType(null);
     await page.close();
   }
 

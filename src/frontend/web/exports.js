@@ -1,6 +1,6 @@
 // The page's exports and its text for screen readers (put after page.js):
-// the buttons beside the screen (screenshot, CSV, HardCopy, a link to this
-// figure) and the console's text mirrored as page text.
+// the buttons beside the screen (screenshot, CSV, HardCopy, Print, a link
+// to this figure) and the console's text mirrored as page text.
 "use strict";
 
 var TarvelExports = (function () {
@@ -47,16 +47,21 @@ var TarvelExports = (function () {
     }
   }
 
+  // HardCopy chosen as a user would; its job becomes the two downloads, or
+  // (toPrint) the printout in the browser's print dialog.
+  function hardCopy(toPrint, busy) {
+    if (_tarvel_hardcopy(toPrint ? 1 : 0)) {
+      TarvelPage.wake();
+    } else {
+      TarvelPage.notice(TarvelHelp.word(busy));
+    }
+  }
+
   const actions = {
     screenshot: () => _tarvel_screenshot(),
     csv: () => _tarvel_save_csv(),
-    hardcopy: () => {
-      if (_tarvel_hardcopy()) {
-        TarvelPage.wake();
-      } else {
-        TarvelPage.notice(TarvelHelp.word("hardcopyBusy"));
-      }
-    },
+    hardcopy: () => hardCopy(false, "hardcopyBusy"),
+    print: () => hardCopy(true, "printBusy"),
     link: copyLink,
   };
 

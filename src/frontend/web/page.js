@@ -320,6 +320,22 @@ var TarvelPage = (function () {
     }, (error) => notice(TarvelHelp.word("notSaved", { name, error })));
   }
 
+  // The last printout's picture: what the page prints (its print style
+  // sheet shows it alone, fitted to one page). With print set, the
+  // browser's print dialog opens once the picture is ready.
+  const printoutImage = document.getElementById("printout");
+  function printout(pixels, width, height, palette, print, afterwards) {
+    encodePng(pixels, width, height, palette).then(async (png) => {
+      const previous = printoutImage.src;
+      printoutImage.src = URL.createObjectURL(png);
+      if (previous) URL.revokeObjectURL(previous);
+      await printoutImage.decode();
+      document.body.classList.add("has-printout");
+      if (afterwards) notice(afterwards);
+      if (print) window.print();
+    }, (error) => notice(TarvelHelp.word("printoutNotMade", { error })));
+  }
+
   // ---- Progress of a Draw ----
 
   function progress(fraction) {
@@ -344,6 +360,6 @@ var TarvelPage = (function () {
   layout();
   focusInput();
 
-  return { wait, wake, present, tone, notice, download, downloadPng, caret, ended, progress, layout,
-           typeText, pressKey, focusInput, startAudio };
+  return { wait, wake, present, tone, notice, download, downloadPng, printout, caret, ended,
+           progress, layout, typeText, pressKey, focusInput, startAudio };
 })();

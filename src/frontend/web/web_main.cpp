@@ -62,6 +62,16 @@ EM_JS(void, tarvel_page_download_png,
                                width, height, HEAPU8.slice(palette, palette + 3 * colours),
                                notice ? UTF8ToString(notice) : "");
       });
+// A printout's rendering as the page's printout (what the page prints);
+// with print set, the browser's print dialog opens with it.
+EM_JS(void, tarvel_page_printout,
+      (const std::uint8_t* pixels, int width, int height, const std::uint8_t* palette, int colours,
+       int print, const char* notice),
+      {
+        TarvelPage.printout(HEAPU8.slice(pixels, pixels + width * height), width, height,
+                            HEAPU8.slice(palette, palette + 3 * colours), print != 0,
+                            notice ? UTF8ToString(notice) : "");
+      });
 EM_JS(void, tarvel_page_caret, (int column, int row), { TarvelPage.caret(column, row); });
 // A parameter of the page's address as a new UTF-8 text (free it), or null
 // when the address has none of that name.
@@ -142,6 +152,8 @@ class PageHost : public platform::Host {
     feeder_ = frontend::KeyFeeder(std::move(keys));
   }
   bool Typing() const { return !feeder_.Done(); }
+  // The next job goes to the browser's print dialog, not to downloads.
+  void PrintNextJob() { printNext_ = true; }
   // The menu polls for keys with nothing else to do; editing an item reads
   // them blocking instead.
   bool WaitsInMenu() const { return polling_ && idleChecks_ >= 2; }
@@ -227,10 +239,23 @@ class PageHost : public platform::Host {
     job_.push_back(static_cast<char>(byte));
   }
 
-  // A job becomes two downloads: the printer's bytes and their rendering.
+  // A job becomes two downloads: the printer's bytes and their rendering,
+  // which also becomes what the page prints. A job of the Print button goes
+  // to the browser's print dialog instead.
   void PrinterJobEnd() override {
     busy_ = true;
     if (job_.empty()) return;  // a refused hard copy sent nothing: no job
+    if (printNext_) {
+      printNext_ = false;
+      const escp::Rendering r = escp::Render(job_);
+      std::string notice = Say(language_, "printoutSent");
+      if (!r.problems.empty())
+        notice += Say(language_, "renderingProblems", {{"problems", escp::ProblemsLine(r)}});
+      tarvel_page_printout(r.page.dots.data(), r.page.width, r.page.height, kPaperColours.data(), 2,
+                           1, notice.c_str());
+      job_.clear();
+      return;
+    }
     const std::string base = FreshName("hardcopy");
     const std::string prn = base + ".prn", png = base + ".png";
     tarvel_page_download(prn.c_str(), reinterpret_cast<const std::uint8_t*>(job_.data()),
@@ -241,6 +266,8 @@ class PageHost : public platform::Host {
       notice += Say(language_, "renderingProblems", {{"problems", escp::ProblemsLine(r)}});
     tarvel_page_download_png(png.c_str(), r.page.dots.data(), r.page.width, r.page.height,
                              kPaperColours.data(), 2, notice.c_str());
+    tarvel_page_printout(r.page.dots.data(), r.page.width, r.page.height, kPaperColours.data(), 2,
+                         0, nullptr);
     job_.clear();
   }
 
@@ -387,6 +414,7 @@ class PageHost : public platform::Host {
       std::vector<std::uint8_t>(4 * platform::kScreenWidth * platform::kScreenHeight);
   std::size_t pushed_ = 0, keysRead_ = 0;
   bool busy_ = false;
+  bool printNext_ = false;  // the next job is the Print button's
   int idleChecks_ = 0;
   double lastTurnMs_ = 0;
   bool progressShown_ = false;
@@ -516,11 +544,13 @@ EMSCRIPTEN_KEEPALIVE void tarvel_save_csv() {
 // HardCopy as a user chooses it: the marker to HardCopy and Enter, when the
 // program waits in its menu (not while an item is being edited, where the
 // keys would go into the line). FALSE when it cannot now.
-EMSCRIPTEN_KEEPALIVE int tarvel_hardcopy() {
+// With toPrint set, the job goes to the browser's print dialog.
+EMSCRIPTEN_KEEPALIVE int tarvel_hardcopy(int toPrint) {
   if (!gHost || gHost->Typing() || !gHost->WaitsInMenu() || !gMachine->keys.empty()) return 0;
   const winat::State& form = winat::state;
   if (form.currentItem > tarveld::kLastItem) return 0;
   const auto from = static_cast<tarveld::Item>(form.currentItem);
+  if (toPrint) gHost->PrintNextJob();
   gHost->Type(
       frontend::ParseKeyScript(tarveld::KeysTo(from, tarveld::Item::hardCopy) + "<Enter>", false)
           .keys);
