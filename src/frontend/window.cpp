@@ -438,24 +438,16 @@ class WindowHost : public platform::Host {
       Note(std::string("curves not saved: ") + kNoCurves, false);
       return;
     }
-    // The first dated name free for both files; the reports' name follows
-    // the curves'.
-    std::string path;
-    bool taken = false;
-    if (!CreateNumberedFile(DatedName("tarvel", Now()), ".csv", {".csv", "-reports.csv"}, curves,
-                            path, reason)) {
-      Note("curves not saved: " + (path.empty() ? "" : "cannot write " + path + ": ") + reason,
+    // The first dated name free for both files, made as one (both or
+    // neither); the reports' name follows the curves'.
+    std::string name;
+    if (!CreateNumberedFiles(DatedName("tarvel", Now()), {".csv", "-reports.csv"},
+                             {{".csv", &curves}, {"-reports.csv", &reports}}, name, reason)) {
+      Note("curves not saved: " + (name.empty() ? "" : "cannot write " + name + ".csv: ") + reason,
            true);
       return;
     }
-    const std::string reportsPath = path.substr(0, path.size() - 4) + "-reports.csv";
-    if (!CreateWholeFile(reportsPath, reports, reason, taken)) {
-      Note("curves saved as " + path + "; reports not saved: cannot write " + reportsPath + ": " +
-               reason,
-           true);
-    } else {
-      Note("curves saved as " + path + " and reports as " + reportsPath, false);
-    }
+    Note("curves saved as " + name + ".csv and reports as " + name + "-reports.csv", false);
   }
 
   // Tells the user over the picture for a while and in the title bar, and

@@ -139,6 +139,19 @@ if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; the
     fail "the temporary file of a 0600 file: $made"
   ok "a temporary file is created exclusively, under a random name, with the final mode"
 
+  # In place, a full disk (or a file system that reserves no room, for a
+  # larger content) keeps the earlier file whole.
+  case_dir
+  printf 'earlier text\n' >real.txt
+  ln real.txt other.txt
+  for fault in ENOSPC EOPNOTSUPP; do
+    err=$(strace -qq -f -e inject=fallocate:error=$fault -o /dev/null \
+      "$tarvel" --headless --draw --csv real.txt 2>&1)
+    [ $? = 1 ] && [ "$(cat other.txt)" = "earlier text" ] &&
+      [[ $err == *"the earlier file is left as it was"* ]] || fail "in place with $fault: $err"
+  done
+  ok "in place, a full disk keeps the earlier file whole"
+
   # A run killed while its temporary file is there leaves it; the next
   # write to that folder removes it, and only such ones.
   case_dir
