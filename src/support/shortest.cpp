@@ -122,23 +122,19 @@ std::string TextFor(double value, bool (*read)(const std::string& text, double& 
     double back = 0;
     return read(text, back) && back == value;
   };
-  for (int digits = 1; digits < 17; ++digits) {
+  for (int digits = 1; digits <= 17; ++digits) {
     const std::string text = Layout(Scientific(value, digits));
     if (readsBack(text)) return text;
   }
-  // A reader that rounds otherwise than to nearest (the form's truncates
-  // at every step) may take the value only from digits some way off the
-  // nearest ones. Its reading grows with the digits of a given length and
+  // The nearest 17 digits read back through any reader that rounds to
+  // nearest. One that rounds otherwise (the form's truncates at every
+  // step) may take the value only from digits some way off the nearest
+  // ones. Its reading grows with the digits of a given length and
   // exponent, so the digits that read as the value are searched for, each
   // length in turn up to the 19 that a 64-bit integer holds.
   const bool negative = value < 0;
   const double magnitude = std::fabs(value);
   for (int count = 1; count <= 19; ++count) {
-    // The nearest 17 digits read back through any reader that rounds to
-    // nearest.
-    if (count == 17 && readsBack(Layout(Scientific(value, 17)))) {
-      return Layout(Scientific(value, 17));
-    }
     const Digits nearest = DigitsOf(Scientific(value, count));
     if (nearest.count != count) continue;
     unsigned long long low = 1, high = 9;

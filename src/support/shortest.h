@@ -10,10 +10,12 @@ namespace shortest {
 // The shortest text that strtod-style reading turns back into value.
 std::string Text(double value);
 
-// The shortest text, by the same layout, that read (another reader, such
-// as the form's own, which may take the value only from digits some way
-// off the nearest ones) turns back into value; with 17 digits when none of
-// up to 19 digits does. read gives FALSE for a text it refuses.
+// The shortest of the nearest texts, by the same layout, that read
+// (another reader, such as the form's own) turns back into value; when
+// none of up to 17 digits does (a reader that may take the value only from
+// digits some way off the nearest ones), the shortest other text of up to
+// 19 digits that it does; 17 digits when none is. read gives FALSE for a
+// text it refuses.
 std::string TextFor(double value, bool (*read)(const std::string& text, double& back));
 
 }  // namespace shortest
