@@ -42,9 +42,12 @@ RunResult RunBinary(const std::string& program, const ScratchDir& scratch, const
   const std::filesystem::path in = scratch.Base() / "stdin", out = scratch.Base() / "stdout",
                               err = scratch.Base() / "stderr";
   WriteFile(in, input);
-  const std::string command = "cd '" + scratch.Dir().string() + "' && " + launcher + " '" +
-                              program + "' " + args + " <'" + in.string() + "' >'" + out.string() +
-                              "' 2>'" + err.string() + "'";
+  // The program follows the user's locale: every run is in the program's own
+  // language unless the launcher sets a locale of its own.
+  const std::string command = "cd '" + scratch.Dir().string() +
+                              "' && export LC_ALL= LC_MESSAGES= LANGUAGE= LANG=C.UTF-8 && " +
+                              launcher + " '" + program + "' " + args + " <'" + in.string() +
+                              "' >'" + out.string() + "' 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "app/tarveld.h"
@@ -37,7 +38,8 @@ constexpr char kUsageTail[] =
     "  --memo TEXT        the memo line (at most 88 bytes in Shift-JIS)\n"
     "  --draw             Draw with them\n"
     "\n"
-    "  --lang ja|en       the screen's language: Japanese (the default) or English\n"
+    "  --lang ja|en       the screen's language: Japanese or English (default: the\n"
+    "                     locale's, from LC_ALL, LC_MESSAGES or LANG; else Japanese)\n"
     "  --headless         run without a window; keys come from a key script\n"
     "  --keys SCRIPT      the keys to type, e.g. '<Down><Enter>5<Enter>'\n"
     "  --keys-file FILE   read the key script from FILE ('-' for standard input)\n"
@@ -119,8 +121,42 @@ std::optional<app::Language> ParseLanguage(const std::string& text) {
   return texts::FindLanguage(text);
 }
 
-ParseOutcome ParseCommandLine(int argc, char** argv) {
+namespace {
+
+// The language of a locale name ("en_US.UTF-8", "ja"), if the registry has it.
+std::optional<app::Language> LanguageOfLocale(std::string_view locale) {
+  const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+  return texts::FindLanguage(code);
+}
+
+}  // namespace
+
+app::Language LocaleLanguage(Environment environment) {
+  const char* locale = nullptr;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = environment(name);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
+  }
+  if (!locale) return app::Language::ja;
+  const std::string_view chosen = locale;
+  if (chosen == "C" || chosen == "POSIX" || chosen.rfind("C.", 0) == 0) return app::Language::ja;
+  if (const char* list = environment("LANGUAGE")) {
+    std::string_view rest = list;
+    while (!rest.empty()) {
+      const std::size_t colon = rest.find(':');
+      if (const auto language = LanguageOfLocale(rest.substr(0, colon))) return *language;
+      rest = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+    }
+  }
+  return LanguageOfLocale(chosen).value_or(app::Language::ja);
+}
+
+ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
   ParseOutcome out;
+  out.options.config.language = locale;
   enum {
     kHeadless = 256,
     kKeys,

@@ -1,6 +1,7 @@
 // The command line of tarvel: its options, their checks and the help text.
 #pragma once
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -35,13 +36,24 @@ struct ParseOutcome {
   std::string error;  // a usage error (status 2) when not empty
 };
 
-ParseOutcome ParseCommandLine(int argc, char** argv);
+// locale: the language when no --lang is given (LocaleLanguage()).
+ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale = app::Language::ja);
 std::optional<platform::DateTime> ParseClock(const std::string& text);
 // A code of the language registry ("ja", "en").
 std::optional<app::Language> ParseLanguage(const std::string& text);
 
 // The help text (--help), its parameters from tarveld::kParameters.
 std::string Usage();
+
+// The language of the user's locale, as a Linux program reads it: the first
+// of LC_ALL, LC_MESSAGES and LANG that is set and not empty; when that names
+// a locale other than C or POSIX, LANGUAGE (a list such as "en:ja") comes
+// first, as gettext reads it. A locale's language is the part before '_',
+// '.' or '@' ("en" of "en_US.UTF-8"); C, POSIX, nothing set or a language
+// the registry lacks give Japanese, the program's own.
+using Environment = char* (*)(const char* name);
+app::Language LocaleLanguage(Environment environment = std::getenv);
+
 extern const char kVersion[];
 
 }  // namespace frontend

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   // A file that reaches the size limit fails its write, which is reported,
   // instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  const frontend::ParseOutcome parsed = frontend::ParseCommandLine(argc, argv);
+  const frontend::ParseOutcome parsed =
+      frontend::ParseCommandLine(argc, argv, frontend::LocaleLanguage());
   if (!parsed.error.empty()) {
     std::cerr << "tarvel: " << quoted::Controls(parsed.error) << " (try --help)\n";
     return 2;

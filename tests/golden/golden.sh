@@ -11,6 +11,8 @@
 #                                     (BUILD/golden/diff/), status 1
 #   golden.sh update BUILD            writes the files anew (tools/update-golden.sh)
 set -euo pipefail
+# The sessions in the program's own language, whatever the user's locale.
+export LC_ALL= LC_MESSAGES= LANGUAGE= LANG=C.UTF-8
 
 here=$(cd "$(dirname "$0")" && pwd)
 clock=2026-12-20T12:00:00

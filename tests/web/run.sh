@@ -13,6 +13,8 @@ if [ $# -lt 2 ] || [ ! -f "$1/index.html" ] || [ ! -x "$2/tarvel" ]; then
   echo "usage: $0 PAGE-FOLDER NATIVE-BUILD-FOLDER [--page-screenshot=FILE]" >&2
   exit 2
 fi
+# The native runs in the program's own language, whatever the user's locale.
+export LC_ALL= LC_MESSAGES= LANGUAGE= LANG=C.UTF-8
 page=$(realpath "$1")
 native=$(realpath "$2")
 shift 2
