@@ -17,7 +17,8 @@ constexpr char kUsage[] =
     "usage: escp2png IN.prn OUT.png\n"
     "Renders an ESC/P bit-image printout as black dots on white: 180 dots per inch\n"
     "down, the bit images' density across (360 when densities mix).\n"
-    "A printout may be up to 256 MiB.\n";
+    "A printout may be up to 256 MiB. OUT.png is written whole, or the earlier file\n"
+    "is left as it was; '-' is standard output.\n";
 
 // A printout of the hard copy is some 40 KB; this leaves room for long
 // runs of pages while an endless input (a device) cannot use up memory.

@@ -213,6 +213,14 @@ if python3 -c 'import os,sys; os.setxattr(sys.argv[1], "user.tarvel.append", sys
   "$tarvel" --headless --keys "$keys_hardcopy" --printer shared.prn 2>/dev/null
   cmp -s shared.prn <(cat job.prn job.prn) && [ -z "$(getfattr -d shared.prn 2>/dev/null)" ] ||
     fail "the jobs after"
+  if command -v strace >/dev/null && strace -qq -o /dev/null true 2>/dev/null; then
+    strace -qq -f -e trace=flock,fsetxattr,write,fremovexattr -o trace.txt \
+      "$tarvel" --headless --keys "$keys_hardcopy" --printer shared.prn 2>/dev/null
+    order=$(grep -oE '^[0-9]+ +(flock|fsetxattr|fremovexattr)|write\([0-9]+, "\\33@' trace.txt |
+      sed -E 's/^[0-9]+ +//; s/\(.*//' | tr '\n' ' ')
+    [[ $order == *"flock fsetxattr write fremovexattr"* ]] ||
+      fail "the mark is not set around the append: $order"
+  fi
   ok "a job that a killed run left cut is taken back out under the lock"
 else
   skip "a cut print job (no extended attributes here)"
