@@ -168,23 +168,27 @@ TEST(HeadlessCsv, LeavesTheScreenAsItIs) {
 TEST(HeadlessCsv, NoCurvesNoFile) {
   ScratchDir scratch;
   struct Case {
-    std::string keys;
-    const char* why;
+    std::string options;
+    const char* why;  // after "cannot write FILE: "
   };
   const Case cases[] = {
-      {"", "before any Draw"},
-      {std::string(kDraw) + kRefusedDraw, "after a refused Draw"},
+      {"", "no curves drawn yet (choose Draw first)"},
+      // A Draw, then one that is refused: the earlier curves are gone, and
+      // the message says why there are none, as the screen did.
+      {"--keys '" + kDraw + kRefusedDraw + "'",
+       "the last Draw was refused: 周期[ms] は 0 より大きくしてください"},
+      {"--lang en --period 2 --end 13 --tick 0.0012998 --draw",
+       "the last Draw was refused: Time tick must be at least 1/10000 of the span"},
   };
   for (const Case& c : cases) {
-    const RunResult r = Tarvel(scratch, "--headless --keys '" + c.keys +
-                                            "' --csv none.csv --csv-reports none-reports.csv");
-    EXPECT_EQ(r.status, 1) << c.why;
-    EXPECT_EQ(r.err,
-              "tarvel: cannot write none.csv: no curves drawn yet (choose Draw first)\n"
-              "tarvel: cannot write none-reports.csv: no curves drawn yet (choose Draw first)\n")
-        << c.why;
-    EXPECT_FALSE(std::filesystem::exists(scratch.Path("none.csv"))) << c.why;
-    EXPECT_FALSE(std::filesystem::exists(scratch.Path("none-reports.csv"))) << c.why;
+    const RunResult r = Tarvel(scratch, "--headless " + c.options +
+                                            " --csv none.csv --csv-reports none-reports.csv");
+    EXPECT_EQ(r.status, 1) << c.options;
+    EXPECT_EQ(r.err, std::string("tarvel: cannot write none.csv: ") + c.why +
+                         "\ntarvel: cannot write none-reports.csv: " + c.why + "\n")
+        << c.options;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("none.csv"))) << c.options;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("none-reports.csv"))) << c.options;
   }
   const RunResult bad = Tarvel(scratch, std::string("--headless --keys '") + kDraw +
                                             "' --csv /nonexistent-dir/c.csv");

@@ -16,9 +16,15 @@ void Init() {
   for (std::size_t& f : state.filled) f = 0;
   state.reports.clear();
   state.hasExact = false;
+  state.refusal.clear();
 }
 
 void Forget() { Init(); }
+
+void Refuse(const std::string& why) {
+  Init();
+  state.refusal = why;
+}
 
 void Begin(std::uint32_t plotEvery, Real calcStart) {
   Init();

@@ -48,6 +48,9 @@ struct State {
   std::size_t filled[3] = {0, 0, 0};  // rows each curve has reached
   std::vector<Report> reports;
   bool hasExact = false;  // the rows' exact voltages are filled in
+  // Why the last Draw drew nothing (UTF-8, as the screen said it); empty
+  // unless its parameters were refused.
+  std::string refusal;
 };
 extern State state;
 
@@ -55,8 +58,9 @@ extern State state;
 void Init();
 
 // A Draw starts: the earlier one's data is gone. Begin only once its
-// parameters are accepted; a refused Draw leaves no data.
+// parameters are accepted; a refused Draw leaves no data, only why.
 void Forget();
+void Refuse(const std::string& why);
 void Begin(std::uint32_t plotEvery, Real calcStart);
 void End();
 

@@ -17,6 +17,7 @@
 #include "drawing/hardcpts.h"
 #include "drawing/mygrapha.h"
 #include "graphxy/graphxy.h"
+#include "platform/encoding.h"
 #include "platform/machine.h"
 #include "platform/raster.h"
 #include "platform/runtime.h"
@@ -250,6 +251,7 @@ void DrawGraph() {
     platform::WriteText(platform::ConstText(problem, std::strlen(problem)));
     ibmscree::ClearToLineEnd();
     platform::WriteLineEnd();
+    curvelog::Refuse(platform::SjisToUtf8(problem));
     return;
   }
   state.omega = kTwoPi / p.period;

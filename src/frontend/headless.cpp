@@ -80,7 +80,7 @@ int RunHeadless(const Options& options) {
     if (!path) return;
     std::string csv, reason;
     if (!table(csv)) {
-      ReportError("cannot write " + *path + ": " + kNoCurves);
+      ReportError("cannot write " + *path + ": " + NoCurves());
       status = 1;
     } else if (!WriteWholeFile(*path, csv, reason)) {
       ReportError("cannot write " + *path + ": " + reason);

@@ -3,13 +3,18 @@
 
 #include <iostream>
 
+#include "app/curvelog.h"
 #include "app/tarvel.h"
 #include "platform/raster.h"
 #include "support/quoted.h"
 
 namespace frontend {
 
-const char kNoCurves[] = "no curves drawn yet (choose Draw first)";
+std::string NoCurves() {
+  if (!curvelog::state.refusal.empty())
+    return "the last Draw was refused: " + curvelog::state.refusal;
+  return "no curves drawn yet (choose Draw first)";
+}
 
 ProgramOutcome RunMainProgram(platform::Machine& machine, const app::RunConfig& config) {
   ProgramOutcome outcome;

@@ -24,9 +24,9 @@ struct ProgramOutcome {
 // installed.
 ProgramOutcome RunMainProgram(platform::Machine& machine, const app::RunConfig& config = {});
 
-// Why there is no CSV of the curves: no Draw has drawn any (yet, or since
-// one whose parameters were refused).
-extern const char kNoCurves[];
+// Why there is no CSV of the curves: no Draw has drawn any yet, or the last
+// one was refused (and why, as the screen said).
+std::string NoCurves();
 
 // What the exact layer's key says: on or off from the next Draw on.
 std::string ExactToggled(bool on);

@@ -207,6 +207,12 @@ class WindowHost : public platform::Host {
 
   void Handle(platform::Machine& m, const SDL_Event& e) {
     lastEvent_ = Clock::now();
+    // The user's next action takes the last notice out of the title bar (a
+    // notice it brings about comes after).
+    if (e.type == SDL_KEYDOWN || e.type == SDL_TEXTINPUT || e.type == SDL_MOUSEBUTTONDOWN ||
+        e.type == SDL_MOUSEWHEEL) {
+      ClearTitleNotice();
+    }
     switch (e.type) {
       case SDL_QUIT: throw platform::ProgramStop{0};
       case SDL_KEYDOWN:
@@ -435,7 +441,7 @@ class WindowHost : public platform::Host {
   void SaveCurves() {
     std::string curves, reports, reason;
     if (!curvelog::CurvesCsv(curves) || !curvelog::ReportsCsv(reports)) {
-      Note(std::string("curves not saved: ") + kNoCurves, false);
+      Note("curves not saved: " + NoCurves(), false);
       return;
     }
     // The first dated name free for both files, made as one (both or
@@ -467,6 +473,13 @@ class WindowHost : public platform::Host {
       }
     }
     SDL_SetWindowTitle(window_, title.c_str());
+    titleNoticed_ = true;
+  }
+
+  void ClearTitleNotice() {
+    if (!titleNoticed_) return;
+    SDL_SetWindowTitle(window_, kTitle);
+    titleNoticed_ = false;
   }
 
   SDL_Window* window_;
@@ -475,7 +488,8 @@ class WindowHost : public platform::Host {
   std::vector<Uint32> staging_;
   PictureLayout picture_;
   int layoutW_ = -1, layoutH_ = -1;
-  std::string notice_;  // shown until noticeUntil_; empty when none
+  std::string notice_;         // shown until noticeUntil_; empty when none
+  bool titleNoticed_ = false;  // the title bar holds a notice
   Clock::time_point noticeUntil_{};
   std::uint64_t shownVersion_ = ~std::uint64_t{0};
   bool repaint_ = true;

@@ -15,7 +15,8 @@
 # display (none named, or one that never answers) the program says to use
 # --headless and fails; named parameters (--period, --draw) set the form and
 # draw as the headless runner does; F8 turns the exact solution on for the
-# next Draw and off again.
+# next Draw and off again, the next key takes the notice out of the title,
+# and a Draw without the layer clears the readout an earlier one left.
 #
 # usage: tests/window/run.sh PATH-TO-TARVEL
 # Skips (status 77) when Xvfb is not installed; tools/setup.sh test installs it.
@@ -334,10 +335,12 @@ poll 30 title_is "tarvel — exact solution on: shown from the next Draw" ||
   fail "the title after F8 is '$title'"
 xdotool key Return
 shows "$work/exact.png" "the exact layer after F8 and Draw"
+# The notice leaves the title with that next action.
+poll 30 title_is "tarvel" || fail "the title after F8 and Draw still says '$title'"
 xdotool key F8
 poll 30 title_is "tarvel — exact solution off: not shown from the next Draw" ||
   fail "the title after F8 again is '$title'"
-echo "ok: F8 turns the exact solution on for the next Draw and off again, saying so"
+echo "ok: F8 turns the exact solution on for the next Draw and off again, saying so; the next key takes the notice out of the title"
 # Another period drawn without the layer: the readout that the exact Draw
 # left on the bottom row goes with it.
 script3=$("$(dirname "$tarvel")/formkeys" --from draw '{period}<Enter>5<Enter>{draw}<Enter>')

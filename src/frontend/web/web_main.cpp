@@ -292,7 +292,11 @@ class PageHost : public platform::Host {
   void SaveCurves() {
     std::string curves, reports;
     if (!curvelog::CurvesCsv(curves) || !curvelog::ReportsCsv(reports)) {
-      tarvel_page_notice(Say(language_, "curvesNotSaved").c_str());
+      // After a refused Draw: that it was, and why, as the screen said.
+      const std::string& refusal = curvelog::state.refusal;
+      tarvel_page_notice((refusal.empty() ? Say(language_, "curvesNotSaved")
+                                          : Say(language_, "curvesRefused", {{"why", refusal}}))
+                             .c_str());
       return;
     }
     const std::string base = FreshName("tarvel");
