@@ -62,6 +62,50 @@ TEST_F(HeadlessHardCopy, HardCopyIsAppendedToThePrinterFile) {
   }
 }
 
+// A bare name is a file in the current folder, as it always was; when a
+// print queue has that name too (the spooler's list, here from a stand-in
+// lpstat), the notice says which was used and how to reach the other.
+TEST_F(HeadlessHardCopy, ABareNameThatAQueueHasTooSaysWhichWasUsed) {
+  const fs::path bin = scratch.Base() / "bin";
+  fs::create_directories(bin);
+  testing_support::WriteFile(bin / "lpstat",
+                             "#!/bin/sh\n[ \"$1\" = -e ] && printf 'Office\\npdf\\n'\n");
+  fs::permissions(bin / "lpstat", fs::perms::owner_all);
+  const std::string withQueues = "env PATH=" + bin.string() + ":/usr/bin:/bin";
+  struct Case {
+    const char* printer;
+    const char* notice;
+  };
+  const Case cases[] = {
+      // Queue names are told apart without regard to case.
+      {"PDF",
+       "tarvel: printed to the file PDF, not to the print queue pdf (--printer lp:pdf prints to "
+       "it; ./PDF names the file)\n"},
+      {"Office",
+       "tarvel: printed to the file Office, not to the print queue Office (--printer lp:Office "
+       "prints to it; ./Office names the file)\n"},
+      {"out.prn", "tarvel: printed to out.prn\n"},
+      {"./pdf", "tarvel: printed to ./pdf\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = testing_support::RunBinary(TARVEL_BINARY, scratch,
+                                                   std::string("--headless ") + kHardCopyKeys +
+                                                       " --printer " + c.printer,
+                                                   "", withQueues);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, c.notice);
+    EXPECT_EQ(fs::file_size(dir / c.printer), kJobSize) << c.printer;
+    fs::remove(dir / c.printer);
+  }
+  // Without a spooler to ask, the notice is as it always was.
+  const RunResult r =
+      testing_support::RunBinary(TARVEL_BINARY, scratch,
+                                 std::string("--headless ") + kHardCopyKeys + " --printer PDF", "",
+                                 "env PATH=" + (scratch.Base() / "none").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "tarvel: printed to PDF\n");
+}
+
 TEST_F(HeadlessHardCopy, HardCopyGoesToADatedFileWithItsRenderingByDefault) {
   const RunResult r =
       Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") + kHardCopyKeys);

@@ -12,6 +12,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -368,7 +369,8 @@ std::string JobId(const std::string& said) {
 }  // namespace
 
 bool PrinterPort::RunProgram(const std::vector<std::string>& argv, const std::string& input,
-                             std::string& out, std::string& err, int& status, std::string& why) {
+                             std::string& out, std::string& err, int& status, std::string& why,
+                             int endMs) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
     why = std::strerror(errno);
@@ -431,7 +433,7 @@ bool PrinterPort::RunProgram(const std::vector<std::string>& argv, const std::st
   bool waiting = true;
   while ((ended = ::waitpid(pid, &raw, WNOHANG)) == 0) {
     if (written != Waited::done && !gaveUp) ::kill(pid, SIGTERM);  // it takes no more: ended
-    if (MsSince(start) >= kCommandEndMs || !(waiting = Wait(kLookAgainMs))) break;
+    if (MsSince(start) >= endMs || !(waiting = Wait(kLookAgainMs))) break;
   }
   out = ReadBack(outFd, 65536);
   err = ReadBack(errFd, 65536);
@@ -439,7 +441,7 @@ bool PrinterPort::RunProgram(const std::vector<std::string>& argv, const std::st
   if (ended == 0) {
     ::kill(pid, SIGTERM);
     running_.push_back(pid);
-    why = waiting ? argv[0] + " did not end within " + std::to_string(kCommandEndMs / 1000) + " s"
+    why = waiting ? argv[0] + " did not end within " + std::to_string(endMs / 1000) + " s"
                   : "abandoned";
     return false;
   }
@@ -609,11 +611,49 @@ bool PrinterPort::SendJob(const std::string& bytes, const platform::DateTime& no
     }
     return ToDefaultFile(bytes, now, "cannot write " + path + " (" + why + "); ");
   }
+  // A bare name is a file in the current folder, as it always was; when a
+  // print queue has that name too, the notice says which was used and how
+  // to reach the other.
+  const std::string queue = QueueNamed(dest);
+  const std::string other = queue.empty() ? ""
+                                          : " (--printer " + std::string(kQueuePrefix) + queue +
+                                                " prints to it; ./" + dest + " names the file)";
   if (ToPath(dest, bytes, why)) {
-    notify_("printed to " + dest);
+    notify_(queue.empty()
+                ? "printed to " + dest
+                : "printed to the file " + dest + ", not to the print queue " + queue + other);
     return true;
   }
-  return ToDefaultFile(bytes, now, "cannot write " + dest + " (" + why + "); ");
+  return ToDefaultFile(bytes, now,
+                       "cannot write " + dest + " (" + why + ")" +
+                           (queue.empty() ? "" : ", a file, not the print queue " + queue + other) +
+                           "; ");
+}
+
+std::string PrinterPort::QueueNamed(const std::string& dest) {
+  if (dest.find('/') != std::string::npos || dest.empty()) return "";
+  // The spooler's queues, one name a line; none when it has none, is not
+  // installed or does not answer soon.
+  std::string out, err, why;
+  int status = 0;
+  if (!RunProgram({"lpstat", "-e"}, "", out, err, status, why, kQueueListMs) || status != 0)
+    return "";
+  // Queue names are told apart without regard to case.
+  const auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  const std::string wanted = lower(dest);
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    std::string name = out.substr(start, end - start);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    if (lower(name) == wanted) return name;
+    start = end + 1;
+  }
+  return "";
 }
 
 }  // namespace frontend

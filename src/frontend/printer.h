@@ -61,6 +61,8 @@ class PrinterPort {
   // A run without a window to keep drawing waits a short time only: the
   // command has the whole job in its pipe, and finishes on its own.
   static constexpr int kHeadlessCommandEndMs = 3000;
+  // How long the spooler may take to list its queues.
+  static constexpr int kQueueListMs = 3000;
   void SetCommandEndMs(int ms) { commandEndMs_ = ms; }
 
   // The destinations that take a job as a PDF page.
@@ -83,7 +85,10 @@ class PrinterPort {
   // a shell; FALSE with the reason unless it ran to its end. status is its
   // exit status, -1 when a signal ended it.
   bool RunProgram(const std::vector<std::string>& argv, const std::string& input, std::string& out,
-                  std::string& err, int& status, std::string& why);
+                  std::string& err, int& status, std::string& why, int endMs = kCommandEndMs);
+  // The print queue that has the name dest, when dest is a bare name (a
+  // file in the current folder); empty when none has.
+  std::string QueueNamed(const std::string& dest);
   pdfpage::Paper QueuePaper(const std::string& queue);
   bool Wait(int ms);
   void ReapCommands();

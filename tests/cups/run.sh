@@ -198,6 +198,13 @@ for case in "tarvelpdf::A4:$a4" ":--paper=letter:Letter:$letter"; do
   echo "ok: lp:$queue gives job $id, a page on $paper that holds the printout"
 done
 
+# A bare name that the queue has too is still a file, and the notice says so.
+run "$work/bare" --printer TarvelPDF || fail "--printer TarvelPDF: status $?"
+grep -qx "tarvel: printed to the file TarvelPDF, not to the print queue tarvelpdf (--printer lp:tarvelpdf prints to it; ./TarvelPDF names the file)" \
+  "$work/bare/stderr" || fail "--printer TarvelPDF: the notice: $(cat "$work/bare/stderr")"
+cmp -s "$work/bare/TarvelPDF" "$work/job/job.prn" || fail "--printer TarvelPDF: the file is not the job"
+echo "ok: a bare name that a queue has too is written as a file, saying so and how to reach the queue"
+
 # The window's HardCopy to the same queue (under an X server of its own,
 # when there is one): the page holds the same printout.
 window_case() {
