@@ -570,6 +570,11 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
     }
     return true;
   }
+  if (st.st_nlink == 0) {
+    // Removed since it was opened: what it would be given could not be read.
+    reason = Why(ENOENT);
+    return false;
+  }
   std::string base;
   const Fd folder(FolderHolding(fd.Get(), st, path, base));
   // A file with other names keeps them all: written in place.

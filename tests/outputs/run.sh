@@ -114,9 +114,16 @@ mkdir real && ln -s real via && ln -s ../missing.txt real/dangling.txt
 "$tarvel" --headless --text via/dangling.txt && grep -q '^C-R ' missing.txt ||
   fail "a link that names nothing yet, relative to a linked folder"
 ln -s loop loop
-err=$("$tarvel" --headless --text loop 2>&1)
-[ $? = 1 ] && [[ $err == *"Too many levels of symbolic links"* ]] && [ -L loop ] ||
-  fail "a link loop: $err"
+# A chain of 41 links, one more than the system follows.
+printf 'end of the chain\n' >chain0
+for n in $(seq 41); do ln -s "chain$((n - 1))" "chain$n"; done
+for name in loop chain41; do
+  err=$("$tarvel" --headless --text $name 2>&1)
+  [ $? = 1 ] && [[ $err == *"Too many levels of symbolic links"* ]] && [ -L $name ] ||
+    fail "$name: $err"
+done
+[ "$(cat chain0)" = "end of the chain" ] || fail "the end of a chain too long was written"
+"$tarvel" --headless --text chain40 && grep -q '^C-R ' chain0 || fail "a chain of 40 links"
 ok "links are followed as the system follows them; owner, group and mode stay; loops refused"
 
 case_dir
