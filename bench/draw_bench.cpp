@@ -24,7 +24,7 @@
 namespace {
 
 void RunDraw(benchmark::State& st, double periodMs, double calcEndMs) {
-  platform::InitArithmetic();
+  const platform::MachineRounding rounding;
   frontend::HeadlessHost host({}, {2026, 12, 20, 12, 0, 0, 0});
   platform::Machine machine;
   platform::ResetMachine(machine, &host);

@@ -13,7 +13,7 @@
 #include "platform/arith.h"
 
 int main(int argc, char** argv) {
-  platform::InitArithmetic();
+  const platform::MachineRounding rounding;
   const long sines = argc > 1 ? std::atol(argv[1]) : 2000000;
   const long logs = argc > 2 ? std::atol(argv[2]) : sines / 2;
   functions_oracle::Oracle oracle;

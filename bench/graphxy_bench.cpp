@@ -12,7 +12,6 @@ namespace {
 
 struct Graph {
   Graph() : host({}, {1993, 5, 12, 10, 20, 0, 0}) {
-    platform::InitArithmetic();
     platform::ResetMachine(machine, &host);
     platform::Install(&machine);
     machine.graphicsActive = true;
@@ -24,6 +23,7 @@ struct Graph {
     graphxy::DrawAxes(false, true, true, graphxy::linearAxis, graphxy::linearAxis);
   }
   ~Graph() { platform::Install(nullptr); }
+  platform::MachineRounding rounding;  // first: the set-up computes as the machine
   frontend::HeadlessHost host;
   platform::Machine machine;
 };

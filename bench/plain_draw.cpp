@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  platform::InitArithmetic();
+  const platform::MachineRounding rounding;
   platform::Machine machine;
   platform::ResetMachine(machine, nullptr);  // the machine's host that does nothing
   platform::Install(&machine);

@@ -394,7 +394,6 @@ TEST(AppDraw, GridLineOfATickJustBelowAColumn) {
 // times just around every period's end and around the bound it keeps, the
 // period's start is the one the quotient gives.
 TEST(AppDraw, PeriodStartIsTheQuotientsAroundEveryPeriodEnd) {
-  platform::InitArithmetic();
   using platform::Extended;
   using platform::Real;
   for (const double periodMs : {0.0306, 0.0731, 0.37, 1.0 / 3, 5.0, 7.0, 1000.0}) {
@@ -422,7 +421,6 @@ TEST(AppDraw, PeriodStartIsTheQuotientsAroundEveryPeriodEnd) {
 // the conduction time) is the difference's answer at every time around
 // every switch-off and period end, whatever the angle.
 TEST(AppDraw, ConductionIsTheDifferencesAroundEverySwitchOff) {
-  platform::InitArithmetic();
   using platform::Extended;
   using platform::Real;
   for (const double periodMs : {0.0306, 0.0731, 1.0 / 3, 5.0, 1000.0}) {

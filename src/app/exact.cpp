@@ -3,12 +3,8 @@
 #include "app/exact.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <string>
-#if defined(__x86_64__)
-#include <xmmintrin.h>
-#endif
 
 #include "app/texts.h"
 #include "graphxy/graphxy.h"
@@ -31,32 +27,6 @@ constexpr int kDashOn = curvestyle::Style(curvestyle::CurveId::exact).dashes[0];
 constexpr int kDashPeriod = kDashOn + curvestyle::Style(curvestyle::CurveId::exact).dashes[1];
 // Samples per pixel column of the shown span.
 constexpr int kSamplesPerColumn = 4;
-
-// The exact values are the same on every target only when computed in one
-// rounding mode: the emulated machine's (toward zero, on x86-64) is set
-// aside while they are. On x86-64 the doubles compute in SSE, whose mode
-// alone is switched (cheaply enough for every step), while the x87's, the
-// REALs', stays.
-class NearestRounding {
- public:
-#if defined(__x86_64__)
-  NearestRounding() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ & ~kRoundingBits); }
-  ~NearestRounding() { _mm_setcsr(saved_); }
-#else
-  NearestRounding() : saved_(std::fegetround()) { std::fesetround(FE_TONEAREST); }
-  ~NearestRounding() { std::fesetround(saved_); }
-#endif
-  NearestRounding(const NearestRounding&) = delete;
-  NearestRounding& operator=(const NearestRounding&) = delete;
-
- private:
-#if defined(__x86_64__)
-  static constexpr unsigned kRoundingBits = 0x6000;  // MXCSR's rounding control
-  unsigned saved_;
-#else
-  int saved_;
-#endif
-};
 
 // The steady state of the sine response at phase x seconds into a period.
 double SteadySine(const Circuit& c, double x) {
@@ -143,7 +113,6 @@ void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt) {
 
 void Step(Curve curve, std::uint32_t i, Real vc) {
   if (!state.active) return;
-  const NearestRounding nearest;
   const double at = (i + 1.0) * state.dt;
   const double error = std::fabs(vc.Double() - Voltage(state.circuit, curve, at));
   Worst& w = state.worst[curve];
@@ -253,8 +222,7 @@ void Finish() {
   if (!state.active) return;
   Figures figures[3];
   {
-    const NearestRounding nearest;
-    for (int c = 0; c < 3; ++c) {
+      for (int c = 0; c < 3; ++c) {
       const Worst& w = state.worst[c];
       figures[c] = {w.any, w.error * 1000, w.at * 1000};
     }

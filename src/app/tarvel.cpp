@@ -565,6 +565,7 @@ void WarmUpSolvers() {
     state.timeStep = timeStep;
     state.stepCount = stepCount;
   };
+  const platform::MachineRounding rounding;
   // On the heap: a screen is more than a small stack holds.
   const auto scratch = std::make_unique<platform::Machine>();
   platform::ResetMachine(*scratch, nullptr);

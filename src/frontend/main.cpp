@@ -12,7 +12,6 @@
 #endif
 
 int main(int argc, char** argv) {
-  platform::InitArithmetic();
   // A file that reaches the size limit fails its write, which is reported,
   // instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -5,6 +5,7 @@
 
 #include "app/curvelog.h"
 #include "app/tarvel.h"
+#include "platform/arith.h"
 #include "platform/raster.h"
 #include "support/quoted.h"
 
@@ -19,6 +20,9 @@ std::string NoCurves() {
 ProgramOutcome RunMainProgram(platform::Machine& machine, const app::RunConfig& config) {
   ProgramOutcome outcome;
   platform::Install(&machine);
+  // The program computes in the machine's rounding; its calls out to the
+  // host run in the host's own again.
+  const platform::MachineRounding rounding;
   try {
     tarvel::InitModules(config);
     tarvel::MainProgram();

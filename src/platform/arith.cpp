@@ -2,16 +2,47 @@
 #include "platform/arith.h"
 
 #include <bit>
-#include <cfenv>
 #include <cstdint>
 
 namespace platform {
 
-void InitArithmetic() {
+namespace {
+
 #ifdef TARVEL_X87_ARITHMETIC
-  std::fesetround(FE_TOWARDZERO);
-#endif
+// The x87 control word's rounding field: toward zero, and to nearest.
+constexpr std::uint16_t kRoundingField = 0x0C00;
+constexpr std::uint16_t kTowardZero = 0x0C00;
+constexpr std::uint16_t kToNearest = 0x0000;
+
+std::uint16_t ControlWord() {
+  std::uint16_t cw;
+  asm volatile("fnstcw %0" : "=m"(cw));
+  return cw;
 }
+
+void SetControlWord(std::uint16_t cw) { asm volatile("fldcw %0" : : "m"(cw)); }
+
+// Sets the rounding field, returning the word before.
+std::uint16_t SetRounding(std::uint16_t rounding) {
+  const std::uint16_t saved = ControlWord();
+  SetControlWord(static_cast<std::uint16_t>((saved & ~kRoundingField) | rounding));
+  return saved;
+}
+#endif
+
+}  // namespace
+
+#ifdef TARVEL_X87_ARITHMETIC
+MachineRounding::MachineRounding() : saved_(SetRounding(kTowardZero)) {}
+MachineRounding::~MachineRounding() { SetControlWord(saved_); }
+HostRounding::HostRounding() : saved_(SetRounding(kToNearest)) {}
+HostRounding::~HostRounding() { SetControlWord(saved_); }
+#else
+MachineRounding::MachineRounding() = default;
+MachineRounding::~MachineRounding() = default;
+HostRounding::HostRounding() = default;
+HostRounding::~HostRounding() = default;
+#endif
 
 namespace {
 

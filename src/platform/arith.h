@@ -234,8 +234,36 @@ inline bool IsFinite(Extended a) { return a - a == a - a; }
 Extended Sin(Extended x);
 Extended Log10(Extended x);  // x > 0
 
-// Sets the machine's rounding mode toward zero; program start and every test
-// and tool that computes call it first.
-void InitArithmetic();
+// The machine's rounding for as long as one of these lives: the machine's
+// arithmetic (the program's run, a test or tool that computes as the
+// machine) runs inside one, and the host's code (the front ends, formatting,
+// libraries, the exact layer's doubles) in the host's own mode outside.
+// On the x87 only its control word is switched: the host's doubles compute
+// in SSE, whose mode is never changed, and the C library's formatting and
+// reading follow the control word. The portable arithmetic keeps its
+// rounding in its own code: there the guards do nothing.
+class MachineRounding {
+ public:
+  MachineRounding();
+  ~MachineRounding();
+  MachineRounding(const MachineRounding&) = delete;
+  MachineRounding& operator=(const MachineRounding&) = delete;
+
+ private:
+  std::uint16_t saved_ = 0;
+};
+
+// The host's own rounding inside the machine's: the machine's calls out to
+// its host (waits, the printer port, notices) run in one.
+class HostRounding {
+ public:
+  HostRounding();
+  ~HostRounding();
+  HostRounding(const HostRounding&) = delete;
+  HostRounding& operator=(const HostRounding&) = delete;
+
+ private:
+  std::uint16_t saved_ = 0;
+};
 
 }  // namespace platform

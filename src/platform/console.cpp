@@ -1,6 +1,8 @@
 // The Japanese DOS console: bytes to glyph cells, control bytes, escape sequences, scroll.
 #include "platform/console.h"
 
+#include "platform/arith.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -209,11 +211,13 @@ void ConsoleWriteByte(Machine& m, std::uint8_t byte) {
     case '\b':
       if (c.column > 0) --c.column;
       return;
-    case 0x07:
+    case 0x07: {
+      const HostRounding host;
       m.host->ToneStart(1000);
       m.host->Sleep(m, 100);
       m.host->ToneStop();
       return;
+    }
     default: break;
   }
   if (byte < 0x20 || byte == 0x7F) return;  // other control bytes draw nothing

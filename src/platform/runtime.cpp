@@ -1,6 +1,8 @@
 // Run-time services: console output of numbers and texts, line input, keys, waits, stop.
 #include "platform/runtime.h"
 
+#include "platform/arith.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -405,13 +407,19 @@ bool AnyKey(Machine& m) { return m.scanPending || !m.keys.empty(); }
 bool CheckKey() {
   Machine& m = Current();
   if (AnyKey(m)) return true;
-  m.host->IdleCheck(m);
+  {
+    const HostRounding host;
+    m.host->IdleCheck(m);
+  }
   return AnyKey(m);
 }
 
 std::uint8_t ReadKey() {
   Machine& m = Current();
-  while (!AnyKey(m)) m.host->WaitForKey(m);
+  while (!AnyKey(m)) {
+    const HostRounding host;
+    m.host->WaitForKey(m);
+  }
   if (m.scanPending) {
     m.scanPending = false;
     return m.pendingScan;
@@ -439,17 +447,25 @@ std::uint8_t ConsolePeekChar() {
 
 void StopProgram() { throw ProgramStop{0}; }
 
-void ToneStart(std::uint32_t hz) { Current().host->ToneStart(hz); }
+void ToneStart(std::uint32_t hz) {
+  const HostRounding host;
+  Current().host->ToneStart(hz);
+}
 
-void ToneStop() { Current().host->ToneStop(); }
+void ToneStop() {
+  const HostRounding host;
+  Current().host->ToneStop();
+}
 
 void WaitMilliseconds(std::uint32_t ms) {
   Machine& m = Current();
+  const HostRounding host;
   m.host->Sleep(m, ms);
 }
 
 void ReportProgress(std::uint64_t done, std::uint64_t total) {
   Machine& m = Current();
+  const HostRounding host;
   m.host->Progress(m, done, total);
 }
 

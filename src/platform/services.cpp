@@ -1,6 +1,8 @@
 // The BIOS and DOS services, one typed call per interrupt function.
 #include "platform/services.h"
 
+#include "platform/arith.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -63,11 +65,13 @@ std::uint8_t BiosLastRow() { return kTextRows - 1; }
 void DosCharOut(std::uint8_t ch) { ConsoleWriteByte(Current(), ch); }
 
 DosDate DosGetDate() {
+  const HostRounding host;
   const DateTime now = Current().host->Now();
   return {now.year, now.month, now.day};
 }
 
 DosTime DosGetTime() {
+  const HostRounding host;
   const DateTime now = Current().host->Now();
   return {now.hour, now.minute, now.second, now.hundredths};
 }
@@ -77,14 +81,24 @@ void DosWriteHandle(std::uint16_t handle, const char* bytes, std::size_t count) 
   if (handle == 1) {
     ConsoleWrite(m, bytes, count);
   } else if (handle == 2) {
+    const HostRounding host;
     m.host->WriteStdErr(bytes, count);
   }
 }
 
-void BiosPrinterOut(std::uint8_t byte) { Current().host->PrinterByte(byte); }
+void BiosPrinterOut(std::uint8_t byte) {
+  const HostRounding host;
+  Current().host->PrinterByte(byte);
+}
 
-void PrinterJobEnd() { Current().host->PrinterJobEnd(); }
+void PrinterJobEnd() {
+  const HostRounding host;
+  Current().host->PrinterJobEnd();
+}
 
-void ReportRefusedInput(const RefusedInput& refused) { Current().host->InputRefused(refused); }
+void ReportRefusedInput(const RefusedInput& refused) {
+  const HostRounding host;
+  Current().host->InputRefused(refused);
+}
 
 }  // namespace platform

@@ -1,8 +1,7 @@
-// Shortest round-trip number text, independent of the rounding mode and of
-// the C++ library (the WebAssembly one has no std::to_chars for doubles).
+// Shortest round-trip number text, independent of the C++ library (the
+// WebAssembly one has no std::to_chars for doubles).
 #include "support/shortest.h"
 
-#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -172,14 +171,6 @@ std::string TextFor(double value, bool (*read)(const std::string& text, double& 
   return Layout(Scientific(value, 17));
 }
 
-std::string Text(double value) {
-  // Reading a number back rounds by the current mode (the machine's is
-  // toward zero); the shortest text is the one that reads back to nearest.
-  const int mode = std::fegetround();
-  if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  std::string text = TextFor(value, ReadBack);
-  if (mode != FE_TONEAREST) std::fesetround(mode);
-  return text;
-}
+std::string Text(double value) { return TextFor(value, ReadBack); }
 
 }  // namespace shortest

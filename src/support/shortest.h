@@ -7,7 +7,8 @@
 
 namespace shortest {
 
-// The shortest text that strtod-style reading turns back into value.
+// The shortest text that strtod-style reading turns back into value. Host
+// code: it reads back in the host's rounding, outside the machine's.
 std::string Text(double value);
 
 // The shortest of the nearest texts, by the same layout, that read

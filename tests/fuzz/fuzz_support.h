@@ -17,8 +17,8 @@
 
 namespace fuzz {
 
-// The program truncates from the start; the harnesses run as it does.
-inline void StartAsTheProgram() { platform::InitArithmetic(); }
+// The harnesses compute as the program's run does, in the machine's rounding.
+inline void StartAsTheProgram() { static const platform::MachineRounding rounding; }
 
 // A heap array of exactly size bytes, without a terminating NUL.
 class ExactBytes {
