@@ -66,7 +66,8 @@ class FormattingHost : public frontend::HeadlessHost {
 
 TEST(Rounding, TheRunningProgramsHostFormatsInItsOwnRounding) {
   // A Draw, a refused value, and the waits between them.
-  const std::string keys = testing_support::Keys("{draw}<Enter>{angle}<Enter>400<Enter>{quit}<Enter>");
+  const std::string keys =
+      testing_support::Keys("{draw}<Enter>{angle}<Enter>400<Enter>{quit}<Enter>");
   FormattingHost host(frontend::ParseKeyScript(keys, false).keys, {1993, 5, 12, 10, 20, 0, 0});
   platform::Machine machine;
   platform::ResetMachine(machine, &host);

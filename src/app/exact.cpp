@@ -222,7 +222,7 @@ void Finish() {
   if (!state.active) return;
   Figures figures[3];
   {
-      for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < 3; ++c) {
       const Worst& w = state.worst[c];
       figures[c] = {w.any, w.error * 1000, w.at * 1000};
     }

@@ -1,13 +1,12 @@
 // The Japanese DOS console: bytes to glyph cells, control bytes, escape sequences, scroll.
 #include "platform/console.h"
 
-#include "platform/arith.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
+#include "platform/arith.h"
 #include "platform/encoding.h"
 #include "platform/fonts.h"
 

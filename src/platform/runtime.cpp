@@ -1,8 +1,6 @@
 // Run-time services: console output of numbers and texts, line input, keys, waits, stop.
 #include "platform/runtime.h"
 
-#include "platform/arith.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/arith.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/sjis_bytes.h"

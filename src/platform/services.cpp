@@ -1,11 +1,10 @@
 // The BIOS and DOS services, one typed call per interrupt function.
 #include "platform/services.h"
 
-#include "platform/arith.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "platform/arith.h"
 #include "platform/console.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
