@@ -139,4 +139,16 @@ bool ReportsCsv(std::string& text) {
   return true;
 }
 
+void FillExact(const std::function<double(Curve curve, std::uint32_t step)>& exactAt) {
+  for (Row& row : state.rows)
+    for (int c = 0; c < 3; ++c) row.exact[c] = exactAt(Curve(c), row.step);
+  state.hasExact = true;
+}
+
+const std::string& Refusal() { return state.refusal; }
+
+State Save() { return state; }
+
+void Load(const State& saved) { state = saved; }
+
 }  // namespace curvelog

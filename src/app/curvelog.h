@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ extern State state;
 
 // Nothing recorded. The rows keep their memory for the next Draw.
 void Init();
+// The module's state as a whole, and put back (a rehearsal runs on a saved
+// and restored program).
+State Save();
+void Load(const State& saved);
 
 // A Draw starts: the earlier one's data is gone. Begin only once its
 // parameters are accepted; a refused Draw leaves no data, only why.
@@ -67,6 +72,13 @@ void End();
 // Step i of a solver run at t seconds, with its source voltage e and the
 // capacitor voltage vc after the step's update.
 void Step(Curve curve, std::uint32_t i, Real t, Real e, Real vc);
+
+// The exact voltages of every recorded row, by curve and step (the exact
+// layer's, when it is on): the CSV's exact columns.
+void FillExact(const std::function<double(Curve curve, std::uint32_t step)>& exactAt);
+
+// Why the last Draw drew nothing; empty unless it was refused.
+const std::string& Refusal();
 
 // The cut run's switch-off report and period-end value, as written.
 void SwitchOff(std::int32_t count, Real vc);

@@ -155,7 +155,7 @@ void DashTo(Pen& pen, int x, int y) {
 
 // The exact curve of one run over the shown span.
 void DrawCurve(Curve curve) {
-  const graphxy::GraphWindow& w = graphxy::state.window;
+  const graphxy::GraphWindow& w = graphxy::Window();
   const double xOffset = w.xOffset.Double(), xScale = w.xScale.Double();
   const double yOffset = w.yOffset.Double(), yScale = w.yScale.Double();
   const double start = state.calcStart.Double(), end = state.calcEnd;
@@ -226,16 +226,20 @@ void Finish() {
       const Worst& w = state.worst[c];
       figures[c] = {w.any, w.error * 1000, w.at * 1000};
     }
-    for (curvelog::Row& row : curvelog::state.rows) {
-      const double at = (row.step + 1.0) * state.dt;
-      for (int c = 0; c < 3; ++c) row.exact[c] = Voltage(state.circuit, Curve(c), at);
-    }
-    curvelog::state.hasExact = true;
+    curvelog::FillExact([](Curve curve, std::uint32_t step) {
+      return Voltage(state.circuit, curve, (step + 1.0) * state.dt);
+    });
     for (int c = 0; c < 3; ++c) DrawCurve(Curve(c));
   }
   // The number texts are the machine's own, in its rounding.
   WriteReadout(figures);
   state.active = false;
 }
+
+bool Active() { return state.active; }
+
+State Save() { return state; }
+
+void Load(const State& saved) { state = saved; }
 
 }  // namespace exact

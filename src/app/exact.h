@@ -58,6 +58,13 @@ struct State {
 extern State state;
 
 void Init(const app::RunConfig& config = {});
+// Whether the running Draw computes the exact layer.
+bool Active();
+
+// The module's state as a whole, and put back (a rehearsal runs on a saved
+// and restored program).
+State Save();
+void Load(const State& saved);
 
 // The front ends' key: the layer on or off from the next Draw on. Returns
 // whether it is now on.

@@ -39,14 +39,14 @@ std::optional<Item> ItemAt(int column, int row) {
 }
 
 std::optional<Item> ChoosingAt() {
-  if (!winat::state.awaitingChoice || winat::state.currentItem > kLastItem) return std::nullopt;
-  return static_cast<Item>(winat::state.currentItem);
+  if (!winat::AwaitingChoice() || winat::CurrentItem() > kLastItem) return std::nullopt;
+  return static_cast<Item>(winat::CurrentItem());
 }
 
 std::optional<Item> EditedItem() {
   // An editable item leaves the selection loop only to be edited.
-  const std::uint16_t i = winat::state.currentItem;
-  if (winat::state.awaitingChoice || i > kLastItem || !winat::state.formItems[i].editable) {
+  const std::uint16_t i = winat::CurrentItem();
+  if (winat::AwaitingChoice() || i > kLastItem || !winat::RowEditable(i)) {
     return std::nullopt;
   }
   return static_cast<Item>(i);

@@ -386,7 +386,7 @@ void SolveDC() {
   DcRun r;
   r.dt = state.timeStep;
   r.calcStart = tarveld::params.calcStart;
-  r.exactActive = exact::state.active;
+  r.exactActive = exact::Active();
   // Only the curves' vertices are recorded (the first shown step and every
   // plotEvery-th): i mod plotEvery counted down.
   r.plotEvery = PlotEvery();
@@ -491,7 +491,7 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
   r.index = PeriodIndex(p.period * angle / 360);
   r.calcStart = p.calcStart;
   r.isCut = isCut;
-  r.exactActive = exact::state.active;
+  r.exactActive = exact::Active();
   r.memo = &state.sourceMemo;
   r.plotEvery = PlotEvery();
   std::int16_t switchCount = 0;
@@ -546,35 +546,25 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
 // A short Draw of the heaviest kind (the shortest period over 20 ms) on a
 // machine of its own, each module's state as it was before it and after.
 void WarmUpSolvers() {
-  const tarveld::ParameterSet params = tarveld::params;
-  const graphxy::State graph = graphxy::state;
-  const mygrapha::State grapha = mygrapha::state;
-  const curvelog::State curves = curvelog::state;
-  const exact::State exactState = exact::state;
-  const Real omega = state.omega, timeStep = state.timeStep;
-  const std::uint32_t stepCount = state.stepCount;
+  // On the heap: the program's state and a screen are more than a small
+  // stack holds.
+  const auto saved = std::make_unique<ProgramState>(SaveProgram());
   platform::Machine& machine = platform::Current();
   auto restore = [&] {
     platform::Install(&machine);
-    tarveld::params = params;
-    graphxy::state = graph;
-    mygrapha::state = grapha;
-    curvelog::state = curves;
-    exact::state = exactState;
-    state.omega = omega;
-    state.timeStep = timeStep;
-    state.stepCount = stepCount;
+    LoadProgram(*saved);
   };
   const platform::MachineRounding rounding;
-  // On the heap: a screen is more than a small stack holds.
   const auto scratch = std::make_unique<platform::Machine>();
   platform::ResetMachine(*scratch, nullptr);
   platform::Install(scratch.get());
   try {
     platform::SetGraphicsMode(platform::kModeGraphics);
-    tarveld::params.period = Real(0.0306) / 1000;
-    tarveld::params.calcEnd = Real(20.0) / 1000;
-    tarveld::params.calcStart = 0.0;
+    tarveld::ParameterSet heaviest = tarveld::Save();
+    heaviest.period = Real(0.0306) / 1000;
+    heaviest.calcEnd = Real(20.0) / 1000;
+    heaviest.calcStart = 0.0;
+    tarveld::Load(heaviest);
     DrawGraph();
   } catch (...) {
     restore();
@@ -659,6 +649,44 @@ void MainProgram() {
       default: break;
     }
   }
+}
+
+State Save() {
+  State saved;
+  saved.config = state.config;
+  std::memcpy(saved.titleText, state.titleText, sizeof saved.titleText);
+  std::memcpy(saved.headLineBuf, state.headLineBuf, sizeof saved.headLineBuf);
+  saved.omega = state.omega;
+  saved.stepCount = state.stepCount;
+  saved.timeStep = state.timeStep;
+  return saved;
+}
+
+void Load(const State& saved) {
+  state.config = saved.config;
+  std::memcpy(state.titleText, saved.titleText, sizeof state.titleText);
+  std::memcpy(state.headLineBuf, saved.headLineBuf, sizeof state.headLineBuf);
+  state.omega = saved.omega;
+  state.stepCount = saved.stepCount;
+  state.timeStep = saved.timeStep;
+  state.sourceMemo = {};
+}
+
+ProgramState SaveProgram() {
+  return {texts::Save(),    winat::Save(),    tarveld::Save(), graphxy::Save(), mygrapha::Save(),
+          hardcpts::Save(), curvelog::Save(), exact::Save(),   Save()};
+}
+
+void LoadProgram(const ProgramState& saved) {
+  texts::Load(saved.texts);
+  winat::Load(saved.form);
+  tarveld::Load(saved.params);
+  graphxy::Load(saved.graph);
+  mygrapha::Load(saved.grapha);
+  hardcpts::Load(saved.hardCopy);
+  curvelog::Load(saved.curves);
+  exact::Load(saved.exact);
+  Load(saved.main);
 }
 
 }  // namespace tarvel

@@ -7,7 +7,15 @@
 #include <memory>
 
 #include "app/config.h"
+#include "app/curvelog.h"
+#include "app/exact.h"
+#include "app/tarveld.h"
+#include "app/texts.h"
+#include "drawing/hardcpts.h"
+#include "drawing/mygrapha.h"
+#include "graphxy/graphxy.h"
 #include "platform/arith.h"
+#include "textscreen/winat.h"
 
 namespace tarvel {
 
@@ -41,6 +49,26 @@ extern State state;
 void InitModules(const app::RunConfig& config = {});
 // This module's own state for a run configuration (after texts::Init).
 void Init(const app::RunConfig& config = {});
+// The module's state as a whole (but the source memo, which lives only
+// within a Draw), and put back.
+State Save();
+void Load(const State& saved);
+
+// The whole program's state, every module's, as one value: a rehearsal
+// runs on the program and puts it back as it was.
+struct ProgramState {
+  texts::State texts;
+  winat::State form;
+  tarveld::ParameterSet params;
+  graphxy::State graph;
+  mygrapha::State grapha;
+  hardcpts::State hardCopy;
+  curvelog::State curves;
+  exact::State exact;
+  State main;
+};
+ProgramState SaveProgram();
+void LoadProgram(const ProgramState& saved);
 
 // The main program: mode 12h, the form, the menu loop until Quit.
 void MainProgram();

@@ -77,4 +77,8 @@ void UpdateParameters() {
   params.hardCopyMargin = 5;
 }
 
+ParameterSet Save() { return params; }
+
+void Load(const ParameterSet& saved) { params = saved; }
+
 }  // namespace tarveld

@@ -164,6 +164,10 @@ extern ParameterSet params;
 // Module initialisation: shown item count 11 and a first BuildFieldTable(TRUE).
 // Runs after the form package's own initialisation.
 void Init();
+// The module's state as a whole, and put back (a rehearsal runs on a saved
+// and restored program).
+ParameterSet Save();
+void Load(const ParameterSet& saved);
 
 // Fills rows 1..11 of the form with their defaults, and row 0 (the memo)
 // too when withMemo is TRUE.

@@ -404,4 +404,8 @@ std::string RefusalNote(Language language, const platform::RefusedInput& refused
   return note;
 }
 
+State Save() { return state; }
+
+void Load(const State& saved) { state = saved; }
+
 }  // namespace texts

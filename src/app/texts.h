@@ -142,6 +142,10 @@ extern State state;
 
 // The texts of a language, converted once.
 void Init(app::Language language = app::Language::ja);
+// The module's state as a whole, and put back (a rehearsal runs on a saved
+// and restored program).
+State Save();
+void Load(const State& saved);
 
 // A text of the current language, Shift-JIS, NUL-terminated in its array
 // (empty for Id::count).

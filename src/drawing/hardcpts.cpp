@@ -136,4 +136,8 @@ void VGAHardCopy(char type, std::uint16_t xL, std::uint16_t xR, std::uint16_t yH
   }
 }
 
+State Save() { return state; }
+
+void Load(const State& saved) { state = saved; }
+
 }  // namespace hardcpts

@@ -21,6 +21,10 @@ extern State state;
 
 // The screen size (set again at every VGAHardCopy) and the usage line.
 void Init();
+// The module's state as a whole, and put back (a rehearsal runs on a saved
+// and restored program).
+State Save();
+void Load(const State& saved);
 // The usage line in the run's language (the application's texts).
 void SetUsageText(platform::ConstText text);
 

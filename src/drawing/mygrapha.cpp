@@ -51,4 +51,8 @@ void DrawCircle(std::int16_t x, std::int16_t y, std::int16_t r, std::int16_t col
   platform::DrawEllipse(x, y, r, r, colour, false);
 }
 
+State Save() { return state; }
+
+void Load(const State& saved) { state = saved; }
+
 }  // namespace mygrapha

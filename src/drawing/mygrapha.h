@@ -19,6 +19,10 @@ extern State state;
 
 // The screen maxima.
 void Init();
+// The module's state as a whole, and put back (a rehearsal runs on a saved
+// and restored program).
+State Save();
+void Load(const State& saved);
 
 // Each coordinate is clamped into the screen by itself, then truncated.
 // A line with an end that is not a finite number is not drawn.

@@ -119,17 +119,17 @@ std::string NamedParameterKeys(const NamedParameters& p) {
 }
 
 std::string CurrentParameterQuery() {
-  const auto& items = winat::state.formItems;
   std::string query;
   for (const tarveld::Parameter& p : tarveld::kParameters) {
-    const double value = items[tarveld::Index(p.item)].realValue;
+    const double value = winat::RowValue(tarveld::Index(p.item));
     if (!query.empty()) query += '&';
     query += p.name;
     query += '=';
     AppendEncoded(query, shortest::TextFor(value, ReadInForm));
   }
-  const std::string memo = platform::SjisToUtf8(
-      std::string_view(items[0].text, strnlen(items[0].text, sizeof items[0].text)));
+  const platform::ConstText text = winat::RowText(tarveld::Index(Item::memo));
+  const std::string memo =
+      platform::SjisToUtf8(std::string_view(text.data(), strnlen(text.data(), text.size())));
   if (!memo.empty()) {
     query += "&memo=";
     AppendEncoded(query, memo);

@@ -12,8 +12,7 @@
 namespace frontend {
 
 std::string NoCurves() {
-  if (!curvelog::state.refusal.empty())
-    return "the last Draw was refused: " + curvelog::state.refusal;
+  if (!curvelog::Refusal().empty()) return "the last Draw was refused: " + curvelog::Refusal();
   return "no curves drawn yet (choose Draw first)";
 }
 

@@ -78,6 +78,13 @@ struct State {
 extern State state;
 // The start-up defaults.
 void Init();
+// The graph window the set-up chose (its ranges and mapping).
+const GraphWindow& Window();
+
+// The module's state as a whole, and put back (a rehearsal runs on a saved
+// and restored program).
+State Save();
+void Load(const State& saved);
 
 // ---- Set-up ----
 

@@ -89,4 +89,10 @@ bool YMapping(const GraphWindow& w, AxisKind kind, Real& scale, Real& offset) {
 
 }  // namespace detail
 
+const GraphWindow& Window() { return state.window; }
+
+State Save() { return state; }
+
+void Load(const State& saved) { state = saved; }
+
 }  // namespace graphxy

@@ -323,4 +323,14 @@ void ShowForm(bool full) {
   state.markerRow = y;
 }
 
+bool RowEditable(std::uint16_t i) { return i < kFormItemCount && state.formItems[i].editable; }
+
+std::uint16_t CurrentItem() { return state.currentItem; }
+
+bool AwaitingChoice() { return state.awaitingChoice; }
+
+State Save() { return state; }
+
+void Load(const State& saved) { state = saved; }
+
 }  // namespace winat

@@ -63,6 +63,10 @@ extern State state;
 // Fresh module state: the default layout (25, 1, 10, 20, message row 15),
 // lastItem 15, the item defaults, item 0 selected.
 void Init();
+// The module's state as a whole, and put back (a rehearsal runs on a saved
+// and restored program).
+State Save();
+void Load(const State& saved);
 
 // ---- Table and layout ----
 
@@ -93,6 +97,10 @@ void SetRowCaption(std::uint16_t i, platform::ConstText caption);
 void SetRowHelp(std::uint16_t i, platform::ConstText help);
 // What a row holds: its number, its text.
 double RowValue(std::uint16_t i);
+bool RowEditable(std::uint16_t i);
+// The marker's item, and whether the selection loop waits for its next key.
+std::uint16_t CurrentItem();
+bool AwaitingChoice();
 platform::ConstText RowText(std::uint16_t i);
 void ItemPosition(std::uint16_t i, std::uint16_t& column, std::uint16_t& row);
 

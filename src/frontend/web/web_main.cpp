@@ -293,7 +293,7 @@ class PageHost : public platform::Host {
     std::string curves, reports;
     if (!curvelog::CurvesCsv(curves) || !curvelog::ReportsCsv(reports)) {
       // After a refused Draw: that it was, and why, as the screen said.
-      const std::string& refusal = curvelog::state.refusal;
+      const std::string& refusal = curvelog::Refusal();
       tarvel_page_notice((refusal.empty() ? Say(language_, "curvesNotSaved")
                                           : Say(language_, "curvesRefused", {{"why", refusal}}))
                              .c_str());
@@ -551,9 +551,8 @@ EMSCRIPTEN_KEEPALIVE void tarvel_save_csv() {
 // With toPrint set, the job goes to the browser's print dialog.
 EMSCRIPTEN_KEEPALIVE int tarvel_hardcopy(int toPrint) {
   if (!gHost || gHost->Typing() || !gHost->WaitsInMenu() || !gMachine->keys.empty()) return 0;
-  const winat::State& form = winat::state;
-  if (form.currentItem > tarveld::kLastItem) return 0;
-  const auto from = static_cast<tarveld::Item>(form.currentItem);
+  if (winat::CurrentItem() > tarveld::kLastItem) return 0;
+  const auto from = static_cast<tarveld::Item>(winat::CurrentItem());
   if (toPrint) gHost->PrintNextJob();
   gHost->Type(
       frontend::ParseKeyScript(tarveld::KeysTo(from, tarveld::Item::hardCopy) + "<Enter>", false)
