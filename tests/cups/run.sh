@@ -32,9 +32,12 @@ command -v pdftoppm >/dev/null || skip "pdftoppm is not installed (poppler-utils
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvel-cups.XXXXXX")
 cupsd_pid=""
+xvfb_pid=""
 instance_conf=""
 passed=0
 cleanup() {
+  # An X server left running would hold the test's output open.
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   if [ -n "$cupsd_pid" ]; then kill "$cupsd_pid" 2>/dev/null || true; wait "$cupsd_pid" 2>/dev/null || true; fi
   if [ -n "$instance_conf" ]; then rm -f "$instance_conf"; fi
   if [ "$passed" = 1 ]; then
@@ -213,7 +216,10 @@ window_case() {
     echo "(no Xvfb or xdotool: the window's HardCopy is not printed here)"
     return 0
   }
-  local xwindow=(python3 "$here/../window/xwindow.py") xvfb_pid app_pid win id pdf _
+  local xwindow=(python3 "$here/../window/xwindow.py") app_pid win id pdf _
+  # What the system's D-Bus library keeps until the window's process ends
+  # is no leak of the program's (sanitizer builds).
+  export LSAN_OPTIONS="suppressions=$here/../window/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$work" -nolisten tcp 3>"$work/display" \
     2>"$work/xvfb.err" &
   xvfb_pid=$!
@@ -246,6 +252,7 @@ window_case() {
   wait "$app_pid" || fail "the window ended with status $?"
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
   [[ $(cat "$work/window/stderr") =~ ^"tarvel: printed to print queue 'tarvelpdf' as job "(tarvelpdf-[0-9]+)" (A4)"$ ]] ||
     fail "the window: the notice: $(cat "$work/window/stderr")"
   id=${BASH_REMATCH[1]}
