@@ -219,7 +219,7 @@ window_case() {
   local xwindow=(python3 "$here/../window/xwindow.py") app_pid win id pdf _
   # What the system's D-Bus library keeps until the window's process ends
   # is no leak of the program's (sanitizer builds).
-  export LSAN_OPTIONS="suppressions=$here/../window/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$here/../window/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$work" -nolisten tcp 3>"$work/display" \
     2>"$work/xvfb.err" &
   xvfb_pid=$!
