@@ -6,6 +6,7 @@
 
 #include "app/tarveld.h"
 #include "platform/encoding.h"
+#include "support/fullwidth.h"
 #include "support/realconv.h"
 #include "support/shortest.h"
 #include "textscreen/winat.h"
@@ -64,7 +65,9 @@ std::optional<Item> NamedValueItem(const std::string& name) {
   return item;
 }
 
-std::string SetNamedValue(NamedParameters& p, Item item, const std::string& text) {
+std::string SetNamedValue(NamedParameters& p, Item item, const std::string& given) {
+  // A value read as the form reads it: full-width digits as ASCII.
+  const std::string text = item == Item::memo ? given : fullwidth::NarrowNumberUtf8(given);
   if (item == Item::memo) {
     for (const char c : text) {
       const auto b = static_cast<unsigned char>(c);

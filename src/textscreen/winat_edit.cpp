@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "platform/sjis_bytes.h"
 #include "platform/text.h"
+#include "support/fullwidth.h"
 #include "support/numberco.h"
 #include "support/realconv.h"
 #include "support/strings.h"
@@ -40,15 +41,19 @@ void EditReal(FormItem& r) {
   char buffer[kLineSize];
   ReadItemLine(r, buffer);
   if (platform::TextLength(buffer) == 0) return;
+  // Full-width digits read as ASCII; a refusal names what was typed.
+  char typed[kLineSize];
+  std::memcpy(typed, buffer, sizeof typed);
+  fullwidth::NarrowNumber(buffer);
   double value;
   bool ok;
   realconv::StringToReal(buffer, value, ok);
   if (!ok) {
-    Refused(r, platform::Refusal::notANumber, r.realMin, r.realMax, buffer);
+    Refused(r, platform::Refusal::notANumber, r.realMin, r.realMax, typed);
   } else if (r.realMin <= value && value <= r.realMax) {
     r.realValue = value;
   } else {
-    Refused(r, platform::Refusal::outOfRange, r.realMin, r.realMax, buffer);
+    Refused(r, platform::Refusal::outOfRange, r.realMin, r.realMax, typed);
   }
 }
 
@@ -56,6 +61,9 @@ void EditInteger(FormItem& r) {
   char buffer[101];
   ReadItemLine(r, buffer);
   if (platform::TextLength(buffer) == 0) return;
+  char typed[101];
+  std::memcpy(typed, buffer, sizeof typed);
+  fullwidth::NarrowNumber(buffer);
   double real;
   bool ok;
   realconv::StringToReal(buffer, real, ok);
@@ -66,7 +74,7 @@ void EditInteger(FormItem& r) {
     std::uint16_t card;
     numberco::StringToCard(buffer, 10, card, ok);
     if (!ok) {
-      Refused(r, platform::Refusal::notANumber, r.intMin, r.intMax, buffer);
+      Refused(r, platform::Refusal::notANumber, r.intMin, r.intMax, typed);
       return;
     }
     value = card;
@@ -74,7 +82,7 @@ void EditInteger(FormItem& r) {
   if (r.intMin <= value && value <= r.intMax) {
     r.intValue = static_cast<std::int16_t>(value);
   } else {
-    Refused(r, platform::Refusal::outOfRange, r.intMin, r.intMax, buffer);
+    Refused(r, platform::Refusal::outOfRange, r.intMin, r.intMax, typed);
   }
 }
 

@@ -72,6 +72,14 @@ try {
       lang: "ja", keys: itemKeys("{guide}<Enter>") },
     { name: "?lang=en wins over a Japanese browser", query: "lang=en", browser: "ja",
       lang: "en", keys: itemKeys("{guide}<Enter>") },
+    // Full width from an input method reads as ASCII in a value, in both
+    // languages; the memo keeps it.
+    { name: "?lang=ja: full-width ２．５ and １Ｅ２ typed into values", query: "lang=ja", lang: "ja",
+      keys: itemKeys("{period}<Enter>２．５<Enter>{angle}<Enter>１Ｅ２<Enter>{memo}<Enter>２．５<Enter>{draw}<Enter>"),
+      nativeKeys: itemKeys("{period}<Enter>2.5<Enter>{angle}<Enter>1E2<Enter>{memo}<Enter>２．５<Enter>{draw}<Enter>") },
+    { name: "?lang=en: full-width ３ typed into the period", query: "lang=en", lang: "en",
+      keys: itemKeys("{period}<Enter>３<Enter>{draw}<Enter>"),
+      nativeKeys: itemKeys("{period}<Enter>3<Enter>{draw}<Enter>") },
   ];
   for (const c of cases) {
     const query = `?clock=${clock}` + (c.query ? "&" + c.query : "");
@@ -79,7 +87,7 @@ try {
         await openPage(browser, base, query, { before: c.browser ? browserLanguage(c.browser) : foldedHelp, language: c.browser ? null : "ja" });
     await type(page, cdp, c.keys);
     const shown = await canvasRgb(page);
-    const expected = native(c.keys, c.lang).rgb;
+    const expected = native(c.nativeKeys || c.keys, c.lang).rgb;
     const count = differing(shown, expected);
     if (count) {
       const stem = path.join(work, c.name.replace(/[^A-Za-z0-9]+/g, "-"));
