@@ -75,15 +75,5 @@ var TarvelExports = (function () {
     });
   }
 
-  // Installable and offline after one visit, when served (a service worker
-  // cannot work from a file).
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    window.addEventListener("load", () => {
-      navigator.serviceWorker.register("sw.js", { scope: "./" }).catch((e) => {
-        console.warn("no offline copy: " + e);
-      });
-    });
-  }
-
   return { screenText, linkToFigure };
 })();

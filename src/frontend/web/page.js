@@ -261,6 +261,32 @@ var TarvelPage = (function () {
     noticeLine.textContent = text;
   }
 
+  // A question or an offer on the page's own bar: the text on the notice
+  // line and a button a choice beside it; they go when one is pressed or
+  // the next question comes.
+  const choiceBox = document.createElement("span");
+  choiceBox.id = "choices";
+  choiceBox.hidden = true;
+  noticeLine.after(choiceBox);
+
+  function ask(text, choices) {
+    notice(text);
+    choiceBox.replaceChildren();
+    for (const choice of choices) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = choice.label;
+      button.dataset.choice = choice.id;
+      button.addEventListener("click", () => {
+        ask(noticeLine.textContent, []);
+        choice.action();
+      });
+      choiceBox.append(button);
+    }
+    choiceBox.hidden = choices.length === 0;
+    layout();
+  }
+
   function download(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
     const link = document.createElement("a");
@@ -360,6 +386,6 @@ var TarvelPage = (function () {
   layout();
   focusInput();
 
-  return { wait, wake, present, tone, notice, download, downloadPng, printout, caret, ended,
+  return { wait, wake, present, tone, notice, ask, download, downloadPng, printout, caret, ended,
            progress, layout, typeText, pressKey, focusInput, startAudio };
 })();
