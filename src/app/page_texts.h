@@ -82,13 +82,15 @@ inline constexpr PageText kJapaneseOwn[] = {
     {"or", " か "},
     {"newVersion", "新しい版のページが用意できました。"},
     {"reload", "再読み込み"},
-    {"notKeptNew", "サーバーの新しい版をオフライン用に保存できませんでした: {reason}。今の版を使い続けます"},
+    {"notKeptNew",
+     "サーバーの新しい版をオフライン用に保存できませんでした: {reason}。今の版を使い続けます"},
     {"notKept", "ページをオフライン用に保存できませんでした: {reason}"},
     {"fileDiffers", "サーバーの {file} は別の版です (コピーの途中かもしれません)"},
     {"fileStatus", "{file} にサーバーが {status} と答えました"},
     {"fileUnreachable", "{file} を取得できません"},
     {"copyIncomplete",
-     "オフライン用のコピーが不完全です ({files} がありません)。ネットワークにつないでもう一度開いてください"},
+     "オフライン用のコピーが不完全です ({files} "
+     "がありません)。ネットワークにつないでもう一度開いてください"},
     // The help.
     {"help", "ヘルプ"},
     {"fold", "ヘルプを閉じる"},

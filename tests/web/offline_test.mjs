@@ -98,7 +98,7 @@ async function stopServer() {
 }
 
 const home = `http://127.0.0.1:${port}/course/tarvel/`;
-const query = `?clock=${clock}&lang=ja`;
+const query = `?clock=${clock}&lang=en`;
 const noticeOf = (page) => page.$eval("#notice", (e) => e.textContent);
 const browser = await launch();
 await startServer();
