@@ -106,6 +106,77 @@ TEST_F(HeadlessHardCopy, ABareNameThatAQueueHasTooSaysWhichWasUsed) {
   EXPECT_EQ(r.err, "tarvel: printed to PDF\n");
 }
 
+// lp:QUEUE hands a PDF page to lp (here a stand-in that keeps its
+// arguments and the document, and answers as lp does; only it is on PATH),
+// on the queue's own paper (a stand-in lpoptions) unless --paper says; the
+// queue is one argument, never a shell's words. A queue that does not take
+// the job says why, and the job goes to the default files.
+TEST_F(HeadlessHardCopy, APrintQueueGetsAPdfPageThroughLp) {
+  const fs::path bin = scratch.Base() / "bin";
+  fs::create_directories(bin);
+  const auto tool = [&](const char* name, const std::string& script) {
+    testing_support::WriteFile(bin / name, "#!/bin/sh\n" + script);
+    fs::permissions(bin / name, fs::perms::owner_all);
+  };
+  tool("lpoptions", "echo 'PageSize/Media Size: A4 *Letter Legal'\n");
+  const std::string accepting =
+      "printf '%s\\n' \"$@\" > lp.args; /bin/cat > lp.pdf; echo 'request id is Office-12 (1 "
+      "file(s))'\n";
+  struct Case {
+    const char* lp;  // the stand-in's script
+    const char* options;
+    const char* notice;  // the start of the notice
+    const char* args;    // lp's arguments, one a line; nullptr: not run
+    bool keptInDefaultFiles;
+  };
+  const std::string title = "-t\nhardcopy-20261220-090808\n";
+  const Case cases[] = {
+      {accepting.c_str(), "--printer lp:Office",
+       "tarvel: printed to print queue 'Office' as job Office-12 (Letter)\n", "-d\nOffice\n",
+       false},
+      {accepting.c_str(), "--printer lp:Office --paper a4",
+       "tarvel: printed to print queue 'Office' as job Office-12 (A4)\n", "-d\nOffice\n", false},
+      // The default queue, named by the job's id.
+      {accepting.c_str(), "--printer lp:",
+       "tarvel: printed to print queue 'Office' as job Office-12 (Letter)\n", "", false},
+      {accepting.c_str(), "--printer 'lp:a;touch x'", "tarvel: printed to print queue 'a;touch x'",
+       "-d\na;touch x\n", false},
+      {"/bin/cat > /dev/null; echo 'lp: Error - Forbidden' >&2; exit 1\n", "--printer lp:Office",
+       "tarvel: print queue 'Office' did not take the job (lp: Error - Forbidden); printed to "
+       "hardcopy-20261220-090808.prn and hardcopy-20261220-090808.png\n",
+       nullptr, true},
+      {nullptr, "--printer lp:Office",
+       "tarvel: print queue 'Office' did not take the job (cannot run lp: No such file or "
+       "directory); printed to hardcopy-20261220-090808.prn",
+       nullptr, true},
+  };
+  for (const Case& c : cases) {
+    fs::remove(bin / "lp");
+    if (c.lp) tool("lp", c.lp);
+    const RunResult r =
+        testing_support::RunBinary(TARVEL_BINARY, scratch,
+                                   std::string("--headless --clock 2026-12-20T09:08:07 ") +
+                                       kHardCopyKeys + " " + c.options,
+                                   "", "env PATH=" + bin.string());
+    ASSERT_EQ(r.status, 0) << c.options << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind(c.notice, 0), 0u) << c.options << "\n" << r.err;
+    if (c.args) {
+      const std::string paper =
+          std::string(c.notice).find("(A4)") != std::string::npos ? "A4" : "Letter";
+      EXPECT_EQ(testing_support::ReadFile(dir / "lp.args"),
+                c.args + title + "-o\nmedia=" + paper + "\n")
+          << c.options;
+      EXPECT_EQ(testing_support::ReadFile(dir / "lp.pdf").rfind("%PDF-", 0), 0u) << c.options;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x")) << c.options;
+    EXPECT_EQ(fs::exists(dir / "hardcopy-20261220-090808.prn"), c.keptInDefaultFiles) << c.options;
+    for (const char* name :
+         {"lp.args", "lp.pdf", "hardcopy-20261220-090808.prn", "hardcopy-20261220-090808.png"}) {
+      fs::remove(dir / name);
+    }
+  }
+}
+
 TEST_F(HeadlessHardCopy, HardCopyGoesToADatedFileWithItsRenderingByDefault) {
   const RunResult r =
       Tarvel(scratch, std::string("--headless --clock 2026-12-20T09:08:07 ") + kHardCopyKeys);
