@@ -1,6 +1,8 @@
 // The curves of the last Draw kept as bounded rows, and their CSV text.
 #include "app/curvelog.h"
 
+#include <utility>
+
 #include "support/shortest.h"
 
 namespace curvelog {
@@ -17,6 +19,10 @@ void Init() {
   state.reports.clear();
   state.hasExact = false;
   state.refusal.clear();
+  state.calcEnd = 0;
+  state.timeScale = 0;
+  state.title.clear();
+  state.memo.clear();
 }
 
 void Forget() { Init(); }
@@ -31,6 +37,14 @@ void Begin(std::uint32_t plotEvery, Real calcStart) {
   state.recording = true;
   state.plotEvery = plotEvery == 0 ? 1 : plotEvery;
   state.calcStart = calcStart.Double();
+}
+
+void Frame(Real calcEnd, Real timeScale, std::string title, std::string memo) {
+  if (!state.recording) return;
+  state.calcEnd = calcEnd.Double();
+  state.timeScale = timeScale.Double();
+  state.title = std::move(title);
+  state.memo = std::move(memo);
 }
 
 void End() {

@@ -52,6 +52,11 @@ struct State {
   // Why the last Draw drew nothing (UTF-8, as the screen said it); empty
   // unless its parameters were refused.
   std::string refusal;
+  // What the Draw showed around its curves, for its figure: the time
+  // axis's end and step (seconds; calcStart is the start), the information
+  // line and the memo as they stood, UTF-8.
+  double calcEnd = 0, timeScale = 0;
+  std::string title, memo;
 };
 extern State state;
 
@@ -68,6 +73,9 @@ void Forget();
 void Refuse(const std::string& why);
 void Begin(std::uint32_t plotEvery, Real calcStart);
 void End();
+
+// The Draw's time axis (its end and step), information line and memo.
+void Frame(Real calcEnd, Real timeScale, std::string title, std::string memo);
 
 // Step i of a solver run at t seconds, with its source voltage e and the
 // capacitor voltage vc after the step's update.

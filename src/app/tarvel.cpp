@@ -22,6 +22,7 @@
 #include "platform/raster.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
+#include "platform/text.h"
 #include "textscreen/ibmscree.h"
 #include "textscreen/winat.h"
 
@@ -61,15 +62,6 @@ constexpr std::size_t kVoltagePlace = 7;
 // Limits of a drawing that ends in reasonable time.
 constexpr Real kMaxPeriods = 32768.0;
 constexpr Real kMaxTimeTicks = 10000.0;
-
-void GraphSetUp() {
-  const tarveld::ParameterSet& p = tarveld::params;
-  graphxy::SetScreenArea(220, 600, 90, 420);
-  graphxy::SetWorldRange(p.calcStart * 1000, p.calcEnd * 1000, p.timeScale * 1000, -10.2, 10.2,
-                         2.0);
-  graphxy::SetAxisCaptions("t[ms]", "Vc[V]");
-  graphxy::DrawAxes(false, true, true, graphxy::linearAxis, graphxy::linearAxis);
-}
 
 // A number of the information line or a report: fixed when its text fits
 // its place, otherwise in the exponent form the form uses for its values.
@@ -128,6 +120,19 @@ void InformationLine() {
   platform::WriteLineEnd();
 }
 
+// The information line as the screen shows it, UTF-8, without the blanks
+// around it.
+std::string InformationLineText() {
+  const auto& row = platform::Current().console.grid[tarveld::kScreenLayout.infoRow];
+  std::string_view line(row.data() + tarveld::kScreenLayout.infoColumn,
+                        row.size() - tarveld::kScreenLayout.infoColumn);
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  line.remove_prefix(first);
+  line = line.substr(0, line.find_last_not_of(' ') + 1);
+  return platform::SjisToUtf8(line);
+}
+
 [[gnu::always_inline]] inline Real SourceSine(Extended omegaT) {
   return kSourceLevel * platform::Sin(omegaT);
 }
@@ -172,6 +177,13 @@ void InitModules(const app::RunConfig& config) {
   curvelog::Init();
   exact::Init(config);
   Init(config);
+}
+
+void DrawGraphFrame(Real calcStart, Real calcEnd, Real timeScale) {
+  graphxy::SetScreenArea(220, 600, 90, 420);
+  graphxy::SetWorldRange(calcStart * 1000, calcEnd * 1000, timeScale * 1000, -10.2, 10.2, 2.0);
+  graphxy::SetAxisCaptions("t[ms]", "Vc[V]");
+  graphxy::DrawAxes(false, true, true, graphxy::linearAxis, graphxy::linearAxis);
 }
 
 std::uint32_t ChooseStepCount(Real period, Real calcEnd) {
@@ -255,11 +267,13 @@ void DrawGraph() {
     return;
   }
   state.omega = kTwoPi / p.period;
-  GraphSetUp();
+  DrawGraphFrame(p.calcStart, p.calcEnd, p.timeScale);
   InformationLine();
   state.stepCount = ChooseStepCount(p.period, p.calcEnd);
   state.timeStep = p.calcEnd / state.stepCount;
   curvelog::Begin(PlotEvery(), p.calcStart);
+  curvelog::Frame(p.calcEnd, p.timeScale, InformationLineText(),
+                  platform::SjisToUtf8(std::string_view(p.memo, platform::TextLength(p.memo))));
   exact::Begin(p.period, p.conductionAngle, p.calcStart, p.calcEnd, state.timeStep);
   SolveDC();
   platform::WriteLineEnd();

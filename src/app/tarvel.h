@@ -75,6 +75,10 @@ void MainProgram();
 
 // The Draw action.
 void DrawGraph();
+// The graph's set-up of a Draw over calcStart..calcEnd seconds with time
+// ticks every timeScale: window, ranges, captions, and its axes drawn on
+// the graph package's current surface.
+void DrawGraphFrame(Real calcStart, Real calcEnd, Real timeScale);
 void SolveDC();
 void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t responseColour);
 // Runs a short Draw on a machine of its own: nothing is shown or recorded,

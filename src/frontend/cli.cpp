@@ -18,11 +18,14 @@ namespace {
 
 constexpr char kUsageHead[] =
     "usage: tarvel [--lang ja|en] [--exact] [PARAMETERS] [--printer DEST]\n"
-    "              [--paper a4|letter] [--scale N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "              [--paper a4|letter] [--scale N] [--svg FILE.svg] [--pdf FILE.pdf]\n"
+    "              [--figure-style paper|screen] [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --headless [--lang ja|en] [--exact] [PARAMETERS]\n"
     "                         [--keys SCRIPT | --keys-file FILE]\n"
-    "                         [--screenshot FILE.png] [--text FILE.txt] [--csv FILE.csv]\n"
-    "                         [--csv-reports FILE.csv] [--printer DEST]\n"
+    "                         [--screenshot FILE.png [--scale N]] [--text FILE.txt]\n"
+    "                         [--csv FILE.csv] [--csv-reports FILE.csv]\n"
+    "                         [--svg FILE.svg] [--pdf FILE.pdf]\n"
+    "                         [--figure-style paper|screen] [--printer DEST]\n"
     "                         [--paper a4|letter]\n"
     "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --help | --version\n"
@@ -47,6 +50,12 @@ constexpr char kUsageTail[] =
     "  --text FILE        write the console's text grid (UTF-8) when the run ends\n"
     "  --csv FILE         write the last Draw's curves as CSV when the run ends\n"
     "  --csv-reports FILE write the last Draw's switch-off reports as CSV\n"
+    "  --svg FILE         write the last Draw's graph as an SVG figure when the run\n"
+    "                     ends: axes, curves, a legend, the reports and the memo\n"
+    "  --pdf FILE         the same figure as PDF\n"
+    "  --figure-style S   the figures' look: paper (white ground, the default) or\n"
+    "                     screen (the screen's colours on black); also the\n"
+    "                     screenshot's, when given\n"
     "  --printer DEST     where print jobs go: a file or device (appended, the\n"
     "                     printer's own ESC/P bytes), '|command' (each job piped\n"
     "                     to the command), lp:QUEUE (a PDF page to the print\n"
@@ -55,7 +64,8 @@ constexpr char kUsageTail[] =
     "  --paper a4|letter  the paper of the PDF pages (default the queue's, or the\n"
     "                     locale's)\n"
     "  --scale N          window scale, 1 to 8 (capped to what fits the display;\n"
-    "                     default the largest that fits, at most 3)\n"
+    "                     default the largest that fits, at most 3); headless,\n"
+    "                     the screenshot enlarged N times by whole pixels\n"
     "  --clock TIME       fixed start time for the date and time shown\n"
     "  --exact            draw the exact solution over Euler's (white dashes), with\n"
     "                     each curve's largest error on the bottom row, and add\n"
@@ -65,7 +75,8 @@ constexpr char kUsageTail[] =
     "\n"
     "In the window: F12 saves a screenshot tarvel-YYYYMMDD-HHMMSS.png and F9 the\n"
     "last Draw's curves and reports as tarvel-YYYYMMDD-HHMMSS.csv and\n"
-    "tarvel-YYYYMMDD-HHMMSS-reports.csv in the current folder; F11 or Alt+Enter\n"
+    "tarvel-YYYYMMDD-HHMMSS-reports.csv in the current folder, F6 the last Draw's\n"
+    "figure as tarvel-YYYYMMDD-HHMMSS.svg and .pdf; F11 or Alt+Enter\n"
     "toggles full screen; F8 turns the exact solution on or off from the next\n"
     "Draw.\n";
 
@@ -174,6 +185,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
     kVersionOpt,
     kLang,
     kDraw,
+    kSvg,
+    kPdf,
+    kFigureStyle,
     kNamed,  // one code a named value: kNamed + the item's index
   };
   static const std::vector<option> kOptions = [] {
@@ -185,6 +199,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
         {"text", required_argument, nullptr, kText},
         {"csv", required_argument, nullptr, kCsv},
         {"csv-reports", required_argument, nullptr, kCsvReports},
+        {"svg", required_argument, nullptr, kSvg},
+        {"pdf", required_argument, nullptr, kPdf},
+        {"figure-style", required_argument, nullptr, kFigureStyle},
         {"draw", no_argument, nullptr, kDraw},
         {"printer", required_argument, nullptr, kPrinter},
         {"paper", required_argument, nullptr, kPaper},
@@ -224,6 +241,15 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
       case kText: o.text = arg; break;
       case kCsv: o.csv = arg; break;
       case kCsvReports: o.csvReports = arg; break;
+      case kSvg: o.svg = arg; break;
+      case kPdf: o.pdf = arg; break;
+      case kFigureStyle:
+        o.figureStyle = figure::ParseLook(arg);
+        if (!o.figureStyle) {
+          out.error = "bad --figure-style '" + arg + "': expected paper or screen";
+          return out;
+        }
+        break;
       case kDraw: o.named.draw = true; break;
       case kPrinter:
         if (arg.empty() || arg == "|") {
@@ -307,8 +333,10 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
              (o.keys || o.keysFile || o.screenshot || o.text || o.csv || o.csvReports)) {
     out.error =
         "--keys, --keys-file, --screenshot, --text, --csv and --csv-reports need --headless";
-  } else if (o.headless && o.scale != 0) {
-    out.error = "--scale needs the window (not --headless)";
+  } else if (o.headless && o.scale != 0 && !o.screenshot) {
+    out.error = "--scale needs the window or, headless, --screenshot";
+  } else if (o.headless && o.figureStyle && !o.svg && !o.pdf && !o.screenshot) {
+    out.error = "--figure-style needs --svg, --pdf or --screenshot (or the window)";
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/config.h"
+#include "app/figure.h"
 #include "frontend/named_params.h"
 #include "pdfpage/pdfpage.h"
 #include "platform/host.h"
@@ -22,10 +23,14 @@ struct Options {
   std::optional<std::string> text;
   std::optional<std::string> csv;         // the last Draw's curves
   std::optional<std::string> csvReports;  // the last Draw's switch-off reports
+  std::optional<std::string> svg;         // the last Draw's figure
+  std::optional<std::string> pdf;
+  // The figures' look (paper unless chosen); the screenshot's, when chosen.
+  std::optional<figure::Look> figureStyle;
   std::optional<std::string> printer;
   std::optional<pdfpage::Paper> paper;  // --paper: of the PDF pages
   std::optional<platform::DateTime> clock;
-  int scale = 0;          // 0: the largest that fits
+  int scale = 0;          // the window's (0: the largest that fits), or the screenshot's headless
   NamedParameters named;  // --period ... --memo, --draw: typed before the key script
   app::RunConfig config;  // --lang, --exact
   bool operator==(const Options&) const = default;

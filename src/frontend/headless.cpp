@@ -5,6 +5,7 @@
 
 #include "app/curvelog.h"
 #include "frontend/clock.h"
+#include "frontend/figure_files.h"
 #include "frontend/files.h"
 #include "frontend/headless_host.h"
 #include "frontend/key_script.h"
@@ -63,9 +64,11 @@ int RunHeadless(const Options& options) {
                 " scripted key(s) unread");
   }
   if (options.screenshot) {
-    std::string error;
-    if (!WriteScreenshot(*options.screenshot, machine.frame, error)) {
-      ReportError(error);
+    std::string png, reason;
+    if (!ScaledScreenshotPng(machine.frame, options.scale == 0 ? 1 : options.scale,
+                             options.figureStyle.value_or(figure::Look::screen), png, reason) ||
+        !WriteWholeFile(*options.screenshot, png, reason)) {
+      ReportError("cannot write " + *options.screenshot + ": " + reason);
       status = 1;
     }
   }
@@ -89,6 +92,7 @@ int RunHeadless(const Options& options) {
   };
   writeTable(options.csv, curvelog::CurvesCsv);
   writeTable(options.csvReports, curvelog::ReportsCsv);
+  if (!WriteFigures(options)) status = 1;
   // Told when it happened; the run goes on, and ends as a failed one.
   if (port.JobLost()) status = 1;
   return status;

@@ -23,6 +23,7 @@
 #include "app/exact.h"
 #include "app/texts.h"
 #include "frontend/clock.h"
+#include "frontend/figure_files.h"
 #include "frontend/files.h"
 #include "frontend/key_feeder.h"
 #include "frontend/named_params.h"
@@ -79,6 +80,7 @@ class WindowHost : public platform::Host {
         started_(Clock::now()),
         utf8Titles_(utf8Titles),
         language_(options.config.language),
+        figureStyle_(options.figureStyle),
         printer_(
             options.printer, [this](const std::string& note) { Note(note, true); },
             [this](int ms) { return KeepAlive(ms); }),
@@ -221,6 +223,8 @@ class WindowHost : public platform::Host {
           if (e.key.repeat == 0) SaveScreenshot(m);
         } else if (e.key.keysym.sym == SDLK_F9) {
           if (e.key.repeat == 0) SaveCurves();
+        } else if (e.key.keysym.sym == SDLK_F6) {
+          if (e.key.repeat == 0) SaveFigure();
         } else if (e.key.keysym.sym == SDLK_F8) {
           if (e.key.repeat == 0) Note(ExactToggled(exact::Toggle()), false);
         } else if (e.key.keysym.sym == SDLK_F11 ||
@@ -428,11 +432,32 @@ class WindowHost : public platform::Host {
   // what is there.
   void SaveScreenshot(const platform::Machine& m) {
     std::string png, path, reason;
-    if (ScreenshotPng(m.frame, png, reason) &&
+    if (ScaledScreenshotPng(m.frame, 1, figureStyle_.value_or(figure::Look::screen), png, reason) &&
         CreateNumberedFile(DatedName("tarvel", Now()), ".png", {".png"}, png, path, reason)) {
       Note("screenshot saved as " + path, false);
     } else {
       Note("screenshot not saved: " + (path.empty() ? "" : "cannot write " + path + ": ") + reason,
+           true);
+    }
+  }
+
+  // The last Draw's figure as SVG and PDF, two files of one dated name.
+  void SaveFigure() {
+    const figure::Look look = figureStyle_.value_or(figure::Look::paper);
+    std::string svg, pdf, name, reason;
+    if (!FigureSvg(language_, look, svg)) {
+      Note("figure not saved: " + NoCurves(), false);
+      return;
+    }
+    if (!FigurePdf(language_, look, pdf, reason)) {
+      Note("figure not saved: " + reason, true);
+      return;
+    }
+    if (CreateNumberedFiles(DatedName("tarvel", Now()), {".svg", ".pdf"},
+                            {{".svg", &svg}, {".pdf", &pdf}}, name, reason)) {
+      Note("figure saved as " + name + ".svg and " + name + ".pdf", false);
+    } else {
+      Note("figure not saved: " + (name.empty() ? "" : "cannot write " + name + ".svg: ") + reason,
            true);
     }
   }
@@ -501,6 +526,7 @@ class WindowHost : public platform::Host {
   Clock::time_point started_;
   bool utf8Titles_;
   app::Language language_;
+  std::optional<figure::Look> figureStyle_;  // as chosen: F12 then takes it too
   Speaker speaker_;
   std::string job_;
   PrinterPort printer_;
@@ -626,7 +652,9 @@ int RunWindow(const Options& options) {
   platform::ResetMachine(machine, &host);
   if (!scaleNote.empty()) host.Notice(scaleNote);
   host.Show(machine);
-  const int status = RunMainProgram(machine, options.config).status;
+  int status = RunMainProgram(machine, options.config).status;
+  // The figures asked for are the last Draw's, written as the run ends.
+  if (!WriteFigures(options)) status = 1;
   // A print job written nowhere makes the run a failed one.
   return host.PrintJobLost() ? 1 : status;
 }

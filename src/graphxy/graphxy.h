@@ -100,6 +100,11 @@ void SetWorldRange(Real xMin, Real xMax, Real xStep, Real yMin, Real yMax, Real 
 // Each caption is cut to 50 bytes.
 void SetAxisCaptions(platform::ConstText xText, platform::ConstText yText);
 
+// Where a world point lies on the screen, unrounded, as the last DrawAxes
+// mapped it; FALSE when it maps nowhere (no mapping, a value a logarithmic
+// axis cannot take, a position that is not finite).
+bool WorldToScreen(Real x, Real y, Real& column, Real& row);
+
 // ---- Frame and axes ----
 
 // Working record of one DrawAxes call, shared by the axis drawers.

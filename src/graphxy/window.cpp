@@ -50,6 +50,17 @@ void SetAxisCaptions(platform::ConstText xText, platform::ConstText yText) {
   CopyCaption(xText, state.window.xCaption);
 }
 
+bool WorldToScreen(Real x, Real y, Real& column, Real& row) {
+  const GraphWindow& w = state.window;
+  if (!detail::HasMapping(w.xKind) || !detail::HasMapping(w.yKind)) return false;
+  const Real c = w.xOffset + w.xScale * detail::AxisValue(w.xKind, x);
+  const Real r = w.yOffset - w.yScale * detail::AxisValue(w.yKind, y);
+  if (!IsFinite(c) || !IsFinite(r)) return false;
+  column = c;
+  row = r;
+  return true;
+}
+
 namespace detail {
 
 namespace {

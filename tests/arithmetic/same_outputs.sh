@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The x87 build and the portable-arithmetic build give byte-identical
-# screenshots, text grids and printouts for the same sessions.
+# screenshots, text grids, printouts, CSV tables and figures (SVG) for the
+# same sessions.
 # The form's items are named in the scripts ({draw}); formkeys, built beside
 # the first program, turns them into keys.
 #   same_outputs.sh X87_TARVEL PORTABLE_TARVEL
@@ -42,9 +43,9 @@ for i in "${!sessions[@]}"; do
     # shellcheck disable=SC2086
     (cd "$work" && "$bin" ${flags[$i]:-} --headless --keys "$("$formkeys" "${sessions[$i]}")" \
       --clock 2026-12-20T12:00:00 --screenshot "$side$i.png" --text "$side$i.txt" \
-      --printer "$side$i.prn" --csv "$side$i.csv" >/dev/null 2>>log)
+      --printer "$side$i.prn" --csv "$side$i.csv" --svg "$side$i.svg" >/dev/null 2>>log)
   done
-  for ext in png txt csv; do
+  for ext in png txt csv svg; do
     if ! cmp -s "$work/a$i.$ext" "$work/b$i.$ext"; then
       echo "session $i: the $ext differs between the two arithmetics" >&2
       status=1

@@ -17,10 +17,14 @@ export LC_ALL= LC_MESSAGES= LANGUAGE= LANG=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
 clock=2026-12-20T12:00:00
 
-# name|key script (items named in braces, see formkeys)|outputs
+# name|key script (items named in braces, see formkeys)|outputs[|options]
+# (the options split at blanks)
 sessions=(
-  "draw_defaults|{draw}<Enter>|png txt"
-  "draw_fractions|{period}<Enter>0.37<Enter>{angle}<Enter>90<Enter>{end}<Enter>2.7<Enter>{start}<Enter>0.35<Enter>{tick}<Enter>0.33<Enter>{draw}<Enter>|png txt"
+  "draw_defaults|{draw}<Enter>|png txt svg"
+  "draw_fractions|{period}<Enter>0.37<Enter>{angle}<Enter>90<Enter>{end}<Enter>2.7<Enter>{start}<Enter>0.35<Enter>{tick}<Enter>0.33<Enter>{draw}<Enter>|png txt svg"
+  # The figure in English with the exact curves, on black, its memo's
+  # markup characters escaped.
+  "figure_exact_screen|{draw}<Enter>|svg|--lang en --exact --figure-style screen --memo Vc<10V&R=2k"
   # A long span of a short period: the reports wrap over their rows many times.
   "draw_long_span|{period}<Enter>0.0731<Enter>{angle}<Enter>30<Enter>{end}<Enter>200<Enter>{start}<Enter>150<Enter>{tick}<Enter>7<Enter>{draw}<Enter>|png txt"
   "guide|{guide}<Enter>|png txt"
@@ -49,6 +53,11 @@ run_session() {
   keys=${entry#*|}
   outputs=${keys#*|}
   keys=${keys%%|*}
+  local extra=()
+  if [[ $outputs == *"|"* ]]; then
+    read -r -a extra <<<"${outputs#*|}"
+    outputs=${outputs%%|*}
+  fi
   mkdir -p "$out"
   if [ "$outputs" = icon ]; then
     local size
@@ -56,13 +65,14 @@ run_session() {
     return 0
   fi
   "$build/formkeys" -o "$out/keys.txt" "$keys" || return 2
-  local args=(--headless --clock "$clock" --keys-file "$out/keys.txt")
+  local args=(--headless --clock "$clock" --keys-file "$out/keys.txt" "${extra[@]}")
   local o
   for o in $outputs; do
     case $o in
       png) args+=(--screenshot "$out/$name.png") ;;
       txt) args+=(--text "$out/$name.txt") ;;
       prn) args+=(--printer "$out/$name.prn") ;;
+      svg) args+=(--svg "$out/$name.svg") ;;
     esac
   done
   (cd "$out" && "$build/tarvel" "${args[@]}" >/dev/null 2>"$out/stderr") ||
@@ -96,7 +106,7 @@ compare() {
         echo "golden: $file differs in its bytes, not in its pixels"
       fi
       ;;
-    *.txt)
+    *.txt | *.svg)
       echo "golden: $file differs:"
       diff -u --label "tests/golden/$file" --label "new $file" "$golden" "$new" | head -40 || true
       ;;
@@ -143,7 +153,7 @@ case $mode in
       if ! compare "$here/$(basename "$f")" "$f"; then changed=$((changed + 1)); fi
     done
     # The files of sessions no longer in the table go.
-    find "$here" -maxdepth 1 -type f \( -name '*.png' -o -name '*.txt' -o -name '*.prn' \) -delete
+    find "$here" -maxdepth 1 -type f \( -name '*.png' -o -name '*.txt' -o -name '*.prn' -o -name '*.svg' \) -delete
     cp "$out"/*/* "$here/"
     echo "golden: $changed file(s) changed in tests/golden"
     ;;

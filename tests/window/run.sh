@@ -2,8 +2,8 @@
 # The window front end under Xvfb: keys typed with xdotool into the real SDL
 # window must leave the same pixels as the headless run of the same keys.
 # Also: a refused value is said in the title and over the picture; F12
-# saves the screen and F9 the curves and the reports (the headless --csv
-# and --csv-reports), each
+# saves the screen, F9 the curves and the reports (the headless --csv
+# and --csv-reports) and F6 the figure (the headless --svg, and a PDF), each
 # said in the title and in a notice over the picture that the framebuffer
 # never gets; a resized or full-screen window (F11, Alt+Enter) lays the
 # picture out anew; an X error about a window that is gone leaves the program
@@ -183,8 +183,9 @@ setup_window() {
   reference "without keys" headless "" "$work/start.png"
   reference "of '$script1'" headless "$script1" "$work/moved.png"
   reference "of '$script1$script2'" headless "$script1$script2" "$work/drawn.png"
-  reference "of '$script1$script2' with --csv" "$tarvel" --headless --keys "$script1$script2" \
-    --csv "$work/drawn.csv" --csv-reports "$work/drawn-reports.csv" 2>>"$work/headless.err"
+  reference "of '$script1$script2' with --csv and --svg" "$tarvel" --headless \
+    --keys "$script1$script2" --csv "$work/drawn.csv" --csv-reports "$work/drawn-reports.csv" \
+    --svg "$work/drawn.svg" 2>>"$work/headless.err"
   reference "of ${named[*]}" "$tarvel" --headless --clock "$clock" "${named[@]}" \
     --screenshot "$work/named.png" --printer "$work/headless.prn" 2>>"$work/headless.err"
   # Drawn again with the exact layer.
@@ -327,6 +328,18 @@ part_keys() {
     fail "the title after F9 is '$title'"
   shows_notice "$work/drawn.png" "the screen after F9"
   echo "ok: F9 saved $saved and $reports as the headless run does and says so"
+  # F6: the figure as SVG and PDF, two files of one name.
+  xdotool key F6
+  saved=""
+  poll 30 saved_as svg "$work/drawn.svg" ||
+    fail "F6 saved no tarvel-*.svg equal to the headless run's --svg (found '$saved')"
+  [[ "$saved" =~ ^tarvel-19930512-1020[0-5][0-9]\.svg$ ]] || fail "F6 saved an odd name: $saved"
+  pdf="${saved%.svg}.pdf"
+  [ "$(head -c 5 "$work/keys/$pdf")" = "%PDF-" ] || fail "F6 saved no PDF $pdf beside $saved"
+  poll 30 title_is "tarvel — figure saved as $saved and $pdf" ||
+    fail "the title after F6 is '$title'"
+  shows_notice "$work/drawn.png" "the screen after F6"
+  echo "ok: F6 saved $saved as the headless run's --svg, and $pdf, and says so"
   "${xwindow[@]}" close "$win"
   wait_end 60
   [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
