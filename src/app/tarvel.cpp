@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
+#include <vector>
 
 #include "app/curvelog.h"
 #include "app/curvestyle.h"
@@ -164,7 +165,6 @@ void Init(const app::RunConfig& config) {
   state.omega = 0.0;
   state.stepCount = 0;
   state.timeStep = 0.0;
-  state.sourceMemo = {};
 }
 
 void InitModules(const app::RunConfig& config) {
@@ -277,15 +277,7 @@ void DrawGraph() {
   exact::Begin(p.period, p.conductionAngle, p.calcStart, p.calcEnd, state.timeStep);
   SolveDC();
   platform::WriteLineEnd();
-  SourceMemo& memo = state.sourceMemo;
-  memo.values.reset(new (std::nothrow) double[state.stepCount]);
-  memo.count = memo.values ? state.stepCount : 0;
-  using curvestyle::CurveId;
-  using curvestyle::ScreenColour;
-  SolveSine(360.0, false, ScreenColour(CurveId::sineSource), ScreenColour(CurveId::sineResponse));
-  SolveSine(p.conductionAngle, true, ScreenColour(CurveId::cutSource),
-            ScreenColour(CurveId::cutResponse));
-  memo = {};
+  SolveSines(p.conductionAngle);
   exact::Finish();
   curvelog::End();
 }
@@ -419,102 +411,223 @@ void SolveDC() {
 
 namespace {
 
-// A sine run: its constants and what it carries from step to step.
-struct SineRun {
+// The two sine runs side by side: their constants and what each carries
+// from step to step. Both go over the same steps with the same times, the
+// same period clock tp and the same vertices; the full sine conducts at
+// (nearly) every step and never reports, so only the cut run has a
+// switch-off flag.
+struct SineRuns {
   Extended dt, omega, period;
   Real periodLength, calcStart;
-  bool isCut = false, exactActive = false;
-  SourceMemo* memo = nullptr;
+  bool exactActive = false;
   std::uint32_t plotEvery = 1;
-  Real q = 0.0, tp = 0.0;
-  bool switched = false, first = true;
+  Real qSine = 0.0, qCut = 0.0, tp = 0.0;
+  bool cutSwitched = false, first = true;
   std::uint32_t untilPlot = 0;
-  PeriodIndex index;
+  PeriodIndex sineIndex, cutIndex;
 };
 
-// A step that shows or records something: its time, the source voltage,
-// the charge before and after its Euler step, and what it shows.
+// A step that shows or records something: its time, the two source
+// voltages, the cut run's charge before its Euler step, and what it shows.
 struct SineEvent {
-  Real t, e, qBefore;
+  Real t, eSine, eCut, qCutBefore;
   bool switchOff = false, periodEnd = false, plotStep = false;
 };
 
 // Runs the steps from i up to end until one that shows or records
 // something, which it completes and describes in ev; returns that step's
-// index, or end. Its own function, calling nothing that waits: in
-// WebAssembly a function that reaches the page's waits is rewritten to be
-// suspendable, which slows every line of it.
-[[gnu::noinline]] std::uint32_t RunSineSteps(SineRun& run, std::uint32_t i, std::uint32_t end,
+// index, or end. The sine is formed once a step for both runs. Its own
+// function, calling nothing that waits: in WebAssembly a function that
+// reaches the page's waits is rewritten to be suspendable, which slows
+// every line of it.
+[[gnu::noinline]] std::uint32_t RunSineSteps(SineRuns& runs, std::uint32_t i, std::uint32_t end,
                                              SineEvent& ev) {
-  // The running values in locals: the memo's stores could be taken to
-  // change them in memory.
-  SineRun r = run;
-  // Apart from them: its quotient's call takes its address.
-  PeriodIndex index = r.index;
+  SineRuns r = runs;
+  // Apart from them: their quotients' calls take their addresses.
+  PeriodIndex sineIndex = r.sineIndex, cutIndex = r.cutIndex;
   for (; i < end; ++i) {
     const Real t = platform::StepTime(i, r.dt);
-    const bool remember = !r.isCut && i < r.memo->count;
-    const bool recall = r.isCut && i < r.memo->count;
-    Real e;
+    const bool sineOn = sineIndex.Conducts(t, r.period);
+    const bool cutOn = cutIndex.Conducts(t, r.period);
+    Real source = 0.0;
+    if (sineOn || cutOn) source = SourceSine(r.omega * t);
+    const Real eSine = sineOn ? source : Real(0.0);
+    Real eCut = source;
     bool switchOff = false, periodEnd = false;
-    if (index.Conducts(t, r.period)) {
-      e = recall ? Real(r.memo->values[i]) : SourceSine(r.omega * t);
-      if (remember) r.memo->values[i] = e.Double();
-    } else {
-      if (remember) r.memo->values[i] = SourceSine(r.omega * t).Double();
-      switchOff = !r.switched && r.isCut;
-      e = 0.0;
-      r.switched = true;
+    if (!cutOn) {
+      switchOff = !r.cutSwitched;
+      eCut = 0.0;
+      r.cutSwitched = true;
     }
     r.tp = r.tp + r.dt;
     if (r.tp > r.periodLength) {
       r.tp = 0.0;
-      r.switched = false;
-      periodEnd = r.isCut;
+      r.cutSwitched = false;
+      periodEnd = true;
     }
-    const Real qBefore = r.q;
-    r.q = EulerStep(r.q, e, r.dt);
+    const Real qCutBefore = r.qCut;
+    r.qSine = EulerStep(r.qSine, eSine, r.dt);
+    r.qCut = EulerStep(r.qCut, eCut, r.dt);
     const bool plotStep = r.untilPlot == 0;
     r.untilPlot = plotStep ? r.plotEvery - 1 : r.untilPlot - 1;
     if (switchOff || periodEnd || r.exactActive || (t >= r.calcStart && (r.first || plotStep))) {
       ev.t = t;
-      ev.e = e;
-      ev.qBefore = qBefore;
+      ev.eSine = eSine;
+      ev.eCut = eCut;
+      ev.qCutBefore = qCutBefore;
       ev.switchOff = switchOff;
       ev.periodEnd = periodEnd;
       ev.plotStep = plotStep;
       break;
     }
   }
-  r.index = index;
-  run = r;
+  r.sineIndex = sineIndex;
+  r.cutIndex = cutIndex;
+  runs = r;
   return i;
+}
+
+// What the cut run shows, kept while both runs compute so that it is drawn
+// after the full sine, as when the runs came one after the other: its
+// reports in order (the capacitor voltage at each switch-off and period
+// end) and its curves' vertices, each after the reports before it.
+struct CutVertex {
+  Real t, e, vc;
+  bool first = false, plotStep = false;
+  std::size_t reportsBefore = 0;
+};
+struct CutRecord {
+  std::vector<double> reportVc;
+  std::vector<bool> switchOff;  // by report: a switch-off, or a period end
+  std::vector<CutVertex> vertices;
+};
+
+// The columns a report's voltage takes (WriteNumber with 3 decimals, width
+// 5), or 0 when that takes its text: the voltages of a Draw are most often
+// from 0 to 10 V, where it is five.
+std::size_t VoltageColumns(Real vc) {
+  const double v = vc.Double();
+  if (v >= 0 && !std::signbit(v) && v < 9.99) return 5;
+  if (!IsFinite(vc)) return 0;
+  const std::size_t columns = platform::RealFixedColumns(vc, 3);
+  return columns <= kVoltagePlace ? std::max<std::size_t>(columns, 5) : 0;
+}
+
+// Which reports need not be written: a report line (a switch-off and the
+// period ends after it) whose every cell a later line on the same row
+// writes again, with no write between them that could move the rows (a
+// line too long for its row, or a number in the exponent form, which is
+// left alone). Text cells hold only what they last received, so the screen
+// and its text grid come out the same without it.
+std::vector<bool> OverwrittenReports(const CutRecord& record) {
+  const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
+  const std::size_t count = record.reportVc.size();
+  std::vector<bool> overwritten(count, false);
+  // The lines: the index of each switch-off report.
+  std::vector<std::size_t> lines;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (record.switchOff[k]) lines.push_back(k);
+  }
+  // Columns written again later on each report row (from column 0).
+  std::vector<std::size_t> covered(layout.reportRows, 0);
+  for (std::size_t l = lines.size(); l-- > 0;) {
+    const std::size_t first = lines[l];
+    const std::size_t last = l + 1 < lines.size() ? lines[l + 1] : count;
+    // The count (switch-offs so far, at least two columns), " Vc=", the
+    // voltage, "[V] ", then each period end's voltage and "[V]".
+    const std::size_t number = l + 1;
+    std::size_t width = std::max<std::size_t>(2, std::to_string(number).size()) + 4 + 4;
+    bool regular = true;
+    for (std::size_t k = first; k < last && regular; ++k) {
+      const std::size_t columns = VoltageColumns(Real(record.reportVc[k]));
+      regular = columns != 0;
+      width += columns + (k == first ? 0 : 3);
+    }
+    regular = regular && width < platform::kTextColumns;
+    if (!regular) {
+      std::fill(covered.begin(), covered.end(), 0);
+      continue;
+    }
+    std::size_t& rowCovered = covered[l % layout.reportRows];
+    if (width <= rowCovered) {
+      for (std::size_t k = first; k < last; ++k) overwritten[k] = true;
+    }
+    rowCovered = std::max(rowCovered, width);
+  }
+  return overwritten;
+}
+
+// The cut run drawn as recorded: its reports and curves in the order they
+// came.
+void DrawCutRun(const CutRecord& record, std::int16_t sourceColour, std::int16_t responseColour) {
+  const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
+  const std::vector<bool> overwritten = OverwrittenReports(record);
+  std::size_t next = 0;
+  std::int32_t switchCount = 0;
+  auto reportsUpTo = [&](std::size_t end) {
+    for (; next < end; ++next) {
+      const Real vc = record.reportVc[next];
+      if (record.switchOff[next]) {
+        ++switchCount;
+        if (overwritten[next]) continue;
+        ibmscree::CursorTo(0, static_cast<std::uint16_t>(layout.reportRow +
+                                                         (switchCount - 1) % layout.reportRows));
+        platform::WriteLong(switchCount, 2);
+        platform::WriteText(" Vc=");
+        WriteNumber(vc, 3, 5, kVoltagePlace);
+        platform::WriteText("[V] ");
+      } else if (!overwritten[next]) {
+        WriteNumber(vc, 3, 5, kVoltagePlace);
+        platform::WriteText("[V]");
+      }
+    }
+  };
+  for (const CutVertex& v : record.vertices) {
+    reportsUpTo(v.reportsBefore);
+    if (v.first) {
+      graphxy::MoveTo1(v.t * 1000, v.e);
+      graphxy::MoveTo2(v.t * 1000, v.vc);
+    }
+    if (v.plotStep) {
+      graphxy::LineTo1(sourceColour, v.t * 1000, v.e);
+      graphxy::LineTo2(responseColour, v.t * 1000, v.vc);
+    }
+  }
+  reportsUpTo(record.reportVc.size());
 }
 
 }  // namespace
 
-void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t responseColour) {
+void SolveSines(Real angle) {
   const tarveld::ParameterSet& p = tarveld::params;
   const std::uint32_t n = state.stepCount;
-  SineRun r;
+  SineRuns r;
   r.dt = state.timeStep;
   r.omega = state.omega;
   r.period = p.period;
   r.periodLength = p.period;
-  // The conduction time tc, the same every step, so computed once.
-  r.index = PeriodIndex(p.period * angle / 360);
+  // The conduction times tc, the same every step, so computed once.
+  r.sineIndex = PeriodIndex(p.period * Real(360.0) / 360);
+  r.cutIndex = PeriodIndex(p.period * angle / 360);
   r.calcStart = p.calcStart;
-  r.isCut = isCut;
   r.exactActive = exact::Active();
-  r.memo = &state.sourceMemo;
   r.plotEvery = PlotEvery();
-  std::int16_t switchCount = 0;
   // Vc only where it is shown or recorded: q / C of the charge at hand.
   auto vcOf = [](Real q) -> Real { return q / Extended(kCapacitance); };
-  const curvelog::Curve curve = isCut ? curvelog::cutCurve : curvelog::sineCurve;
+  using curvestyle::CurveId;
+  using curvestyle::ScreenColour;
+  const std::int16_t sineSource = ScreenColour(CurveId::sineSource),
+                     sineResponse = ScreenColour(CurveId::sineResponse);
 
+  CutRecord cut;
+  // A switch-off and a period end a period at most, and one more each.
+  const Real periods = p.calcEnd / p.period;
+  if (periods < Real(1e6))
+    cut.reportVc.reserve(2 * static_cast<std::size_t>(TruncInt64(periods)) + 4);
+  std::int32_t switchCount = 0;
   for (std::uint32_t i = 0; i < n;) {
-    RunProgress(isCut ? 2 : 1, i, n);
+    // Both runs' steps at once: the second and third of the Draw's runs.
+    if ((i & (kProgressEvery - 1)) == 0) platform::ReportProgress(n + 2ull * i, 3ull * n);
     // Up to the next step that reports progress.
     const std::uint32_t end = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(n, (std::uint64_t{i} | (kProgressEvery - 1)) + 1));
@@ -522,39 +635,43 @@ void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t r
     i = RunSineSteps(r, i, end, ev);
     if (i == end) continue;
     if (ev.switchOff) {
-      const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
-      ibmscree::CursorTo(0, static_cast<std::uint16_t>(layout.reportRow +
-                                                       switchCount % layout.reportRows));
-      ++switchCount;
-      platform::WriteLong(switchCount, 2);
-      platform::WriteText(" Vc=");
-      WriteNumber(vcOf(ev.qBefore), 3, 5, kVoltagePlace);
-      platform::WriteText("[V] ");
-      curvelog::SwitchOff(switchCount, vcOf(ev.qBefore));
+      const Real vc = vcOf(ev.qCutBefore);
+      cut.reportVc.push_back(vc.Double());
+      cut.switchOff.push_back(true);
+      curvelog::SwitchOff(++switchCount, vc);
     }
     if (ev.periodEnd) {
-      WriteNumber(vcOf(ev.qBefore), 3, 5, kVoltagePlace);
-      platform::WriteText("[V]");
-      curvelog::PeriodEnd(vcOf(ev.qBefore));
+      const Real vc = vcOf(ev.qCutBefore);
+      cut.reportVc.push_back(vc.Double());
+      cut.switchOff.push_back(false);
+      curvelog::PeriodEnd(vc);
     }
-    const Real t = ev.t, e = ev.e, vc = vcOf(r.q);
+    const Real t = ev.t, vcSine = vcOf(r.qSine), vcCut = vcOf(r.qCut);
     if (t >= p.calcStart) {
-      if (r.exactActive) exact::Step(curve, i, vc);
+      if (r.exactActive) {
+        exact::Step(curvelog::sineCurve, i, vcSine);
+        exact::Step(curvelog::cutCurve, i, vcCut);
+      }
       // The recorded rows are the curves' vertices: the first shown step and
       // every plotted one.
-      if (r.first || ev.plotStep) curvelog::Step(curve, i, t, e, vc);
+      if (r.first || ev.plotStep) {
+        curvelog::Step(curvelog::sineCurve, i, t, ev.eSine, vcSine);
+        curvelog::Step(curvelog::cutCurve, i, t, ev.eCut, vcCut);
+        cut.vertices.push_back({t, ev.eCut, vcCut, r.first, ev.plotStep, cut.reportVc.size()});
+      }
       if (r.first) {
-        graphxy::MoveTo1(t * 1000, e);
+        graphxy::MoveTo1(t * 1000, ev.eSine);
+        graphxy::MoveTo2(t * 1000, vcSine);
         r.first = false;
-        graphxy::MoveTo2(t * 1000, vc);
       }
       if (ev.plotStep) {
-        graphxy::LineTo1(sourceColour, t * 1000, e);
-        graphxy::LineTo2(responseColour, t * 1000, vc);
+        graphxy::LineTo1(sineSource, t * 1000, ev.eSine);
+        graphxy::LineTo2(sineResponse, t * 1000, vcSine);
       }
     }
     ++i;
   }
+  DrawCutRun(cut, ScreenColour(CurveId::cutSource), ScreenColour(CurveId::cutResponse));
 }
 
 // A short Draw of the heaviest kind (the shortest period over 20 ms) on a
@@ -683,7 +800,6 @@ void Load(const State& saved) {
   state.omega = saved.omega;
   state.stepCount = saved.stepCount;
   state.timeStep = saved.timeStep;
-  state.sourceMemo = {};
 }
 
 ProgramState SaveProgram() {

@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <memory>
 
 #include "app/config.h"
 #include "app/curvelog.h"
@@ -21,15 +20,6 @@ namespace tarvel {
 
 using platform::Real;
 
-// The sine source of each step, 10 sin(omega t), during a Draw: both sine
-// runs evaluate it at the same steps with the same t, so the full-wave run
-// keeps its values (8 bytes a step) for the cut run. Empty when that memory
-// is not to be had: the cut run then computes them again.
-struct SourceMemo {
-  std::unique_ptr<double[]> values;
-  std::uint32_t count = 0;
-};
-
 struct State {
   app::RunConfig config;  // as the front end chose it for this run
   char titleText[31];     // the title of the run's language, Shift-JIS
@@ -38,7 +28,6 @@ struct State {
   Real omega;
   std::uint32_t stepCount;
   Real timeStep;
-  SourceMemo sourceMemo;
 };
 extern State state;
 
@@ -49,8 +38,7 @@ extern State state;
 void InitModules(const app::RunConfig& config = {});
 // This module's own state for a run configuration (after texts::Init).
 void Init(const app::RunConfig& config = {});
-// The module's state as a whole (but the source memo, which lives only
-// within a Draw), and put back.
+// The module's state as a whole, and put back.
 State Save();
 void Load(const State& saved);
 
@@ -80,7 +68,10 @@ void DrawGraph();
 // the graph package's current surface.
 void DrawGraphFrame(Real calcStart, Real calcEnd, Real timeScale);
 void SolveDC();
-void SolveSine(Real angle, bool isCut, std::int16_t sourceColour, std::int16_t responseColour);
+// Both sine runs in one pass, the sine formed once a step for both: the full
+// sine (red source, brown response) drawn as it computes, then the cut sine
+// of the conduction angle (cyan, yellow) with its reports, as recorded.
+void SolveSines(Real angle);
 // Runs a short Draw on a machine of its own: nothing is shown or recorded,
 // and every module's state is as before. Where code is compiled at its best
 // only once it has run a while (the page), the front end calls it while the

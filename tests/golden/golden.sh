@@ -27,6 +27,16 @@ sessions=(
   "figure_exact_screen|{draw}<Enter>|svg|--lang en --exact --figure-style screen --memo Vc<10V&R=2k"
   # A long span of a short period: the reports wrap over their rows many times.
   "draw_long_span|{period}<Enter>0.0731<Enter>{angle}<Enter>30<Enter>{end}<Enter>200<Enter>{start}<Enter>150<Enter>{tick}<Enter>7<Enter>{draw}<Enter>|png txt"
+  # The cut run's report lines in the corners of their rules: a last line
+  # without its period end (the end of an earlier line shows after it); lines
+  # that come out narrower than the earlier ones on their rows (negative
+  # voltages); counts of up to five digits over 32,000 lines; and a sine that
+  # never switches off, whose period ends run on at the cursor, over the
+  # form and the graph, and scroll the screen.
+  "reports_unfinished|{end}<Enter>39.5<Enter>{tick}<Enter>5<Enter>{draw}<Enter>|png txt"
+  "reports_negative|{period}<Enter>3<Enter>{angle}<Enter>300<Enter>{end}<Enter>100<Enter>{tick}<Enter>10<Enter>{draw}<Enter>|png txt"
+  "reports_many|{period}<Enter>0.0306<Enter>{angle}<Enter>1<Enter>{end}<Enter>1000<Enter>{tick}<Enter>100<Enter>{draw}<Enter>|png txt"
+  "reports_run_on|{period}<Enter>0.5<Enter>{angle}<Enter>360<Enter>{end}<Enter>300<Enter>{tick}<Enter>20<Enter>{draw}<Enter>|png txt"
   "guide|{guide}<Enter>|png txt"
   "erase|{draw}<Enter>{erase}<Enter>|png txt"
   # A value outside its range is dropped; the Draw keeps the old period.
