@@ -145,6 +145,34 @@ try {
     await page.close();
   }
 
+  // ---- The figure: F6 and the button, byte for byte the native --svg ----
+  {
+    const keys = itemKeys("{period}<Enter>5<Enter>{angle}<Enter>90<Enter>{draw}<Enter>");
+    const { page, cdp } = await openPage();
+    await type(page, cdp, keys);
+    const n = native(["--keys", keys, "--svg", "f.svg"]);
+    for (const how of ["F6", "the SVG button"]) {
+      fs.rmSync(downloads, { recursive: true, force: true });
+      fs.mkdirSync(downloads);
+      if (how === "F6") await page.keyboard.press("F6");
+      else await page.click('#tools button[data-action="figure"]');
+      const [svg] = await downloaded(downloads, /^tarvel-.*\.svg$/, 1);
+      check(svg && fs.readFileSync(path.join(downloads, svg)).equals(n.read("f.svg")),
+            `${how}: ${svg} is the native --svg byte for byte`);
+      const note = await noticeOf(page);
+      check(note === `図を ${svg} としてダウンロードしました`, `${how}: the notice ("${note}")`);
+    }
+    await page.close();
+  }
+  {
+    const { page } = await openPage();
+    await page.click('#tools button[data-action="figure"]');
+    const note = await noticeOf(page);
+    check(note === "図を保存できません: まだ描いていません (先に Draw を選んでください)",
+          `the SVG button before a Draw ("${note}")`);
+    await page.close();
+  }
+
   // ---- The buttons: screenshot and HardCopy ----
   {
     const keys = itemKeys("{period}<Enter>5<Enter>{draw}<Enter>");

@@ -60,6 +60,7 @@ var TarvelExports = (function () {
   const actions = {
     screenshot: () => _tarvel_screenshot(),
     csv: () => _tarvel_save_csv(),
+    figure: () => _tarvel_save_figure(),
     hardcopy: () => hardCopy(false, "hardcopyBusy"),
     print: () => hardCopy(true, "printBusy"),
     link: copyLink,

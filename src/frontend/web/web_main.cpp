@@ -20,6 +20,7 @@
 #include "app/curvelog.h"
 #include "app/curvestyle.h"
 #include "app/exact.h"
+#include "app/figure.h"
 #include "app/items.h"
 #include "app/tarvel.h"
 #include "app/tarveld.h"
@@ -288,6 +289,24 @@ class PageHost : public platform::Host {
                              platform::kScreenHeight, kVgaColours.data(), 16, notice.c_str());
   }
 
+  // The last Draw's figure as SVG, the bytes the native --svg writes (the
+  // page makes no PDF of its own: a browser prints the SVG to one).
+  void SaveFigure() {
+    const std::optional<figure::Scene> scene = figure::Build(language_, figure::Look::paper);
+    if (!scene) {
+      const std::string& refusal = curvelog::Refusal();
+      tarvel_page_notice((refusal.empty() ? Say(language_, "figureNotSaved")
+                                          : Say(language_, "figureRefused", {{"why", refusal}}))
+                             .c_str());
+      return;
+    }
+    const std::string svg = figure::Svg(*scene);
+    const std::string name = FreshName("tarvel") + ".svg";
+    tarvel_page_download(name.c_str(), reinterpret_cast<const std::uint8_t*>(svg.data()),
+                         static_cast<int>(svg.size()));
+    tarvel_page_notice(Say(language_, "figureDownloaded", {{"name", name}}).c_str());
+  }
+
   // The curves and the reports, as the window's F9 writes them.
   void SaveCurves() {
     std::string curves, reports;
@@ -470,7 +489,8 @@ constexpr std::size_t kPasteLimit = 400;
 
 extern "C" {
 
-// A key press from the page: TRUE when it is a key of the program (or F12 or F8),
+// A key press from the page: TRUE when it is a key of the program (or F12,
+// F9, F8 or F6),
 // which the page then keeps from the browser.
 EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
   if (!gHost) return 0;
@@ -480,6 +500,10 @@ EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
   }
   if (std::string_view(key) == "F9") {
     gHost->SaveCurves();
+    return 1;
+  }
+  if (std::string_view(key) == "F6") {
+    gHost->SaveFigure();
     return 1;
   }
   if (std::string_view(key) == "F8") {
@@ -543,6 +567,9 @@ EMSCRIPTEN_KEEPALIVE void tarvel_screenshot() {
 }
 EMSCRIPTEN_KEEPALIVE void tarvel_save_csv() {
   if (gHost) gHost->SaveCurves();
+}
+EMSCRIPTEN_KEEPALIVE void tarvel_save_figure() {
+  if (gHost) gHost->SaveFigure();
 }
 
 // HardCopy as a user chooses it: the marker to HardCopy and Enter, when the
