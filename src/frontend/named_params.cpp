@@ -121,21 +121,31 @@ std::string NamedParameterKeys(const NamedParameters& p) {
   return keys + tarveld::KeysTo(at, Item::memo);
 }
 
-std::string CurrentParameterQuery() {
-  std::string query;
+NamedParameters CurrentParameters() {
+  NamedParameters current;
   for (const tarveld::Parameter& p : tarveld::kParameters) {
     const double value = winat::RowValue(tarveld::Index(p.item));
-    if (!query.empty()) query += '&';
-    query += p.name;
-    query += '=';
-    AppendEncoded(query, shortest::TextFor(value, ReadInForm));
+    current.values[tarveld::Index(p.item)] = shortest::TextFor(value, ReadInForm);
   }
   const platform::ConstText text = winat::RowText(tarveld::Index(Item::memo));
   const std::string memo =
       platform::SjisToUtf8(std::string_view(text.data(), strnlen(text.data(), text.size())));
-  if (!memo.empty()) {
+  if (!memo.empty()) current.values[0] = memo;
+  return current;
+}
+
+std::string CurrentParameterQuery() {
+  const NamedParameters current = CurrentParameters();
+  std::string query;
+  for (const tarveld::Parameter& p : tarveld::kParameters) {
+    if (!query.empty()) query += '&';
+    query += p.name;
+    query += '=';
+    AppendEncoded(query, *current.values[tarveld::Index(p.item)]);
+  }
+  if (current.values[0]) {
     query += "&memo=";
-    AppendEncoded(query, memo);
+    AppendEncoded(query, *current.values[0]);
   }
   return query;
 }

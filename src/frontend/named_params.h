@@ -38,6 +38,11 @@ std::string SetNamedValue(NamedParameters& p, tarveld::Item item, const std::str
 // Empty when there is nothing to set.
 std::string NamedParameterKeys(const NamedParameters& p);
 
+// The form's current values as named parameters (each number the shortest
+// text the form reads back as the same number, the memo in UTF-8 when not
+// empty), to set them again in a new run; draw is left FALSE.
+NamedParameters CurrentParameters();
+
 // The form's current values as name=value pairs in the order above, each
 // value the shortest text the form reads back as the same number (the memo
 // in UTF-8, left out when empty); the page's "link to this figure".

@@ -17,10 +17,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/curvelog.h"
 #include "app/exact.h"
+#include "app/tarveld.h"
 #include "app/texts.h"
 #include "frontend/clock.h"
 #include "frontend/figure_files.h"
@@ -39,6 +41,7 @@
 #include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/raster.h"
+#include "textscreen/winat.h"
 
 namespace frontend {
 
@@ -92,6 +95,7 @@ class WindowHost : public platform::Host {
 
   void IdleCheck(platform::Machine& m) override {
     if (feeder_.Feed(m, NowMs())) return;
+    if (feeder_.Done() && m.keys.empty()) SwitchLanguageIfWanted();
     Redraw(m);
     const bool longIdle = Clock::now() - lastEvent_ > kLongIdleAfter;
     SDL_Event e;
@@ -193,6 +197,22 @@ class WindowHost : public platform::Host {
 
   // Tells the user on standard error and over the picture.
   void Notice(const std::string& message) { Note(message, true); }
+
+  // Ends the run for F7 (RunWindow starts the next).
+  void SwitchLanguageIfWanted() {
+    if (!switchWanted_) return;
+    switchWanted_ = false;
+    switchLanguage_ = true;
+    throw EndOfRun{};
+  }
+
+  // Whether the last run ended for F7, and the run in the next language.
+  bool TakeLanguageSwitch() { return std::exchange(switchLanguage_, false); }
+  void StartAgain(app::Language language, const NamedParameters& values) {
+    language_ = language;
+    feeder_ = KeyFeeder(ParseKeyScript(NamedParameterKeys(values), false).keys);
+    Note(texts::LanguageOf(language).ownName, false);
+  }
   bool PrintJobLost() const { return printer_.JobLost(); }
 
   // Draws the frame now, whatever was shown before.
@@ -227,6 +247,14 @@ class WindowHost : public platform::Host {
           if (e.key.repeat == 0) SaveFigure();
         } else if (e.key.keysym.sym == SDLK_F8) {
           if (e.key.repeat == 0) Note(ExactToggled(exact::Toggle()), false);
+        } else if (e.key.keysym.sym == SDLK_F7) {
+          // The next language: the program ends where it stands and starts
+          // again in it (RunWindow); while the named parameters are still
+          // being typed, once they are in and the menu waits.
+          if (e.key.repeat == 0) {
+            switchWanted_ = true;
+            if (feeder_.Done()) SwitchLanguageIfWanted();
+          }
         } else if (e.key.keysym.sym == SDLK_F11 ||
                    ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                     (e.key.keysym.mod & KMOD_ALT))) {
@@ -527,6 +555,8 @@ class WindowHost : public platform::Host {
   bool utf8Titles_;
   app::Language language_;
   std::optional<figure::Look> figureStyle_;  // as chosen: F12 then takes it too
+  bool switchWanted_ = false;                // F7 pressed, not yet acted on
+  bool switchLanguage_ = false;              // F7 ended the run
   Speaker speaker_;
   std::string job_;
   PrinterPort printer_;
@@ -652,9 +682,33 @@ int RunWindow(const Options& options) {
   platform::ResetMachine(machine, &host);
   if (!scaleNote.empty()) host.Notice(scaleNote);
   host.Show(machine);
-  int status = RunMainProgram(machine, options.config).status;
-  // The figures asked for are the last Draw's, written as the run ends.
-  if (!WriteFigures(options)) status = 1;
+  app::RunConfig config = options.config;
+  int status = 0;
+  for (;;) {
+    status = RunMainProgram(machine, config).status;
+    if (!host.TakeLanguageSwitch()) break;
+    // F7: the same values, and the figure drawn again when a Draw had been
+    // made (or said again why it could not be), in the next language.
+    NamedParameters values = CurrentParameters();
+    // The new run starts from the defaults: only the others are typed.
+    for (const tarveld::Parameter& p : tarveld::kParameters) {
+      const std::uint16_t i = tarveld::Index(p.item);
+      if (winat::RowValue(i) == p.value) values.values[i].reset();
+    }
+    const curvelog::State log = curvelog::Save();  // (a Draw cut short by F7 too)
+    values.draw = log.complete || log.recording || !log.refusal.empty();
+    config.language = static_cast<app::Language>((static_cast<std::size_t>(config.language) + 1) %
+                                                 texts::Languages().size());
+    config.exact = exact::Save().enabled;
+    platform::ResetMachine(machine, &host);
+    host.StartAgain(config.language, values);
+    host.Show(machine);
+  }
+  // The figures asked for are the last Draw's, written as the run ends (in
+  // the language F7 left).
+  Options ended = options;
+  ended.config = config;
+  if (!WriteFigures(ended)) status = 1;
   // A print job written nowhere makes the run a failed one.
   return host.PrintJobLost() ? 1 : status;
 }

@@ -16,12 +16,15 @@
 # --headless and fails; named parameters (--period, --draw) set the form and
 # draw as the headless runner does; F8 turns the exact solution on for the
 # next Draw and off again, the next key takes the notice out of the title,
-# and a Draw without the layer clears the readout an earlier one left.
+# and a Draw without the layer clears the readout an earlier one left; F7
+# switches the language, keeping the form's values and drawing the figure
+# again when a Draw had been made.
 #
 # The checks come in parts, each with a window (and an X server) of its own,
 # so that they can run side by side: nodisplay, keys (typed keys, F9, a
 # refused value, F12, closing), layout (an X error, resizing, full screen),
 # exact (F8), pointer (clicks and the wheel), named (named parameters),
+# language (F7),
 # files (taken names, a print job that waits), scale (capped and default).
 #
 # usage: tests/window/run.sh PATH-TO-TARVEL [PART...]   (default: every part)
@@ -188,6 +191,13 @@ setup_window() {
     --svg "$work/drawn.svg" 2>>"$work/headless.err"
   reference "of ${named[*]}" "$tarvel" --headless --clock "$clock" "${named[@]}" \
     --screenshot "$work/named.png" --printer "$work/headless.prn" 2>>"$work/headless.err"
+  # In English, drawn and not (F7's screens).
+  reference "of ${named[*]} in English" "$tarvel" --headless --lang en --clock "$clock" \
+    "${named[@]}" --screenshot "$work/named-en.png" --printer "$work/headless.prn" \
+    2>>"$work/headless.err"
+  reference "of --period 5 in English" "$tarvel" --headless --lang en --clock "$clock" \
+    --period 5 --screenshot "$work/period-en.png" --printer "$work/headless.prn" \
+    2>>"$work/headless.err"
   # Drawn again with the exact layer.
   reference "of '$script1$script2<Enter>' with --exact" \
     headless "$script1$script2<Enter>" "$work/exact.png" --exact
@@ -487,6 +497,33 @@ part_named() {
   "${xwindow[@]}" close "$win"
   wait_end 60
   echo "ok: ${named[*]} sets the form and draws as the headless runner does"
+}
+
+part_language() {
+  # ---- F7: the next language, the values and the figure kept ----
+  start_window language --scale 1 "${named[@]}"
+  find_window
+  shows "$work/named.png" "the screen after ${named[*]}"
+  xdotool key Down Down
+  xdotool key F7
+  poll 30 title_is "tarvel — English" || fail "the title after F7 is '$title'"
+  shows "$work/named-en.png" "the English screen after F7"
+  echo "ok: F7 starts the program again in English with the same values and the figure drawn"
+  xdotool key F7
+  poll 30 title_is "tarvel — 日本語" || fail "the title after F7 again is '$title'"
+  shows "$work/named.png" "the Japanese screen after F7 again"
+  echo "ok: F7 again goes back to Japanese, the values and the figure still kept"
+  "${xwindow[@]}" close "$win"
+  wait_end 60
+  [ "$status" -eq 0 ] || fail "closing the window after F7 ended the program with status $status"
+  # Without a Draw the new run draws nothing either.
+  start_window language-nodraw --scale 1 --period 5
+  find_window
+  xdotool key F7
+  shows "$work/period-en.png" "the English screen after F7 without a Draw"
+  echo "ok: F7 without a Draw keeps the values and draws nothing"
+  "${xwindow[@]}" close "$win"
+  wait_end 60
 }
 
 part_files() {
