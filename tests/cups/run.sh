@@ -10,8 +10,9 @@
 # X server of the test's own).
 #
 # usage: tests/cups/run.sh PATH-TO-TARVEL PATH-TO-ESCP2PNG [--no-window]
-# Skips (status 77) when pdftoppm, CUPS or cups-pdf is not installed
-# (tools/setup.sh test installs them), or where the daemon cannot run.
+# Skips (status 77) when pdftoppm or CUPS is not installed (tools/setup.sh
+# test installs them), or where the daemon cannot run. Not as root, or
+# without cups-pdf, the PDF printer is a backend of the test's own.
 set -euo pipefail
 
 if [ $# -lt 2 ] || [ $# -gt 3 ] || [ ! -x "$1" ] || [ ! -x "$2" ]; then
@@ -49,14 +50,14 @@ cleanup() {
 trap cleanup EXIT
 
 # The program as a user runs it: in a folder of its own, with a home of its
-# own (no lpoptions of this machine's user) and no destination chosen by
-# the environment.
+# own (no lpoptions of this machine's user), no destination chosen by the
+# environment, and the C locale's paper (A4) where no queue names one.
 mkdir -p "$work/home"
 run() {  # FOLDER ARGS...
   local folder=$1
   shift
   mkdir -p "$folder"
-  (cd "$folder" && env -u LPDEST -u PRINTER HOME="$work/home" "$tarvel" --headless \
+  (cd "$folder" && env -u LPDEST -u PRINTER -u LC_ALL LC_PAPER=C HOME="$work/home" "$tarvel" --headless \
     --clock 2001-02-03T04:05:06 --keys "$keys" "$@" 2>stderr)
 }
 keys=$("$formkeys" '{draw}<Enter>{hardcopy}<Enter>')
@@ -100,15 +101,35 @@ echo "ok: pdf:FILE writes the printout's page on A4 or letter; a file it cannot 
 cupsd=$(command -v cupsd) || skip "cupsd is not installed (cups; tools/setup.sh test)"
 command -v lp >/dev/null && command -v lpadmin >/dev/null && command -v lpstat >/dev/null ||
   skip "the CUPS client is not installed (cups-client; tools/setup.sh test)"
-[ -x /usr/lib/cups/backend/cups-pdf ] ||
-  skip "the PDF printer is not installed (printer-driver-cups-pdf; tools/setup.sh test)"
-# cups-pdf reads its settings from the system's CUPS folder only, and the
-# daemon runs it (mode 0700) only as root.
-[ "$(id -u)" -eq 0 ] && [ -w /etc/cups ] ||
-  skip "the PDF printer (cups-pdf) runs only under a daemon that runs as root"
-
 spool="$work/cups"
 mkdir -p "$spool/conf" "$spool/spool/tmp" "$spool/cache" "$spool/state" "$spool/log" "$spool/pdf"
+# The PDF printer: cups-pdf, which reads its settings from the system's CUPS
+# folder only and which the daemon runs (mode 0700) only as root. Otherwise
+# the daemon runs as this user, with a PDF printer of this test's own: a
+# backend that keeps each job's document as it came (a queue without a
+# driver passes the PDF page on unchanged).
+if [ -x /usr/lib/cups/backend/cups-pdf ] && [ "$(id -u)" -eq 0 ] && [ -w /etc/cups ]; then
+  printer=cups-pdf
+  files_extra="SystemGroup root"
+else
+  printer=own
+  if [ -e /usr/lib/cups/backend/cups-pdf ]; then
+    echo "(not root: the daemon runs as this user, with a PDF printer of its own instead of cups-pdf)"
+  else
+    echo "(cups-pdf is not installed: a PDF printer of this test's own instead; tools/setup.sh test installs it)"
+  fi
+  mkdir -p "$spool/bin/backend"
+  for part in filter daemon cgi-bin notifier driver monitor; do
+    [ -e "/usr/lib/cups/$part" ] && ln -s "/usr/lib/cups/$part" "$spool/bin/$part"
+  done
+  cat >"$spool/bin/backend/pdfout" <<BACKEND
+#!/bin/sh
+[ \$# -eq 0 ] && { echo 'file pdfout "Unknown" "PDF files"'; exit 0; }
+if [ -n "\$6" ]; then cp "\$6" "$spool/pdf/job-\$1.pdf"; else cat >"$spool/pdf/job-\$1.pdf"; fi
+BACKEND
+  chmod 755 "$spool/bin/backend/pdfout"
+  files_extra="ServerBin $spool/bin"
+fi
 # Filters run as the daemon's user (lp): they need to reach the spool.
 chmod 755 "$work" "$spool"
 cat >"$spool/conf/cupsd.conf" <<CONF
@@ -138,14 +159,15 @@ AccessLog $spool/log/access_log
 ErrorLog $spool/log/error_log
 PageLog $spool/log/page_log
 Printcap $spool/printcap
-SystemGroup root
 FileDevice No
+$files_extra
 CONF
-# The PDF printer's own settings, as an instance of its own (cups-pdf:/NAME
-# reads cups-pdf-NAME.conf), writing into this test's folder.
-instance="tarvel-test-$$"
-instance_conf="/etc/cups/cups-pdf-$instance.conf"
-cat >"$instance_conf" <<CONF
+if [ "$printer" = cups-pdf ]; then
+  # The PDF printer's own settings, as an instance of its own (cups-pdf:/NAME
+  # reads cups-pdf-NAME.conf), writing into this test's folder.
+  instance="tarvel-test-$$"
+  instance_conf="/etc/cups/cups-pdf-$instance.conf"
+  cat >"$instance_conf" <<CONF
 Out $spool/pdf
 AnonDirName $spool/pdf
 Spool $spool/pdf-spool
@@ -153,6 +175,7 @@ Log $spool/log
 Grp root
 UserUMask 0022
 CONF
+fi
 
 export CUPS_SERVER="$spool/cups.sock"
 "$cupsd" -f -c "$spool/conf/cupsd.conf" -s "$spool/conf/cups-files.conf" >"$spool/log/cupsd.out" 2>&1 &
@@ -164,10 +187,14 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 lpstat -r | grep -q "is running" || fail "cupsd did not start: $(tail -n 5 "$spool/log/error_log")"
-# The PDF printer, also the default; its filters keep the page's image as
-# it is (poppler's pdftops) instead of redrawing the page at 300 dpi.
-lpadmin -p tarvelpdf -E -v "cups-pdf:/$instance" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd \
-  -o pdftops-renderer-default=pdftops 2>"$spool/log/lpadmin" || fail "lpadmin: $(cat "$spool/log/lpadmin")"
+# The PDF printer, also the default; cups-pdf's filters keep the page's
+# image as it is (poppler's pdftops) instead of redrawing the page at 300 dpi.
+if [ "$printer" = cups-pdf ]; then
+  lpadmin -p tarvelpdf -E -v "cups-pdf:/$instance" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd \
+    -o pdftops-renderer-default=pdftops 2>"$spool/log/lpadmin" || fail "lpadmin: $(cat "$spool/log/lpadmin")"
+else
+  lpadmin -p tarvelpdf -E -v pdfout:/ 2>"$spool/log/lpadmin" || fail "lpadmin: $(cat "$spool/log/lpadmin")"
+fi
 lpadmin -d tarvelpdf
 
 # The PDF the printer made of job ID: waits for the job to complete.
@@ -231,7 +258,7 @@ window_case() {
     --printer unused.prn 2>/dev/null) || fail "the headless Draw"
   rm -f "$spool/pdf/"*.pdf
   mkdir -p "$work/window"
-  (cd "$work/window" && exec env -u LPDEST -u PRINTER HOME="$work/home" "$tarvel" --scale 1 \
+  (cd "$work/window" && exec env -u LPDEST -u PRINTER -u LC_ALL LC_PAPER=C HOME="$work/home" "$tarvel" --scale 1 \
     --clock 2001-02-03T04:05:06 --draw --printer lp:tarvelpdf 2>stderr) &
   app_pid=$!
   win=""
