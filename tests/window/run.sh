@@ -23,9 +23,10 @@
 # The checks come in parts, each with a window (and an X server) of its own,
 # so that they can run side by side: nodisplay, keys (typed keys, F9, a
 # refused value, F12, closing), layout (an X error, resizing, full screen),
-# exact (F8), pointer (clicks and the wheel), named (named parameters),
-# language (F7),
-# files (taken names, a print job that waits), scale (capped and default).
+# exact (F8), readout (a Draw without the layer after one with it), pointer
+# (clicks and the wheel), named (named parameters), language (F7),
+# language_back (F7 twice), language_nodraw (F7 before any Draw), files
+# (taken names, a print job that waits), scale (capped and default).
 #
 # usage: tests/window/run.sh PATH-TO-TARVEL [PART...]   (default: every part)
 # Skips (status 77) when Xvfb is not installed; tools/setup.sh test installs it.
@@ -201,6 +202,8 @@ setup_window() {
   # Drawn again with the exact layer.
   reference "of '$script1$script2<Enter>' with --exact" \
     headless "$script1$script2<Enter>" "$work/exact.png" --exact
+  reference "of '$script1$script2' with --exact" \
+    headless "$script1$script2" "$work/exact-drawn.png" --exact
 
   start_xvfb
   screen="$work/Xvfb_screen0"
@@ -357,17 +360,19 @@ part_keys() {
 }
 
 # A window at scale 1 with the graph drawn by the typed keys.
-drawn_window() {  # NAME
-  start_window "$1" --scale 1
+drawn_window() {  # NAME PNG [OPTION...]
+  local name=$1 png=$2
+  shift 2
+  start_window "$name" --scale 1 "$@"
   find_window
   shows "$work/start.png" "the start screen"
   xdotool windowfocus --sync "$win"
   xdotool key --delay 150 "${xkeys1[@]}" "${xkeys2[@]}"
-  shows "$work/drawn.png" "the screen after $script1$script2"
+  shows "$png" "the screen after $script1$script2"
 }
 
 part_layout() {
-  drawn_window layout
+  drawn_window layout "$work/drawn.png"
   # An X error about a window that is gone (here: the answer to a drag from a
   # client that has ended) is no reason to end the program.
   "${xwindow[@]}" drag-from-gone "$win"
@@ -400,7 +405,7 @@ part_layout() {
 }
 
 part_exact() {
-  drawn_window exact
+  drawn_window exact "$work/drawn.png"
   # F8: the exact solution from the next Draw on, and off again.
   xdotool key F8
   poll 30 title_is "tarvel — exact solution on: shown from the next Draw" ||
@@ -413,19 +418,27 @@ part_exact() {
   poll 30 title_is "tarvel — exact solution off: not shown from the next Draw" ||
     fail "the title after F8 again is '$title'"
   echo "ok: F8 turns the exact solution on for the next Draw and off again, saying so; the next key takes the notice out of the title"
-  # Another period drawn without the layer: the readout that the exact Draw
-  # left on the bottom row goes with it.
+  "${xwindow[@]}" close "$win"
+  wait_end 60
+  [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
+}
+
+# A Draw with the exact layer (--exact), then F8 and another period drawn
+# without it: the readout that the exact Draw left on the bottom row goes.
+part_readout() {
+  drawn_window readout "$work/exact-drawn.png" --exact
+  xdotool key F8
+  poll 30 title_is "tarvel — exact solution off: not shown from the next Draw" ||
+    fail "the title after F8 is '$title'"
   script3=$("$(dirname "$tarvel")/formkeys" --from draw '{period}<Enter>5<Enter>{draw}<Enter>')
   read -r -a xkeys3 <<<"$(sed 's/<Down>/Down /g; s/<Up>/Up /g; s/<Enter>/ Return /g' <<<"$script3")"
   xdotool key --delay 150 "${xkeys3[@]}"
   "${xwindow[@]}" match-rows "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$work/drawn.png" 60 464 479 ||
     fail "the bottom row still shows a readout after a Draw without the layer"
   echo "ok: a Draw without the exact solution clears the readout an earlier one left"
-
   "${xwindow[@]}" close "$win"
   wait_end 60
   [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
-  echo "ok: closing the window ends the program with status 0"
 }
 
 part_pointer() {
@@ -509,6 +522,20 @@ part_language() {
   poll 30 title_is "tarvel — English" || fail "the title after F7 is '$title'"
   shows "$work/named-en.png" "the English screen after F7"
   echo "ok: F7 starts the program again in English with the same values and the figure drawn"
+  "${xwindow[@]}" close "$win"
+  wait_end 60
+  [ "$status" -eq 0 ] || fail "closing the window after F7 ended the program with status $status"
+}
+
+# F7 twice: back in Japanese (a part of its own: each notice takes a few
+# seconds to go from over the picture).
+part_language_back() {
+  start_window language-back --scale 1 "${named[@]}"
+  find_window
+  shows "$work/named.png" "the screen after ${named[*]}"
+  xdotool key Down Down
+  xdotool key F7
+  poll 30 title_is "tarvel — English" || fail "the title after F7 is '$title'"
   xdotool key F7
   poll 30 title_is "tarvel — 日本語" || fail "the title after F7 again is '$title'"
   shows "$work/named.png" "the Japanese screen after F7 again"
@@ -516,7 +543,10 @@ part_language() {
   "${xwindow[@]}" close "$win"
   wait_end 60
   [ "$status" -eq 0 ] || fail "closing the window after F7 ended the program with status $status"
-  # Without a Draw the new run draws nothing either.
+}
+
+# Without a Draw the new run draws nothing either.
+part_language_nodraw() {
   start_window language-nodraw --scale 1 --period 5
   find_window
   xdotool key F7
@@ -601,7 +631,7 @@ part_scale() {
 
 # The parts asked for, each on its own, in this order.
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(nodisplay keys layout exact pointer named files scale)
+[ ${#parts[@]} -gt 0 ] || parts=(nodisplay keys layout exact readout pointer named language language_back language_nodraw files scale)
 windowed=0
 for part in "${parts[@]}"; do
   declare -F "part_$part" >/dev/null || { echo "usage: $0 PATH-TO-TARVEL [PART...]: no part $part" >&2; exit 2; }
