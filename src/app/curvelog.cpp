@@ -34,6 +34,7 @@ void Refuse(const std::string& why) {
 
 void Begin(std::uint32_t plotEvery, Real calcStart) {
   Init();
+  ++state.begun;
   state.recording = true;
   state.plotEvery = plotEvery == 0 ? 1 : plotEvery;
   state.calcStart = calcStart.Double();

@@ -57,6 +57,9 @@ struct State {
   // line and the memo as they stood, UTF-8.
   double calcEnd = 0, timeScale = 0;
   std::string title, memo;
+  // Draws begun since the program started (not reset by Init), for a
+  // front end that follows the figure shown.
+  std::uint64_t begun = 0;
 };
 extern State state;
 

@@ -776,7 +776,9 @@ void MainProgram() {
         tarveld::UpdateParameters();
         winat::ShowForm(true);
         break;
-      case tarveld::menuQuit: return;
+      case tarveld::menuQuit:
+        if (platform::ConfirmQuit()) return;
+        break;
       default: break;
     }
   }

@@ -11,7 +11,7 @@ bool KeyFeeder::Feed(platform::Machine& m, double nowMs) {
     readSeen_ = true;
     readAtMs_ = nowMs;
   }
-  if (nowMs < readAtMs_ + keys_[next_].gapMs) return false;
+  if (nowMs < readAtMs_ + GapMs(keys_[next_])) return false;
   m.PushKey(keys_[next_++].key);
   readSeen_ = false;
   return true;
@@ -20,7 +20,7 @@ bool KeyFeeder::Feed(platform::Machine& m, double nowMs) {
 double KeyFeeder::MsUntilDue(const platform::Machine& m, double nowMs) const {
   if (Done()) return -1;
   if (!m.keys.empty() || !readSeen_) return 0;  // to be looked at again soon
-  const double left = readAtMs_ + keys_[next_].gapMs - nowMs;
+  const double left = readAtMs_ + GapMs(keys_[next_]) - nowMs;
   return left > 0 ? left : 0;
 }
 

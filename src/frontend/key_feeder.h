@@ -14,7 +14,11 @@ namespace frontend {
 class KeyFeeder {
  public:
   KeyFeeder() = default;
-  explicit KeyFeeder(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
+  // At the program's pace, a key without a <Wait N> is due as soon as the
+  // program has read the one before (as the headless runner's virtual
+  // clock gives them); otherwise each comes its gap after.
+  explicit KeyFeeder(std::vector<ScriptKey> keys, bool atProgramPace = false)
+      : keys_(std::move(keys)), atProgramPace_(atProgramPace) {}
 
   // The program looks for a key at nowMs: the next one goes into the queue
   // when it is due. Returns TRUE when it pushed one.
@@ -30,7 +34,12 @@ class KeyFeeder {
   bool Done() const { return next_ >= keys_.size(); }
 
  private:
+  double GapMs(const ScriptKey& key) const {
+    return atProgramPace_ && !key.waited ? 0 : key.gapMs;
+  }
+
   std::vector<ScriptKey> keys_;
+  bool atProgramPace_ = false;
   std::size_t next_ = 0;
   bool readSeen_ = false;  // the queue was found empty since the last push
   double readAtMs_ = 0;

@@ -74,7 +74,7 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
     return result;
   };
   auto add = [&](std::uint8_t ch, std::uint8_t scan) {
-    result.keys.push_back({{ch, scan}, gap});
+    result.keys.push_back({{ch, scan}, gap, waited});
     gap = 100;
     waited = false;
   };

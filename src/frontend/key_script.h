@@ -15,6 +15,7 @@ namespace frontend {
 struct ScriptKey {
   platform::Key key;
   std::uint32_t gapMs = 100;  // time from the previous read to this key's arrival
+  bool waited = false;        // the gap was a <Wait N>'s
 };
 
 struct ScriptResult {

@@ -56,6 +56,9 @@ class Host {
   // The form dropped a typed value; the front end may say so in its own
   // notice area.
   virtual void InputRefused(const RefusedInput& refused) { static_cast<void>(refused); }
+  // Quit was chosen: TRUE to end the program. A host whose program ends
+  // at a touch that may have missed (the page) asks its user first.
+  virtual bool ConfirmQuit(Machine& /*machine*/) { return true; }
 };
 
 }  // namespace platform

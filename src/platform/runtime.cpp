@@ -468,4 +468,9 @@ void ReportProgress(std::uint64_t done, std::uint64_t total) {
   m.host->Progress(m, done, total);
 }
 
+bool ConfirmQuit() {
+  Machine& m = Current();
+  return m.host->ConfirmQuit(m);
+}
+
 }  // namespace platform

@@ -54,5 +54,7 @@ void ToneStop();
 void WaitMilliseconds(std::uint32_t ms);
 // How far a long computation has got, for the host (no time passes).
 void ReportProgress(std::uint64_t done, std::uint64_t total);
+// Quit was chosen: whether the host lets the program end.
+bool ConfirmQuit();
 
 }  // namespace platform

@@ -45,6 +45,7 @@ const cases = [
   // The period's line holds 69 characters, up to the screen's right edge.
   { name: "a number line typed past the screen's edge beeps twice; Esc clears it",
     keys: itemKeys("{period}<Enter>") + "1".repeat(71) + "<Esc>3<Enter>", tones: 2 },
+  // The page asks first; Enter answers yes.
   { name: "Quit ends the program", keys: itemKeys("{quit}<Enter>"), ended: true },
 ];
 // ---- The native runs ----
@@ -87,6 +88,7 @@ try {
   for (const c of cases) {
     const { page, cdp, errors } = await openPage();
     await type(page, cdp, c.keys);
+    if (c.ended) await type(page, cdp, "<Enter>");
     const shown = await canvasRgb(page), expected = native(c.keys);
     const d = differences(shown, expected);
     if (d.count) {

@@ -3,7 +3,9 @@
 # (page_test.mjs: the screen, keys, printouts, pointer and touch;
 # exports_test.mjs: the address's parameters, the CSV and other downloads,
 # the link, the screen's text, the page from a file and offline;
-# lang_test.mjs: its languages and help; offline_test.mjs: the offline
+# lang_test.mjs: its languages and help; address_test.mjs: the address
+# keeping the figure shown, its switches and keys, the link's field, Quit
+# asked first; offline_test.mjs: the offline
 # copy against the README's server, new builds and lost files). Installs puppeteer-core from the
 # lockfile when missing; it drives the system's Chromium and downloads no
 # browser.
@@ -27,4 +29,5 @@ fi
 node page_test.mjs "$page" "$native" "$@"
 node exports_test.mjs "$page" "$native"
 node lang_test.mjs "$page" "$native"
+node address_test.mjs "$page" "$native"
 exec node offline_test.mjs "$page" "$native"

@@ -19,31 +19,63 @@ var TarvelExports = (function () {
     }
   }
 
-  // The address that sets the form as it is now and draws: the page's own
-  // address with the current values (other parameters, such as the clock,
-  // kept as they are).
-  function linkToFigure() {
-    const query = new URLSearchParams(location.search);
+  // The address of the figure shown: the page's own address with the last
+  // Draw's values, its exact layer, the page's language and draw (other
+  // parameters, such as the clock, kept as they are). Kept in the address
+  // bar after every Draw, so that a reload, a bookmark or a copy of the
+  // address gives the same figure.
+  function figureAddress(query, exact) {
+    const address = new URLSearchParams(location.search);
     const names = UTF8ToString(_tarvel_value_names()).split(" ");
-    for (const name of [...names, "draw", "keys"]) {
-      query.delete(name);
-    }
-    const current = new URLSearchParams(UTF8ToString(_tarvel_link_query()));
-    current.forEach((value, name) => query.append(name, value));
+    for (const name of [...names, "draw", "keys", "exact", "lang"]) address.delete(name);
+    new URLSearchParams(query).forEach((value, name) => address.append(name, value));
+    if (exact) address.append("exact", "");
+    address.append("lang", TarvelHelp.language);
+    address.append("draw", "");
     const url = new URL(location.href);
-    url.search = query.toString() + "&draw";
+    // A switch without a value reads "draw", not "draw=".
+    url.search = address.toString().replace(/=(?=&|$)/g, "");
     url.hash = "";
     return url.href;
   }
 
+  function figure(query, exact) {
+    history.replaceState(history.state, "", figureAddress(query, exact));
+    if (linkField) linkField.remove();
+    linkField = null;
+  }
+
+  // Where the page may not write to the clipboard (served over plain http),
+  // the link is shown in a field of its own, whole, that selects all of it
+  // when it gets the focus.
+  let linkField = null;
+  function showLink(link) {
+    if (!linkField) {
+      linkField = document.createElement("input");
+      linkField.id = "link-field";
+      linkField.type = "text";
+      linkField.readOnly = true;
+      linkField.setAttribute("aria-label", TarvelHelp.word("link"));
+      linkField.addEventListener("focus", () => linkField.select());
+      // A tap places the caret after the focus: all of it stays selected.
+      linkField.addEventListener("pointerup", (e) => { e.preventDefault(); linkField.select(); });
+      document.getElementById("bar").append(linkField);
+    }
+    linkField.value = link;
+    TarvelPage.layout();
+    linkField.focus({ preventScroll: true });
+  }
+
+  // The link is the address of the figure shown, as the address bar has it.
   async function copyLink() {
-    const link = linkToFigure();
+    const link = location.href;
     window.tarvelLastLink = link;
     try {
       await navigator.clipboard.writeText(link);
       TarvelPage.notice(TarvelHelp.word("linkCopied", { link }));
     } catch (e) {
-      TarvelPage.notice(TarvelHelp.word("linkShown", { link }));
+      TarvelPage.notice(TarvelHelp.word("linkShown", { link: "" }).trim());
+      showLink(link);
     }
   }
 
@@ -76,5 +108,5 @@ var TarvelExports = (function () {
     });
   }
 
-  return { screenText, linkToFigure };
+  return { screenText, figure };
 })();

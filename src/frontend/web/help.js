@@ -14,7 +14,8 @@ var TarvelHelp = (function () {
   const languages = TarvelLanguages.list;
   const known = (code) => languages.some((l) => l.code === code);
   const query = new URLSearchParams(location.search);
-  const asked = query.get("lang");
+  // Of a ?lang= given twice, the last, as on the command line.
+  const asked = query.getAll("lang").length ? query.getAll("lang").pop() : null;
   const primary = (navigator.language || "").toLowerCase().split("-")[0];
   // The browser's language when the program has it, else English.
   const browser = known(primary) ? primary : known("en") ? "en" : languages[0].code;
@@ -106,9 +107,16 @@ var TarvelHelp = (function () {
     if (!bar.querySelector("a")) other.id = "help-language";  // the first
     other.lang = l.code;
     other.textContent = l.name;
-    const otherQuery = new URLSearchParams(location.search);
-    otherQuery.set("lang", l.code);
-    other.href = "?" + otherQuery.toString();
+    // The address as it is when the link is followed: the figure shown
+    // (kept there after every Draw) in the other language.
+    const follow = () => {
+      const otherQuery = new URLSearchParams(location.search);
+      otherQuery.delete("lang");
+      otherQuery.append("lang", l.code);
+      other.href = "?" + otherQuery.toString().replace(/=(?=&|$)/g, "");
+    };
+    follow();
+    for (const event of ["pointerenter", "focus", "click"]) other.addEventListener(event, follow);
     bar.append(other);
   }
   const body = document.createElement("div");

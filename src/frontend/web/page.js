@@ -147,7 +147,7 @@ var TarvelPage = (function () {
 
   // A key of the program by its KeyboardEvent key value (the touch keys).
   function pressKey(key) {
-    if (!runtimeInitialized) return;
+    if (!runtimeInitialized || answerQuit(key)) return;
     if (withString(key, (k) => _tarvel_key(k, 0, 0))) wake();
   }
 
@@ -181,6 +181,10 @@ var TarvelPage = (function () {
     if (!runtimeInitialized) return;
     if (e.isComposing || e.keyCode === 229) return;  // the input method's
     if (e.metaKey) return;  // the browser's own shortcuts
+    if (answerQuit(e.key)) {
+      e.preventDefault();
+      return;
+    }
     if (withString(e.key, (key) => _tarvel_key(key, e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0))) {
       e.preventDefault();
       wake();
@@ -217,7 +221,10 @@ var TarvelPage = (function () {
     input.value = "";
   });
   const focusInput = () => input.focus({ preventScroll: true });
-  document.addEventListener("pointerup", focusInput);
+  // (Not from a field of the page's own, such as the link shown to copy.)
+  document.addEventListener("pointerup", (e) => {
+    if (!(e.target instanceof Element && e.target.closest("input"))) focusInput();
+  });
   // A tap grants the page its sound only as it ends.
   document.addEventListener("pointerup", startAudio);
   window.addEventListener("focus", focusInput);
@@ -375,9 +382,47 @@ var TarvelPage = (function () {
     ++stats.progressReports;
   }
 
+  // ---- Quitting ----
+
+  // Quit chosen in the menu: asked on the page's bar, where a touch that
+  // missed Init cannot end the program. The program waits for the answer
+  // (quitAnswer: 1 quit, 0 go on, -1 none yet); Enter and Esc answer too.
+  let quitAsked = false, quitAnswered = -1;
+  function askQuit() {
+    quitAsked = true;
+    quitAnswered = -1;
+    ask(TarvelHelp.word("quitAsk"),
+        [{ id: "quit", label: TarvelHelp.word("quitYes"), action: () => answer(1) },
+         { id: "go-on", label: TarvelHelp.word("quitNo"), action: () => answer(0) }]);
+    function answer(value) {
+      if (!quitAsked) return;
+      quitAsked = false;
+      quitAnswered = value;
+      ask("", []);
+      wake();
+    }
+    askQuit.answer = answer;
+  }
+  function quitAnswer() {
+    const value = quitAnswered;
+    quitAnswered = -1;
+    return value;
+  }
+  // A key while Quit is asked: TRUE when it was taken as the answer (or
+  // kept from the program meanwhile).
+  function answerQuit(key) {
+    if (!quitAsked) return false;
+    if (key === "Enter") askQuit.answer(1);
+    else if (key === "Escape") askQuit.answer(0);
+    return true;
+  }
+
+  // After Quit: a button starts the program again from the page's address,
+  // which holds the figure of the last Draw.
   function ended() {
     stats.ended = true;
-    notice(TarvelHelp.word("ended"));
+    ask(TarvelHelp.word("ended"),
+        [{ id: "restart", label: TarvelHelp.word("restart"), action: () => location.reload() }]);
   }
 
   Module["onRuntimeInitialized"] = () => notice("");
@@ -386,6 +431,6 @@ var TarvelPage = (function () {
   layout();
   focusInput();
 
-  return { wait, wake, present, tone, notice, ask, download, downloadPng, printout, caret, ended,
+  return { wait, wake, present, tone, notice, ask, askQuit, quitAnswer, download, downloadPng, printout, caret, ended,
            progress, layout, typeText, pressKey, focusInput, startAudio };
 })();

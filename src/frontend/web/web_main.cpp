@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -75,10 +76,12 @@ EM_JS(void, tarvel_page_printout,
       });
 EM_JS(void, tarvel_page_caret, (int column, int row), { TarvelPage.caret(column, row); });
 // A parameter of the page's address as a new UTF-8 text (free it), or null
-// when the address has none of that name.
+// when the address has none of that name; of a name given twice, the last,
+// as on the command line.
 EM_JS(char*, tarvel_page_param, (const char* name), {
-  const value = new URLSearchParams(location.search).get(UTF8ToString(name));
-  if (value == null) return 0;
+  const values = new URLSearchParams(location.search).getAll(UTF8ToString(name));
+  if (values.length == 0) return 0;
+  const value = values[values.length - 1];
   const size = lengthBytesUTF8(value) + 1;
   const text = _malloc(size);
   stringToUTF8(value, text, size);
@@ -88,11 +91,14 @@ EM_JS(char*, tarvel_page_param, (const char* name), {
 EM_JS(void, tarvel_page_text, (const char* utf8), {
   if (typeof TarvelExports != "undefined") TarvelExports.screenText(UTF8ToString(utf8));
 });
-// ?exact in the address, unless its value says no.
-EM_JS(int, tarvel_page_exact_param, (), {
-  const value = new URLSearchParams(location.search).get("exact");
-  return value != null && ![ "0", "false", "no", "off" ].includes(value.toLowerCase()) ? 1 : 0;
-});
+// The figure shown: the query of its Draw's values, and whether it has the
+// exact layer; the page keeps them in its address.
+EM_JS(void, tarvel_page_figure, (const char* query, int exact),
+      { TarvelExports.figure(UTF8ToString(query), exact != 0); });
+// Quit was chosen: the page asks on its own bar (TarvelPage.askQuit); the
+// answer is 1 (quit), 0 (go on), or -1 while it is not given yet.
+EM_JS(void, tarvel_page_ask_quit, (), { TarvelPage.askQuit(); });
+EM_JS(int, tarvel_page_quit_answer, (), { return TarvelPage.quitAnswer(); });
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
 // How far a Draw has got (0 to 1), or below 0 when it is over.
 EM_JS(void, tarvel_page_progress, (double fraction), { TarvelPage.progress(fraction); });
@@ -148,9 +154,10 @@ class PageHost : public platform::Host {
   PageHost(std::optional<platform::DateTime> clockStart, app::Language language)
       : clockStart_(clockStart), startedMs_(tarvel_page_now_ms()), language_(language) {}
 
-  // Keys to type for the program as its user would, one at a time.
+  // Keys to type for the program, one at a time, each as soon as it has
+  // read the one before (and its <Wait N>, if any).
   void Type(std::vector<frontend::ScriptKey> keys) {
-    feeder_ = frontend::KeyFeeder(std::move(keys));
+    feeder_ = frontend::KeyFeeder(std::move(keys), true);
   }
   bool Typing() const { return !feeder_.Done(); }
   // The next job goes to the browser's print dialog, not to downloads.
@@ -165,8 +172,9 @@ class PageHost : public platform::Host {
   // until a key arrives, instead of waking the program again and again.
   void IdleCheck(platform::Machine& m) override {
     polling_ = true;
-    Present(m);
+    FollowDraw();
     if (Feed(m)) return;
+    Present(m);
     const std::size_t read = pushed_ - m.keys.size();
     if (read != keysRead_ || busy_) idleChecks_ = 0;
     keysRead_ = read;
@@ -187,6 +195,7 @@ class PageHost : public platform::Host {
     EndProgress();
     TellForm();
     WarmUpOnce();
+    FollowDraw();
     while (m.keys.empty()) {
       if (Feed(m)) break;
       Present(m);
@@ -200,6 +209,7 @@ class PageHost : public platform::Host {
   // closed or reloaded at once.
   void Progress(platform::Machine& m, std::uint64_t done, std::uint64_t total) override {
     busy_ = true;
+    FollowDraw();
     if (tarvel_page_now_ms() - lastTurnMs_ < kYieldEveryMs || total == 0) return;
     Present(m, true);
     tarvel_page_progress(static_cast<double>(done) / static_cast<double>(total));
@@ -277,9 +287,31 @@ class PageHost : public platform::Host {
     tarvel_page_notice(texts::RefusalNote(language_, refused).c_str());
   }
 
-  void Key(platform::Machine& m, platform::Key key) {
+  // A key of the user's. While the address's (or a button's) keys are
+  // still being typed, it waits until they are in, so that it does not land
+  // among them; FALSE when it cannot wait (too many held).
+  bool Key(platform::Machine& m, platform::Key key) {
+    if (Typing()) {
+      if (held_.size() >= kMostHeldKeys) return false;
+      if (held_.empty()) tarvel_page_notice(Say(language_, "keysHeld").c_str());
+      held_.push_back(key);
+      return true;
+    }
     m.PushKey(key);
     ++pushed_;
+    return true;
+  }
+
+  // Quit was chosen. The page asks first, unless the address's keys chose
+  // it (the last key read was the script's); meanwhile Enter answers yes
+  // and Esc no.
+  bool ConfirmQuit(platform::Machine& m) override {
+    if (Typing() || pushed_ - m.keys.size() == scriptedUpTo_) return true;
+    Present(m);
+    tarvel_page_ask_quit();
+    int answer;
+    while ((answer = tarvel_page_quit_answer()) < 0) Wait(-1, true);
+    return answer == 1;
   }
 
   void SaveScreenshot(const platform::Machine& m) {
@@ -364,6 +396,7 @@ class PageHost : public platform::Host {
 
  private:
   static constexpr double kYieldEveryMs = 50;
+  static constexpr std::size_t kMostHeldKeys = 256;
 
   void Wait(int timeoutMs, bool wakeOnKey) {
     tarvel_page_wait(timeoutMs, wakeOnKey ? 1 : 0);
@@ -394,11 +427,41 @@ class PageHost : public platform::Host {
     tarvel_page_form(editing);
   }
 
-  // The next scripted key, when it is due; TRUE when one went in.
+  // The next scripted key, when it is due; TRUE when one went in. The
+  // page gets its turn and the picture every kYieldEveryMs meanwhile. Once
+  // the script is in, the user's keys held meanwhile follow.
   bool Feed(platform::Machine& m) {
-    if (!feeder_.Feed(m, tarvel_page_now_ms())) return false;
-    ++pushed_;
+    if (!feeder_.Feed(m, tarvel_page_now_ms())) {
+      if (feeder_.Done() && !held_.empty()) {
+        for (const platform::Key& k : held_) m.PushKey(k);
+        pushed_ += held_.size();
+        held_.clear();
+        return true;
+      }
+      return false;
+    }
+    scriptedUpTo_ = ++pushed_;
+    if (tarvel_page_now_ms() - lastTurnMs_ >= kYieldEveryMs) {
+      Present(m);
+      Wait(0, false);
+    }
     return true;
+  }
+
+  // The figure shown goes into the page's address once its Draw is done
+  // (with the exact layer when its curves have it): its values are read as
+  // it begins, before a key can change the form.
+  void FollowDraw() {
+    const curvelog::State& log = curvelog::state;
+    if (log.begun != drawsSeen_) {
+      drawsSeen_ = log.begun;
+      drawQuery_ = frontend::CurrentParameterQuery();
+      drawPending_ = true;
+    }
+    if (drawPending_ && !log.recording) {
+      drawPending_ = false;
+      if (log.complete) tarvel_page_figure(drawQuery_.c_str(), log.hasExact ? 1 : 0);
+    }
   }
   // How long the page may sleep before a scripted key is due (-1: until a
   // key of the user's).
@@ -449,6 +512,11 @@ class PageHost : public platform::Host {
   std::string shownText_;
   std::uint64_t shownGridVersion_ = ~std::uint64_t{0};
   frontend::KeyFeeder feeder_;
+  std::vector<platform::Key> held_;  // the user's, while the script types
+  std::uint64_t drawsSeen_ = 0;
+  std::string drawQuery_;
+  bool drawPending_ = false;
+  std::size_t scriptedUpTo_ = 0;  // pushed_ when the script's last key went in
   bool polling_ = false;
 };
 
@@ -482,8 +550,23 @@ std::string ParametersJson(app::Language language) {
 platform::Machine* gMachine = nullptr;
 PageHost* gHost = nullptr;
 
+// The longest ?keys= script the page types, in bytes of UTF-8: about a
+// minute of keys at the program's pace on a slow phone.
+constexpr std::size_t kAddressScriptLimit = 64 * 1024;
+
 // Pasted text beyond this is dropped: no item holds more than 100 bytes.
 constexpr std::size_t kPasteLimit = 400;
+
+}  // namespace
+
+namespace {
+
+// A click, the wheel or a paste while the address's keys are typed: they
+// act where the marker is then, so they are refused, and said. 0.
+int RefuseWhileTyping() {
+  tarvel_page_notice(Say(gLanguage, "keysTyping").c_str());
+  return 0;
+}
 
 }  // namespace
 
@@ -512,14 +595,19 @@ EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
   }
   const auto dos = frontend::ProgramKeyOfPress(key, ctrl != 0, alt != 0);
   if (!dos) return 0;
-  gHost->Key(*gMachine, *dos);
+  if (!gHost->Key(*gMachine, *dos)) RefuseWhileTyping();
   return 1;
 }
 
 // Typed or composed text from the page.
 EMSCRIPTEN_KEEPALIVE void tarvel_text(const char* utf8) {
   if (!gHost) return;
-  for (const platform::Key& k : frontend::KeysOfText(utf8)) gHost->Key(*gMachine, k);
+  for (const platform::Key& k : frontend::KeysOfText(utf8)) {
+    if (!gHost->Key(*gMachine, k)) {
+      RefuseWhileTyping();
+      return;
+    }
+  }
 }
 
 // A click or tap on the canvas, pressed at framebuffer pixel (x0, y0) and
@@ -528,6 +616,7 @@ EMSCRIPTEN_KEEPALIVE void tarvel_text(const char* utf8) {
 // did nothing.
 EMSCRIPTEN_KEEPALIVE int tarvel_click(int x0, int y0, int x1, int y1) {
   if (!gHost) return 0;
+  if (gHost->Typing()) return RefuseWhileTyping();  // the marker is not where it is shown
   const std::optional<tarveld::Item> item = frontend::ItemAtPixel(x1, y1);
   if (!item || frontend::ItemAtPixel(x0, y0) != item) return 0;
   const std::vector<platform::Key> keys = frontend::KeysOfClick(*gMachine, x1, y1);
@@ -539,6 +628,7 @@ EMSCRIPTEN_KEEPALIVE int tarvel_click(int x0, int y0, int x1, int y1) {
 // The wheel: steps down the form (up when negative). TRUE when it moved.
 EMSCRIPTEN_KEEPALIVE int tarvel_wheel(int steps) {
   if (!gHost) return 0;
+  if (gHost->Typing()) return RefuseWhileTyping();
   const std::vector<platform::Key> keys = frontend::KeysOfWheel(*gMachine, steps);
   for (const platform::Key& k : keys) gHost->Key(*gMachine, k);
   return keys.empty() ? 0 : 1;
@@ -554,7 +644,9 @@ EMSCRIPTEN_KEEPALIVE int tarvel_enter_opens() {
 // FALSE (and nothing typed) when no item is open: in the menu its letters
 // would be taken as commands.
 EMSCRIPTEN_KEEPALIVE int tarvel_paste(const char* utf8) {
-  if (!gHost || !tarveld::EditedItem()) return 0;
+  if (!gHost) return 0;
+  if (gHost->Typing()) return RefuseWhileTyping() + 1;  // said; not "no item open"
+  if (!tarveld::EditedItem()) return 0;
   std::vector<platform::Key> keys = frontend::KeysOfText(utf8);
   if (keys.size() > kPasteLimit) keys.resize(kPasteLimit);
   for (const platform::Key& k : keys) gHost->Key(*gMachine, k);
@@ -619,6 +711,15 @@ std::optional<std::string> Param(const char* name) {
   return text;
 }
 
+// A switch of the address (?draw, ?exact): on when it is there, unless its
+// value says no (0, false, no, off).
+bool Given(const char* name) {
+  std::optional<std::string> value = Param(name);
+  if (!value) return false;
+  for (char& c : *value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return *value != "0" && *value != "false" && *value != "no" && *value != "off";
+}
+
 // ?period=&angle=&end=&start=&tick=&memo=&draw and ?keys=: the keys to type
 // at start, as --period ... --draw and --keys type them; what the form would
 // refuse is left out and said in the notice line.
@@ -638,10 +739,16 @@ std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
           Say(gLanguage, "badParameter", {{"name", name}, {"value", *value}, {"reason", reason}}));
     }
   }
-  named.draw = Param("draw").has_value();
+  named.draw = Given("draw");
   std::vector<frontend::ScriptKey> keys =
       frontend::ParseKeyScript(frontend::NamedParameterKeys(named), false).keys;
   if (const std::optional<std::string> script = Param("keys")) {
+    if (script->size() > kAddressScriptLimit) {
+      problem(Say(gLanguage, "keysTooLong",
+                  {{"size", std::to_string(script->size())},
+                   {"limit", std::to_string(kAddressScriptLimit)}}));
+      return keys;
+    }
     frontend::ScriptResult parsed = frontend::ParseKeyScript(*script, false);
     if (!parsed.error.empty()) {
       problem(Say(gLanguage, "badKeys", {{"reason", parsed.error}}));
@@ -683,7 +790,7 @@ int main() {
   platform::ResetMachine(machine, &host);
   host.Present(machine);
   app::RunConfig config{language};
-  config.exact = tarvel_page_exact_param() != 0;
+  config.exact = Given("exact");
   frontend::RunMainProgram(machine, config);
   host.Present(machine);
   gHost = nullptr;
