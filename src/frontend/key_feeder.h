@@ -34,9 +34,7 @@ class KeyFeeder {
   bool Done() const { return next_ >= keys_.size(); }
 
  private:
-  double GapMs(const ScriptKey& key) const {
-    return atProgramPace_ && !key.waited ? 0 : key.gapMs;
-  }
+  double GapMs(const ScriptKey& key) const { return atProgramPace_ && !key.waited ? 0 : key.gapMs; }
 
   std::vector<ScriptKey> keys_;
   bool atProgramPace_ = false;
