@@ -1,6 +1,6 @@
 // PDF pages of dots: the paper's size, the dots at their own size and
 // centred, or shrunk to fit and centred, seen as poppler's pdftoppm renders
-// the page (skipped where it is not installed).
+// the page (skipped where it is not installed); no transparency group.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -97,6 +97,8 @@ TEST(PdfPage, DotsAtTheirSizeCentredOrShrunkToFit) {
     ASSERT_TRUE(pdfpage::EncodePdfPage(c.width, c.height, c.dpi, c.dpi, Frame(c.width, c.height),
                                        c.paper, "t", pdf, error))
         << c.what << ": " << error;
+    // No transparency group, which spoolers would flatten into a raster.
+    EXPECT_EQ(pdf.find("/Transparency"), std::string::npos) << c.what;
     const Bitmap page = Rendered(scratch, pdf, 36);
     ASSERT_EQ(page.width, c.pageWidth) << c.what;
     ASSERT_EQ(page.height, c.pageHeight) << c.what;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <regex>
 
 namespace pdfpage {
 
@@ -49,6 +50,25 @@ cairo_surface_t* ImageOf(int width, int height, std::span<const std::uint8_t> do
   }
   cairo_surface_mark_dirty(image);
   return image;
+}
+
+// cairo marks every page as a transparency group. These pages hold no
+// transparency, and a group makes spoolers that turn PDF into PostScript
+// (CUPS's pdftopdf, then Ghostscript) flatten the page into a raster of their
+// own resolution, which moves the dots. The group's entry is blanked out in
+// place, byte for byte, so that the file's cross-reference offsets still
+// hold; a page written otherwise is left as it is.
+void DropPageGroup(std::string& pdf) {
+  static const std::regex kGroup(
+      R"(/Group\s*<<\s*/Type\s*/Group\s*/S\s*/Transparency\s*/I\s*true\s*/CS\s*/DeviceRGB\s*>>)");
+  const std::size_t page = pdf.find("<< /Type /Page ");
+  if (page == std::string::npos) return;
+  const std::size_t end = pdf.find(">>\nendobj", page);
+  if (end == std::string::npos) return;
+  std::smatch found;
+  const std::string dictionary = pdf.substr(page, end - page);
+  if (!std::regex_search(dictionary, found, kGroup)) return;
+  pdf.replace(page + found.position(0), found.length(0), found.length(0), ' ');
 }
 
 }  // namespace
@@ -122,6 +142,7 @@ bool EncodePdfPage(int width, int height, int dpiX, int dpiY, std::span<const st
     error = cairo_status_to_string(status);
     return false;
   }
+  DropPageGroup(out);
   bytes = std::move(out);
   return true;
 }

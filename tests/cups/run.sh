@@ -187,11 +187,11 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 lpstat -r | grep -q "is running" || fail "cupsd did not start: $(tail -n 5 "$spool/log/error_log")"
-# The PDF printer, also the default; cups-pdf's filters keep the page's
-# image as it is (poppler's pdftops) instead of redrawing the page at 300 dpi.
+# The PDF printer, also the default. (cups-pdf takes PostScript: the page
+# goes through CUPS's pdftopdf and Ghostscript, as to a PostScript printer.)
 if [ "$printer" = cups-pdf ]; then
   lpadmin -p tarvelpdf -E -v "cups-pdf:/$instance" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd \
-    -o pdftops-renderer-default=pdftops 2>"$spool/log/lpadmin" || fail "lpadmin: $(cat "$spool/log/lpadmin")"
+    2>"$spool/log/lpadmin" || fail "lpadmin: $(cat "$spool/log/lpadmin")"
 else
   lpadmin -p tarvelpdf -E -v pdfout:/ 2>"$spool/log/lpadmin" || fail "lpadmin: $(cat "$spool/log/lpadmin")"
 fi
