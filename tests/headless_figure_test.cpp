@@ -28,8 +28,15 @@ using testing_support::ScratchDir;
 
 constexpr char kClock[] = "--clock 2026-12-20T12:00:00";
 
+// Under the leak checker, what the system's libraries keep until the
+// process ends (fontconfig, which cairo asks for the PDF's fonts) is not
+// the program's leak.
+const std::string kLauncher =
+    std::string("env LSAN_OPTIONS=suppressions=") + TARVEL_SOURCE_DIR + "/tests/window/lsan.supp";
+
 RunResult Tarvel(const ScratchDir& scratch, const std::string& args) {
-  return RunBinary(TARVEL_BINARY, scratch, std::string("--headless ") + kClock + " " + args);
+  return RunBinary(TARVEL_BINARY, scratch, std::string("--headless ") + kClock + " " + args, "",
+                   kLauncher);
 }
 
 struct Screen {
