@@ -148,6 +148,13 @@ TEST(HeadlessExact, Readouts) {
       // the DC dots one step later (8.02 ms, not 8.01 ms).
       {"--period 20 --end 200 --start 8 --tick 20",
        "誤差最大 DC 1.815mV(8.02ms) 正弦波 7.090mV(18.56ms) 切断波 6.534mV(8.85ms)"},
+      // The heaviest Draw: the DC run is compared until its charge stays and
+      // the rest of the exact rise cannot come near its largest error; the
+      // last millisecond of it, where every shown DC step is compared.
+      {"--period 0.0306 --end 1000 --tick 100",
+       "誤差最大 DC 0.482mV(2.00ms) 正弦波 1.328mV(0.04ms) 切断波 1.327mV(0.01ms)"},
+      {"--period 0.0306 --end 1000 --start 999 --tick 0.1",
+       "誤差最大 DC 0.000mV(999.0ms) 正弦波 1.311mV(999.8ms) 切断波 0.907mV(999.4ms)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameters);

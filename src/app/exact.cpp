@@ -28,13 +28,6 @@ constexpr int kDashPeriod = kDashOn + curvestyle::Style(curvestyle::CurveId::exa
 // Samples per pixel column of the shown span.
 constexpr int kSamplesPerColumn = 4;
 
-// The steady state of the sine response at phase x seconds into a period.
-double SteadySine(const Circuit& c, double x) {
-  const double wt = kTwoPi / c.period * c.tau;
-  const double phase = kTwoPi * (x / c.period);
-  return c.level / (1 + wt * wt) * (std::sin(phase) - wt * std::cos(phase));
-}
-
 // The bottom row, whole (blanks to its end), through the video BIOS, which
 // leaves the console's cursor where the Draw left it: the form's redraw
 // starts there, as without the layer.
@@ -50,31 +43,72 @@ void SplitPeriods(const Circuit& c, double t, double& periods, double& x) {
   x = std::clamp(t - periods * c.period, 0.0, c.period);
 }
 
+// The steady state of the sine response at phase x seconds into a period.
+double SteadySine(const Prepared& p, double x) {
+  const double phase = kTwoPi * (x / p.circuit.period);
+  return p.amplitude * (std::sin(phase) - p.wt * std::cos(phase));
+}
+
+// The cut sine at x seconds into period number periods, with the steady
+// state at x (when it conducts there) at hand.
+double CutAt(Prepared& p, double periods, double x, double steadyX) {
+  const Circuit& c = p.circuit;
+  if (periods != p.periods) {
+    // The voltage at a period start follows v' = a v + b from 0 V:
+    // v_k = b (1 - a^k) / (1 - a), with a = e^(-T/CR) and b what one period
+    // adds to an uncharged capacitor.
+    p.periods = periods;
+    p.start = p.added * (std::expm1(-periods * c.period / c.tau) / p.periodDecay);
+    p.off = p.steadyTc + (p.start - p.steady0) * p.decayTc;
+  }
+  if (x <= p.tc) return steadyX + (p.start - p.steady0) * std::exp(-x / c.tau);
+  return p.off * std::exp(-(x - p.tc) / c.tau);
+}
+
 }  // namespace
 
-double DcVoltage(const Circuit& c, double t) { return -c.level * std::expm1(-t / c.tau); }
+Prepared Prepare(const Circuit& c) {
+  Prepared p;
+  p.circuit = c;
+  p.wt = kTwoPi / c.period * c.tau;
+  p.amplitude = c.level / (1 + p.wt * p.wt);
+  p.sineDecay = c.level * p.wt / (1 + p.wt * p.wt);
+  p.tc = c.period * std::clamp(c.angle, 0.0, 360.0) / 360;
+  p.steady0 = SteadySine(p, 0);
+  p.steadyTc = SteadySine(p, p.tc);
+  p.decayTc = std::exp(-p.tc / c.tau);
+  p.added = (p.steadyTc - p.steady0 * p.decayTc) * std::exp(-(c.period - p.tc) / c.tau);
+  p.periodDecay = std::expm1(-c.period / c.tau);
+  return p;
+}
 
-double SineVoltage(const Circuit& c, double t) {
-  const double wt = kTwoPi / c.period * c.tau;
+double DcVoltage(const Prepared& p, double t) {
+  return -p.circuit.level * std::expm1(-t / p.circuit.tau);
+}
+
+void SineVoltages(Prepared& p, double t, double& sine, double& cut) {
+  const Circuit& c = p.circuit;
   double periods, x;
   SplitPeriods(c, t, periods, x);
-  return SteadySine(c, x) + c.level * wt / (1 + wt * wt) * std::exp(-t / c.tau);
+  const double steadyX = SteadySine(p, x);
+  sine = steadyX + p.sineDecay * std::exp(-t / c.tau);
+  cut = CutAt(p, periods, x, steadyX);
+}
+
+double DcVoltage(const Circuit& c, double t) { return DcVoltage(Prepare(c), t); }
+
+double SineVoltage(const Circuit& c, double t) {
+  Prepared p = Prepare(c);
+  double sine, cut;
+  SineVoltages(p, t, sine, cut);
+  return sine;
 }
 
 double CutVoltage(const Circuit& c, double t) {
-  const double tc = c.period * std::clamp(c.angle, 0.0, 360.0) / 360;
-  double periods, x;
-  SplitPeriods(c, t, periods, x);
-  // The voltage at a period start follows v' = a v + b from 0 V:
-  // v_k = b (1 - a^k) / (1 - a), with a = e^(-T/CR) and b what one period
-  // adds to an uncharged capacitor.
-  const double b = (SteadySine(c, tc) - SteadySine(c, 0) * std::exp(-tc / c.tau)) *
-                   std::exp(-(c.period - tc) / c.tau);
-  const double start =
-      b * (std::expm1(-periods * c.period / c.tau) / std::expm1(-c.period / c.tau));
-  if (x <= tc) return SteadySine(c, x) + (start - SteadySine(c, 0)) * std::exp(-x / c.tau);
-  const double off = SteadySine(c, tc) + (start - SteadySine(c, 0)) * std::exp(-tc / c.tau);
-  return off * std::exp(-(x - tc) / c.tau);
+  Prepared p = Prepare(c);
+  double sine, cut;
+  SineVoltages(p, t, sine, cut);
+  return cut;
 }
 
 double Voltage(const Circuit& c, Curve curve, double t) {
@@ -108,15 +142,57 @@ void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt) {
   state.calcStart = calcStart;
   state.calcEnd = calcEnd.Double();
   state.dt = dt.Double();
+  state.prepared = Prepare(state.circuit);
   for (Worst& w : state.worst) w = Worst{};
 }
+
+namespace {
+
+inline void Compare(Curve curve, std::uint32_t i, double at, Real vc, double exactVc) {
+  const double error = std::fabs(vc.Double() - exactVc);
+  Worst& w = state.worst[curve];
+  if (!w.any || error > w.error) w = {true, error, at, i};
+}
+
+// What the closed forms' doubles may be off the true voltages, volts: a few
+// units in the last place of values up to the source's level, well within.
+constexpr double kRoundingBound = 1e-12;
+
+}  // namespace
 
 void Step(Curve curve, std::uint32_t i, Real vc) {
   if (!state.active) return;
   const double at = (i + 1.0) * state.dt;
-  const double error = std::fabs(vc.Double() - Voltage(state.circuit, curve, at));
-  Worst& w = state.worst[curve];
-  if (!w.any || error > w.error) w = {true, error, at, i};
+  double exactVc = 0;
+  if (curve == curvelog::dcCurve) {
+    exactVc = DcVoltage(state.prepared, at);
+  } else {
+    double sine, cut;
+    SineVoltages(state.prepared, at, sine, cut);
+    exactVc = curve == curvelog::sineCurve ? sine : cut;
+  }
+  Compare(curve, i, at, vc, exactVc);
+}
+
+void StepSines(std::uint32_t i, Real sineVc, Real cutVc) {
+  if (!state.active) return;
+  const double at = (i + 1.0) * state.dt;
+  double sine, cut;
+  SineVoltages(state.prepared, at, sine, cut);
+  Compare(curvelog::sineCurve, i, at, sineVc, sine);
+  Compare(curvelog::cutCurve, i, at, cutVc, cut);
+}
+
+bool DcSettled(std::uint32_t i, Real vc, std::uint32_t n) {
+  const Worst& w = state.worst[curvelog::dcCurve];
+  if (!state.active || !w.any || !(n > i)) return false;
+  const Circuit& c = state.circuit;
+  const double at = (i + 1.0) * state.dt;
+  const double error = std::fabs(vc.Double() - DcVoltage(state.prepared, at));
+  // Up to any later step: the rest of the rise, and the roundings of both
+  // values.
+  const double rise = c.level * std::exp(-at / c.tau) * (1 + 1e-9);
+  return error + rise + 2 * kRoundingBound < w.error;
 }
 
 namespace {

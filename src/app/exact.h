@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "app/config.h"
 #include "app/curvelog.h"
@@ -37,6 +38,28 @@ double SineVoltage(const Circuit& c, double t);
 double CutVoltage(const Circuit& c, double t);
 double Voltage(const Circuit& c, Curve curve, double t);
 
+// The constants of a Draw's closed forms, formed once: the same values the
+// functions above form from the circuit, so that the voltages are the same
+// bit for bit. The cut sine's values at its latest period start are kept
+// beside them.
+struct Prepared {
+  Circuit circuit;
+  double wt = 0;                     // omega CR
+  double amplitude = 0;              // of the steady state's sine and cosine
+  double sineDecay = 0;              // the full sine's decaying term at t = 0
+  double tc = 0;                     // conduction time, seconds
+  double steady0 = 0, steadyTc = 0;  // the steady state at 0 and at tc
+  double decayTc = 0;                // e^(-tc/CR)
+  double added = 0;                  // what one period adds to an uncharged capacitor
+  double periodDecay = 0;            // e^(-T/CR) - 1
+  double periods = std::numeric_limits<double>::quiet_NaN();  // of start and off
+  double start = 0, off = 0;  // the cut's voltage at that period's start and switch-off
+};
+Prepared Prepare(const Circuit& c);
+double DcVoltage(const Prepared& p, double t);
+// The full and the cut sine at t, their common steady state formed once.
+void SineVoltages(Prepared& p, double t, double& sine, double& cut);
+
 // The largest |Euler - exact| of one curve over the shown steps.
 struct Worst {
   bool any = false;  // a step was compared
@@ -49,7 +72,8 @@ struct State {
   bool enabled = false;  // the next Draw gets the layer
   bool active = false;   // the running Draw computes it
   Circuit circuit;
-  double dt = 0;  // the Draw's step width, seconds
+  Prepared prepared;  // the running Draw's
+  double dt = 0;      // the Draw's step width, seconds
   Real calcStart = 0.0;
   double calcEnd = 0;
   Worst worst[3];             // by Curve
@@ -76,8 +100,15 @@ bool Toggle();
 void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt);
 // Step i of a run, one that the run's curve shows (by the curve's own test
 // of its time against calcStart): vc is the voltage its update computed,
-// which belongs to the end of the step, (i + 1) dt.
+// which belongs to the end of the step, (i + 1) dt. The two sine runs'
+// steps come together.
 void Step(Curve curve, std::uint32_t i, Real vc);
+void StepSines(std::uint32_t i, Real sineVc, Real cutVc);
+// The DC run's voltage is vc from its shown step i on, to its step n - 1:
+// TRUE when no later step can be further from the exact voltage than the
+// largest error so far (the exact voltage rises by less than
+// level x e^(-t/CR) after t), so that the later steps need not be compared.
+bool DcSettled(std::uint32_t i, Real vc, std::uint32_t n);
 // After the three runs: the exact curves over the graph, the readout on the
 // bottom row and the exact columns of the recorded rows.
 void Finish();

@@ -289,7 +289,8 @@ struct DcRun {
   Extended dt;
   Real calcStart;
   std::uint32_t plotEvery = 1;
-  bool exactActive = false;
+  bool exactActive = false;  // the layer compares the steps
+  std::uint32_t steps = 0;
   Real q = 0.0;
   // The step gave the charge back bit for bit: under the constant source
   // every later step does too, so none is computed. The truncating steps
@@ -355,11 +356,11 @@ constexpr std::int16_t kDcColour = curvestyle::ScreenColour(curvestyle::CurveId:
 [[gnu::noinline]] std::uint32_t RunDcSteps(DcRun& run, std::uint32_t i, std::uint32_t end, Real& t,
                                            Real& vc) {
   DcRun r = run;
-  const bool exactActive = r.exactActive;
   // Once the first vertex is recorded, the steps up to the next vertex go
-  // in batches. Nothing else draws meanwhile (the exact curve would), so
-  // marks on one pixel are that pixel once.
-  while (!exactActive && !r.first && r.untilVertex >= 2 && end - i >= 2) {
+  // in batches. Nothing else draws meanwhile (the exact curves come after
+  // the runs), so marks on one pixel are that pixel once. The exact layer
+  // needs every shown step's voltage until no later one can matter.
+  while (!r.exactActive && !r.first && r.untilVertex >= 2 && end - i >= 2) {
     const std::uint32_t count = std::min({r.untilVertex, kDcBatch, end - i});
     i = RunDcBatch(r, i, count);
     r.untilVertex -= count;
@@ -370,8 +371,13 @@ constexpr std::int16_t kDcColour = curvestyle::ScreenColour(curvestyle::CurveId:
     const Real ti = platform::StepTime(i, r.dt);
     if (ti > r.calcStart) {
       graphxy::PlotMark(4, kDcColour, ti * 1000, v);
-      // The layer compares the steps whose dots are drawn.
-      if (exactActive) exact::Step(curvelog::dcCurve, i, v);
+      // The layer compares the steps whose dots are drawn; once the charge
+      // stays, only until the rest of the exact rise cannot come near the
+      // largest error.
+      if (r.exactActive) {
+        exact::Step(curvelog::dcCurve, i, v);
+        if (r.settled && exact::DcSettled(i, v, r.steps)) r.exactActive = false;
+      }
     }
     const bool vertex = r.untilVertex == 0;
     r.untilVertex = vertex ? r.plotEvery - 1 : r.untilVertex - 1;
@@ -393,6 +399,7 @@ void SolveDC() {
   r.dt = state.timeStep;
   r.calcStart = tarveld::params.calcStart;
   r.exactActive = exact::Active();
+  r.steps = n;
   // Only the curves' vertices are recorded (the first shown step and every
   // plotEvery-th): i mod plotEvery counted down.
   r.plotEvery = PlotEvery();
@@ -468,9 +475,13 @@ struct SineEvent {
     const Real qCutBefore = r.qCut;
     r.qSine = EulerStep(r.qSine, eSine, r.dt);
     r.qCut = EulerStep(r.qCut, eCut, r.dt);
+    // The exact layer compares every shown step here, without stopping.
+    if (r.exactActive && t >= r.calcStart) {
+      exact::StepSines(i, r.qSine / Extended(kCapacitance), r.qCut / Extended(kCapacitance));
+    }
     const bool plotStep = r.untilPlot == 0;
     r.untilPlot = plotStep ? r.plotEvery - 1 : r.untilPlot - 1;
-    if (switchOff || periodEnd || r.exactActive || (t >= r.calcStart && (r.first || plotStep))) {
+    if (switchOff || periodEnd || (t >= r.calcStart && (r.first || plotStep))) {
       ev.t = t;
       ev.eSine = eSine;
       ev.eCut = eCut;
@@ -648,10 +659,6 @@ void SolveSines(Real angle) {
     }
     const Real t = ev.t, vcSine = vcOf(r.qSine), vcCut = vcOf(r.qCut);
     if (t >= p.calcStart) {
-      if (r.exactActive) {
-        exact::Step(curvelog::sineCurve, i, vcSine);
-        exact::Step(curvelog::cutCurve, i, vcCut);
-      }
       // The recorded rows are the curves' vertices: the first shown step and
       // every plotted one.
       if (r.first || ev.plotStep) {
