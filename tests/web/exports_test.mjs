@@ -159,6 +159,19 @@ try {
       const [svg] = await downloaded(downloads, /^tarvel-.*\.svg$/, 1);
       check(svg && fs.readFileSync(path.join(downloads, svg)).equals(n.read("f.svg")),
             `${how}: ${svg} is the native --svg byte for byte`);
+      if (how === "F6") {
+        // The browser opens it as an image of the figure's size.
+        const text = n.read("f.svg").toString("utf8");
+        const size = await page.evaluate(async (t) => {
+          const img = new Image();
+          img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(t);
+          await img.decode();
+          return [img.naturalWidth, img.naturalHeight];
+        }, text);
+        const want = text.match(/width="(\d+)" height="(\d+)"/);
+        check(want && size[0] === Number(want[1]) && size[1] === Number(want[2]),
+              `the browser shows the figure as a ${size.join(" x ")} image`);
+      }
       const note = await noticeOf(page);
       check(note === `図を ${svg} としてダウンロードしました`, `${how}: the notice ("${note}")`);
     }
