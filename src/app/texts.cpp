@@ -296,10 +296,22 @@ std::string LanguageCodes(const char* lastSeparator) {
   return codes;
 }
 
-std::string PageWord(Language language, std::string_view key) {
-  for (const PageText& t : LanguageOf(language).page)
-    if (key == t.key) return t.utf8;
-  return std::string(key);
+std::string PageWord(Language language, std::string_view key, Fields fields) {
+  std::string text(key);
+  for (const PageText& t : LanguageOf(language).page) {
+    if (key == t.key) {
+      text = t.utf8;
+      break;
+    }
+  }
+  for (const auto& [name, value] : fields) {
+    const std::string field = std::string("{") + name + "}";
+    for (std::size_t at = text.find(field); at != std::string::npos;
+         at = text.find(field, at + value.size())) {
+      text.replace(at, field.size(), value);
+    }
+  }
+  return text;
 }
 
 void Init(Language language) {

@@ -17,10 +17,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/config.h"
 #include "app/items.h"
@@ -125,8 +127,10 @@ std::optional<app::Language> FindLanguage(std::string_view code);
 // "ja or en", for messages that list the codes.
 std::string LanguageCodes(const char* lastSeparator = " or ");
 // A page word of a language; the key itself when it has none (the texts
-// test keeps every language complete).
-std::string PageWord(app::Language language, std::string_view key);
+// test keeps every language complete). With fields, each "{name}" in it is
+// replaced by its value.
+using Fields = std::initializer_list<std::pair<const char*, std::string>>;
+std::string PageWord(app::Language language, std::string_view key, Fields fields = {});
 
 // Room for the longest text (a row of 80 columns) and its NUL.
 constexpr std::size_t kCapacity = 81;

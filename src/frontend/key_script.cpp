@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "app/texts.h"
 #include "platform/encoding.h"
 #include "platform/machine.h"
 
@@ -64,13 +65,17 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
+ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks, app::Language language) {
   ScriptResult result;
+  auto say = [language](const char* key, texts::Fields fields = {}) {
+    return texts::PageWord(language, key, fields);
+  };
   std::uint32_t gap = 100;
   bool waited = false;  // a <Wait N> came since the last key
   auto fail = [&](std::size_t at, const std::string& what) {
     result.keys.clear();
-    result.error = "key script, character " + std::to_string(CharPosition(text, at)) + ": " + what;
+    result.error =
+        say("scriptError", {{"at", std::to_string(CharPosition(text, at))}, {"what", what}});
     return result;
   };
   auto add = [&](std::uint8_t ch, std::uint8_t scan) {
@@ -90,7 +95,7 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
       const std::size_t nextOpen = text.find('<', i + 1);
       if (close == std::string_view::npos ||
           (nextOpen != std::string_view::npos && nextOpen < close)) {
-        return fail(i, "'<' without a closing '>'");
+        return fail(i, say("scriptNoClose"));
       }
       const std::string name = Lower(text.substr(i + 1, close - i - 1));
       if (name == "wait" || (name.rfind("wait", 0) == 0 && IsBlank(name[4]))) {
@@ -99,7 +104,7 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
         std::uint32_t ms = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
         if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-          return fail(i, "<Wait N> needs a whole number of milliseconds");
+          return fail(i, say("scriptWait"));
         }
         // Waits in a row add up.
         gap = waited ? (gap > UINT32_MAX - ms ? UINT32_MAX : gap + ms) : ms;
@@ -113,8 +118,8 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
         const auto* found = std::find_if(std::begin(kNamed), std::end(kNamed),
                                          [&](const Named& n) { return name == n.name; });
         if (found == std::end(kNamed)) {
-          return fail(i,
-                      "unknown key name <" + std::string(text.substr(i + 1, close - i - 1)) + ">");
+          return fail(i, say("scriptUnknown",
+                             {{"name", std::string(text.substr(i + 1, close - i - 1))}}));
         }
         add(found->ch, found->scan);
       }
@@ -123,11 +128,11 @@ ScriptResult ParseKeyScript(std::string_view text, bool ignoreLineBreaks) {
     }
     // A NUL would reach the program as the first half of an extended key
     // with no scan code behind it: no keyboard types that.
-    if (c == '\0') return fail(i, "a NUL byte, which no key types");
+    if (c == '\0') return fail(i, say("scriptNul"));
     const std::size_t len = platform::Utf8CharLength(text.substr(i));
-    if (len == 0) return fail(i, "not UTF-8 text");
+    if (len == 0) return fail(i, say("scriptNotUtf8"));
     const auto sjis = platform::Utf8ToSjis(text.substr(i, len));
-    if (!sjis) return fail(i, "a character that Shift-JIS cannot type");
+    if (!sjis) return fail(i, say("scriptNotSjis"));
     for (char b : *sjis) add(static_cast<std::uint8_t>(b), 0);
     i += len;
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/config.h"
 #include "platform/machine.h"
 
 namespace frontend {
@@ -23,6 +24,8 @@ struct ScriptResult {
   std::string error;  // empty on success; names the position (1-based character)
 };
 
-ScriptResult ParseKeyScript(std::string_view utf8, bool ignoreLineBreaks);
+// The error in the language given (the page's; the command line's English).
+ScriptResult ParseKeyScript(std::string_view utf8, bool ignoreLineBreaks,
+                            app::Language language = app::Language::en);
 
 }  // namespace frontend

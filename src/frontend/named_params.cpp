@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/tarveld.h"
+#include "app/texts.h"
 #include "platform/encoding.h"
 #include "support/fullwidth.h"
 #include "support/realconv.h"
@@ -65,38 +66,42 @@ std::optional<Item> NamedValueItem(const std::string& name) {
   return item;
 }
 
-std::string SetNamedValue(NamedParameters& p, Item item, const std::string& given) {
+std::string SetNamedValue(NamedParameters& p, Item item, const std::string& given,
+                          app::Language language) {
+  auto say = [language](const char* key, texts::Fields fields = {}) {
+    return texts::PageWord(language, key, fields);
+  };
   // A value read as the form reads it: full-width digits as ASCII.
   const std::string text = item == Item::memo ? given : fullwidth::NarrowNumberUtf8(given);
   if (item == Item::memo) {
     for (const char c : text) {
       const auto b = static_cast<unsigned char>(c);
-      if (b < 0x20 || b == 0x7F) return "it holds a control character";
+      if (b < 0x20 || b == 0x7F) return say("reasonControl");
     }
     const std::optional<std::string> sjis = platform::Utf8ToSjis(text);
-    if (!sjis) return "it holds a character that Shift-JIS cannot type";
+    if (!sjis) return say("reasonNotSjis");
     if (sjis->size() > kMemoBytes) {
-      return "the memo holds at most " + std::to_string(kMemoBytes) +
-             " bytes in Shift-JIS (this takes " + std::to_string(sjis->size()) + ")";
+      return say("reasonMemoLong",
+                 {{"max", std::to_string(kMemoBytes)}, {"size", std::to_string(sjis->size())}});
     }
   } else {
     const std::optional<tarveld::NumberLimits> limits = tarveld::LimitsOf(item);
-    if (!limits) return "not a value of the form";
-    if (text.empty()) return "no value";
-    if (text.size() > kNumberChars) {
-      return "longer than the input line (" + std::to_string(kNumberChars) + " characters)";
-    }
+    if (!limits) return say("reasonNotAValue");
+    if (text.empty()) return say("reasonNoValue");
+    if (text.size() > kNumberChars)
+      return say("reasonTooLong", {{"max", std::to_string(kNumberChars)}});
     for (const char c : text) {
       if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
-        return "not a number";
+        return say("reasonNotNumber");
     }
     double value;
     if (!tarveld::ReadTypedNumber(item, text, value)) {
       bool ok;
       realconv::StringToReal(platform::ConstText(text.c_str(), text.size() + 1), value, ok);
-      if (!ok) return "not a number";
-      return "outside " + shortest::Text(limits->min) + " to " + shortest::Text(limits->max) + " " +
-             limits->unit;
+      if (!ok) return say("reasonNotNumber");
+      return say("reasonOutside", {{"min", shortest::Text(limits->min)},
+                                   {"max", shortest::Text(limits->max)},
+                                   {"unit", limits->unit}});
     }
   }
   p.values[tarveld::Index(item)] = text;

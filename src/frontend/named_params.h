@@ -29,7 +29,9 @@ std::optional<tarveld::Item> NamedValueItem(const std::string& name);
 // reason it would refuse it otherwise ("outside 0 to 1000 ms").
 // A number must read as one within the item's limits and fit its input
 // line; a memo must be printable text that Shift-JIS holds, at most 88 bytes.
-std::string SetNamedValue(NamedParameters& p, tarveld::Item item, const std::string& text);
+// The reason is in the language given (the page's; the command line's English).
+std::string SetNamedValue(NamedParameters& p, tarveld::Item item, const std::string& text,
+                          app::Language language = app::Language::en);
 
 // The key script that sets them from the program's start: the memo, then
 // the numbers in form order, each as <Enter>value<Enter> on its item, then

@@ -157,6 +157,89 @@ try {
     await visitor.close();
   }
 
+  // Every word of the page's own, outside the emulated screen (and its text
+  // mirror), is in the page's language: its controls, tooltips, labels for
+  // screen readers, help and notices (the address's problems, F9 before a
+  // Draw, F8, the screenshot button, a paste in the menu).
+  {
+    // The words the same in every language (key caps, the menu's names),
+    // and the symbols, units and names that every language writes so.
+    const shared = await (async () => {
+      const { page } = await openPage(browser, base, `?clock=${clock}`);
+      const words = await page.evaluate(() => {
+        const { ja, en } = TarvelLanguages.words;
+        return Object.keys(ja).filter((k) => ja[k] === en[k]).map((k) => ja[k]);
+      });
+      await page.close();
+      return words;
+    })();
+    const symbols = ["tarvel", "DC", "CR", "fc", "ms", "deg", "Hz", "ESC", "PNG", "CSV", "SVG",
+                     "PDF", "png", "csv", "prn", "svg", "pdf", "Shift", "JIS", "UTF", "NUL",
+                     "kΩ", "µF"];
+    const latinAllowed = new Set(
+        shared.concat(symbols).flatMap((w) => w.match(/[A-Za-zΩµ]{2,}/g) || []));
+    const japanese = /[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]/;
+
+    // The page's own words: its text and its words for tooltips and screen
+    // readers, without the emulated screen's mirror and without what is
+    // marked as another language (the links to the other languages).
+    const ownWords = (page) => page.evaluate(() => {
+      const lang = document.documentElement.lang;
+      const out = [document.title];
+      const foreign = (e) => {
+        const marked = e.closest("[lang]");
+        return marked && marked.lang !== lang && marked !== document.documentElement;
+      };
+      const skip = (e) => e.closest("#screen-text, style, script") || foreign(e);
+      for (const e of document.querySelectorAll("body *")) {
+        if (skip(e)) continue;
+        for (const a of ["title", "aria-label", "alt", "placeholder"]) {
+          if (e.hasAttribute(a)) out.push(e.getAttribute(a));
+        }
+        for (const n of e.childNodes) if (n.nodeType === Node.TEXT_NODE) out.push(n.textContent);
+      }
+      return out.filter((t) => t.trim() !== "");
+    });
+    // File names, the address's own parameters and the key names it gave are
+    // no words of a language.
+    const cleaned = (text) => text.replace(/\?[a-z]+=\S*/g, " ").replace(/<[^>]*>/g, " ").replace(/\S+\.(png|csv|prn|svg|pdf)\b/g, " ");
+
+    for (const lang of ["ja", "en"]) {
+      const visitor = await browser.createBrowserContext();  // the help open, as on a first visit
+      const { page, cdp } = await openPage(visitor, base,
+          `?clock=${clock}&lang=${lang}&period=2000&keys=%3CBad%3E`, { before: null });
+      const seen = new Set(await ownWords(page));
+      const notices = [await notice(page)];
+      const after = async (action) => {
+        await action();
+        await idle(page);
+        await new Promise((r) => setTimeout(r, 200));
+        for (const t of await ownWords(page)) seen.add(t);
+        notices.push(await notice(page));
+      };
+      await after(() => page.keyboard.press("F9"));
+      await after(() => page.keyboard.press("F8"));
+      await after(() => page.click('#tools button[data-action="screenshot"]'));
+      // Every action said something of its own.
+      const said = new Set(notices.filter((t) => t !== ""));
+      const offending = [];
+      for (const text of seen) {
+        if (lang === "ja") {
+          const words = cleaned(text).match(/[A-Za-zΩµ]{2,}/g) || [];
+          const english = words.filter((w) => !latinAllowed.has(w));
+          if (english.length) offending.push(`${english.join(",")} in "${text}"`);
+        } else if (japanese.test(text)) {
+          offending.push(`"${text}"`);
+        }
+      }
+      check(offending.length === 0 && said.size === notices.length,
+            `the ${lang} page's own words are all ${lang === "ja" ? "Japanese" : "English"} ` +
+            `(${seen.size} texts, notices: ${notices.join(" | ")}${offending.length ? "; not: " + offending.slice(0, 8).join(" | ") : ""})`);
+      await page.close();
+      await visitor.close();
+    }
+  }
+
   // A ?lang= that names no language is said, and the browser's is used.
   {
     const { page } = await openPage(browser, base, `?clock=${clock}&lang=fr`, { before: browserLanguage("en-GB") });

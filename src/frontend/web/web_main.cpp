@@ -115,17 +115,8 @@ EM_JS(void, tarvel_page_curves, (const char* json), { TarvelHelp.setCurves(UTF8T
 namespace {
 
 // A page word of the language with its "{name}" fields filled in.
-std::string Say(app::Language language, const char* key,
-                std::initializer_list<std::pair<const char*, std::string>> values = {}) {
-  std::string text = texts::PageWord(language, key);
-  for (const auto& [name, value] : values) {
-    const std::string field = std::string("{") + name + "}";
-    for (std::size_t at = text.find(field); at != std::string::npos;
-         at = text.find(field, at + value.size())) {
-      text.replace(at, field.size(), value);
-    }
-  }
-  return text;
+std::string Say(app::Language language, const char* key, texts::Fields values = {}) {
+  return texts::PageWord(language, key, values);
 }
 
 // How the page tells what an item's editing needs: 1 nothing (a menu item
@@ -733,7 +724,7 @@ std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
     const std::optional<std::string> value = Param(name);
     if (!value) continue;
     const std::string reason =
-        frontend::SetNamedValue(named, *frontend::NamedValueItem(name), *value);
+        frontend::SetNamedValue(named, *frontend::NamedValueItem(name), *value, gLanguage);
     if (!reason.empty()) {
       problem(
           Say(gLanguage, "badParameter", {{"name", name}, {"value", *value}, {"reason", reason}}));
@@ -749,7 +740,7 @@ std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
                    {"limit", std::to_string(kAddressScriptLimit)}}));
       return keys;
     }
-    frontend::ScriptResult parsed = frontend::ParseKeyScript(*script, false);
+    frontend::ScriptResult parsed = frontend::ParseKeyScript(*script, false, gLanguage);
     if (!parsed.error.empty()) {
       problem(Say(gLanguage, "badKeys", {{"reason", parsed.error}}));
     } else {
