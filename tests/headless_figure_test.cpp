@@ -284,12 +284,15 @@ double Unexplained(const Gray& a, const Gray& b) {
 }
 
 TEST(FigurePdf, RendersAsTheSvgDoes) {
-  for (const char* look : {"paper", "screen"}) {
-    SCOPED_TRACE(look);
+  // English on paper and on black; Japanese (legend, reports, memo).
+  const char* const runs[] = {"--lang en --figure-style paper", "--lang en --figure-style screen",
+                              "--lang ja --figure-style paper --exact"};
+  for (const char* run : runs) {
+    SCOPED_TRACE(run);
     ScratchDir scratch;
     const RunResult r =
-        Tarvel(scratch, std::string("--lang en --draw --memo worksheet --figure-style ") + look +
-                            " --svg f.svg --pdf f.pdf");
+        Tarvel(scratch,
+               std::string(run) + " --draw --memo 'ワークシート 3' --svg f.svg --pdf f.pdf");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(ReadFile(scratch.Path("f.pdf")).substr(0, 5), "%PDF-");
     // The SVG through librsvg, the PDF as it is, both rendered by poppler

@@ -28,7 +28,7 @@ groups=(
   "test|for the printing tests with a print spooler of their own (CUPS with a PDF printer, pages rendered by pdftoppm)|cups cups-client printer-driver-cups-pdf poppler-utils"
   "test|for the fault-injection tests (failed writes, signals mid-write)|strace"
   "test|for checking the desktop entry and the manual pages|desktop-file-utils groff-base"
-  "test|for checking the figures (rsvg-convert renders the SVG, pdftoppm the PDF)|librsvg2-bin poppler-utils"
+  "test|for checking the figures (rsvg-convert renders the SVG, pdftoppm the PDF; a Japanese font for their Japanese texts)|librsvg2-bin poppler-utils fonts-ipafont-gothic"
   "test|for the source format|clang-format"
   "test|for the package checks (lintian, hardening-check)|lintian devscripts"
   "web|for the WebAssembly build (Debian's emscripten needs acorn)|emscripten node-acorn"

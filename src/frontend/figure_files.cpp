@@ -5,6 +5,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <array>
 #include <vector>
@@ -50,13 +51,38 @@ void DrawPath(cairo_t* cr, const figure::Op& op) {
   cairo_stroke(cr);
 }
 
+// The installed family for Japanese text: the one the SVG names where it is
+// there, else the best one fontconfig has for Japanese. (cairo's text calls
+// take one family and do not fall back character by character.)
+const std::string& JapaneseFamily() {
+  static const std::string family = [] {
+    std::string name = "Noto Sans Mono CJK JP";
+    FcPattern* pattern =
+        FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans Mono CJK JP,monospace:lang=ja"));
+    if (pattern == nullptr) return name;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+      FcChar8* found = nullptr;
+      if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && found != nullptr) {
+        name = reinterpret_cast<const char*>(found);
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return name;
+  }();
+  return family;
+}
+
 // The families the SVG names: a monospaced one, and one with the Japanese
 // characters for texts that have them (from U+3000 on: UTF-8 lead bytes
 // E3h and above).
 const char* FamilyFor(const std::string& words) {
   for (const char c : words) {
     if (static_cast<unsigned char>(c) >= 0xE3 && static_cast<unsigned char>(c) <= 0xEF) {
-      return "Noto Sans Mono CJK JP";
+      return JapaneseFamily().c_str();
     }
   }
   return "DejaVu Sans Mono";
