@@ -34,9 +34,10 @@ constexpr char kClock[] = "--clock 2026-12-20T12:00:00";
 const std::string kLauncher =
     std::string("env LSAN_OPTIONS=suppressions=") + TARVEL_SOURCE_DIR + "/tests/window/lsan.supp";
 
-RunResult Tarvel(const ScratchDir& scratch, const std::string& args) {
+RunResult Tarvel(const ScratchDir& scratch, const std::string& args,
+                 const std::string& locale = "") {
   return RunBinary(TARVEL_BINARY, scratch, std::string("--headless ") + kClock + " " + args, "",
-                   kLauncher);
+                   kLauncher + (locale.empty() ? "" : " " + locale));
 }
 
 struct Screen {
@@ -354,7 +355,7 @@ TEST(FigureOptions, ErrorsAreTold) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     ScratchDir scratch;
-    const RunResult r = Tarvel(scratch, c.args);
+    const RunResult r = Tarvel(scratch, c.args, "LANG=en_US.UTF-8");
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(ReadFile(scratch.Path("f.svg")).empty());

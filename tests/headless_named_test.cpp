@@ -32,8 +32,9 @@ std::string Up(int n) {
   return keys;
 }
 
-RunResult Tarvel(const ScratchDir& scratch, const std::string& args) {
-  return RunBinary(TARVEL_BINARY, scratch, kClock + args);
+RunResult Tarvel(const ScratchDir& scratch, const std::string& args,
+                 const std::string& launcher = "") {
+  return RunBinary(TARVEL_BINARY, scratch, kClock + args, "", launcher);
 }
 
 struct Outputs {
@@ -141,7 +142,7 @@ TEST(HeadlessNamed, ARefusedValueIsAUsageErrorBeforeTheRun) {
   };
   ScratchDir scratch;
   for (const Case& c : cases) {
-    const RunResult r = Tarvel(scratch, "--screenshot s.png " + c.args);
+    const RunResult r = Tarvel(scratch, "--screenshot s.png " + c.args, "LANG=en_US.UTF-8");
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_EQ(r.err, std::string("tarvel: ") + c.message + " (try --help)\n") << c.args;
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("s.png"))) << c.args;

@@ -34,6 +34,13 @@ RunResult RunTarvel(const Scratch& scratch, const std::string& args,
   return testing_support::RunBinary(TARVEL_BINARY, scratch, args, input);
 }
 
+// The messages in English, as an English locale gets them (the locale test
+// has them in Japanese too).
+RunResult RunTarvelInEnglish(const Scratch& scratch, const std::string& args,
+                             const std::string& input = "") {
+  return testing_support::RunBinary(TARVEL_BINARY, scratch, args, input, "LANG=en_US.UTF-8");
+}
+
 TEST(CommandLine, StatusesAndOneLineMessages) {
   struct Case {
     const char* args;
@@ -83,7 +90,7 @@ TEST(CommandLine, StatusesAndOneLineMessages) {
   };
   Scratch scratch;
   for (const Case& c : cases) {
-    const RunResult r = RunTarvel(scratch, c.args);
+    const RunResult r = RunTarvelInEnglish(scratch, c.args);
     EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
     EXPECT_EQ(r.out, "") << c.args;
     if (c.inErr.empty()) {
@@ -102,7 +109,7 @@ TEST(CommandLine, AKeyScriptWithAnOverlongFormOrASurrogateIsNotUtf8) {
   Scratch scratch;
   for (const std::string& bytes :
        {std::string("ab\xF0\x83\x83\x83"), std::string("ab\xED\xA0\x80")}) {
-    const RunResult r = RunTarvel(scratch, "--headless --keys-file -", bytes);
+    const RunResult r = RunTarvelInEnglish(scratch, "--headless --keys-file -", bytes);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.err, "tarvel: key script, character 3: not UTF-8 text\n");
   }
@@ -129,14 +136,15 @@ TEST(CommandLine, KeysFileFromStandardInput) {
   Scratch scratch;
   // Keys typed after Quit are left over and counted: that shows the script
   // was read, with its line breaks ignored.
-  RunResult r = RunTarvel(scratch, "--headless --keys-file -", std::string(kQuitKeys) + "a\nb\n");
+  RunResult r =
+      RunTarvelInEnglish(scratch, "--headless --keys-file -", std::string(kQuitKeys) + "a\nb\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "tarvel: the program ended with 2 scripted key(s) unread\n");
-  r = RunTarvel(scratch, "--headless --keys-file -", "x\n<Nope>");
+  r = RunTarvelInEnglish(scratch, "--headless --keys-file -", "x\n<Nope>");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "tarvel: key script, character 3: unknown key name <Nope>\n");
   WriteFile(scratch.Path("keys.txt"), std::string(kQuitKeys) + "1\n2\n3");
-  r = RunTarvel(scratch, "--headless --keys-file keys.txt");
+  r = RunTarvelInEnglish(scratch, "--headless --keys-file keys.txt");
   EXPECT_EQ(r.err, "tarvel: the program ended with 3 scripted key(s) unread\n");
 }
 

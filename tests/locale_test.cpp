@@ -103,4 +103,39 @@ TEST(LocaleLanguage, ChoosesTheScreenAndTheRefusalNotesOfTheRealProgram) {
   }
 }
 
+TEST(LocaleLanguage, ChoosesTheLanguageOfTheUsageErrors) {
+  struct Case {
+    std::string environment, args, err;
+  } const cases[] = {
+      {"", "--bogus", "tarvel: '--bogus' というオプションはありません (--help を参照)\n"},
+      {"LANG=C", "--scale 9",
+       "tarvel: --scale '9' は使えません: 1 から 8 の整数を指定してください (--help を参照)\n"},
+      {"LANG=en_US.UTF-8", "--bogus", "tarvel: unknown option '--bogus' (try --help)\n"},
+      {"LANG=ja_JP.UTF-8", "--period 2000",
+       "tarvel: --period '2000' は使えません: 0 から 1000 ms の範囲外です (--help を参照)\n"},
+      {"LANG=en_US.UTF-8", "--period 2000",
+       "tarvel: bad --period '2000': outside 0 to 1000 ms (try --help)\n"},
+      // --lang decides, wherever it stands.
+      {"LANG=en_US.UTF-8", "--lang ja --scale 9",
+       "tarvel: --scale '9' は使えません: 1 から 8 の整数を指定してください (--help を参照)\n"},
+      {"", "--scale 9 --lang en",
+       "tarvel: bad --scale '9': expected a whole number from 1 to 8 (try --help)\n"},
+      {"", "--lang fr",
+       "tarvel: --lang 'fr' は使えません: ja か en を指定してください (--help を参照)\n"},
+      {"", "--headless --keys '<Nope>'",
+       "tarvel: キー操作の 1 文字目: <Nope> というキーはありません\n"},
+      {"LANG=en_US.UTF-8", "--headless --keys '<Nope>'",
+       "tarvel: key script, character 1: unknown key name <Nope>\n"},
+  };
+  for (const Case& c : cases) {
+    testing_support::ScratchDir scratch;
+    const testing_support::RunResult r =
+        testing_support::RunBinary(TARVEL_BINARY, scratch, c.args, "",
+                                   "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG " +
+                                       c.environment);
+    EXPECT_EQ(r.status, 2) << c.environment << " " << c.args;
+    EXPECT_EQ(r.err, c.err) << c.environment << " " << c.args;
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/tarveld.h"
 #include "app/texts.h"
+#include "support/quoted.h"
 #include "support/shortest.h"
 
 namespace frontend {
@@ -142,6 +143,11 @@ std::optional<app::Language> LanguageOfLocale(std::string_view locale) {
 
 }  // namespace
 
+std::string UsageErrorLine(const ParseOutcome& outcome) {
+  return "tarvel: " + quoted::Controls(outcome.error) +
+         texts::PageWord(outcome.language, "usageTryHelp") + "\n";
+}
+
 app::Language LocaleLanguage(Environment environment) {
   const char* locale = nullptr;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -168,6 +174,20 @@ app::Language LocaleLanguage(Environment environment) {
 ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
   ParseOutcome out;
   out.options.config.language = locale;
+  // The messages speak --lang's language even before getopt reaches it.
+  out.language = locale;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--") break;
+    std::optional<app::Language> named;
+    if (word == "--lang" && i + 1 < argc) named = texts::FindLanguage(argv[i + 1]);
+    if (word.rfind("--lang=", 0) == 0) named = texts::FindLanguage(word.substr(7));
+    if (named) out.language = *named;
+  }
+  const app::Language language = out.language;
+  auto say = [language](const char* key, texts::Fields fields = {}) {
+    return texts::PageWord(language, key, fields);
+  };
   enum {
     kHeadless = 256,
     kKeys,
@@ -226,9 +246,10 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
     const std::string arg = optarg ? optarg : "";
     if (c >= kNamed && c < kNamed + static_cast<int>(o.named.values.size())) {
       const auto item = static_cast<tarveld::Item>(c - kNamed);
-      const std::string reason = SetNamedValue(o.named, item, arg);
+      const std::string reason = SetNamedValue(o.named, item, arg, language);
       if (!reason.empty()) {
-        out.error = std::string("bad --") + tarveld::ItemName(item) + " '" + arg + "': " + reason;
+        out.error = say("usageNamed",
+                        {{"name", tarveld::ItemName(item)}, {"value", arg}, {"reason", reason}});
         return out;
       }
       continue;
@@ -246,18 +267,18 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
       case kFigureStyle:
         o.figureStyle = figure::ParseLook(arg);
         if (!o.figureStyle) {
-          out.error = "bad --figure-style '" + arg + "': expected paper or screen";
+          out.error = say("usageFigureStyle", {{"value", arg}});
           return out;
         }
         break;
       case kDraw: o.named.draw = true; break;
       case kPrinter:
         if (arg.empty() || arg == "|") {
-          out.error = "--printer needs a file, a device, '|command', lp:QUEUE or pdf:FILE";
+          out.error = say("usagePrinter");
           return out;
         }
         if (arg == "pdf:") {
-          out.error = "--printer pdf: needs a file name (pdf:FILE)";
+          out.error = say("usagePrinterPdf");
           return out;
         }
         o.printer = arg;
@@ -270,7 +291,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
         } else if (name == "letter") {
           o.paper = pdfpage::Paper::letter;
         } else {
-          out.error = "bad --paper '" + arg + "': expected a4 or letter";
+          out.error = say("usagePaper", {{"value", arg}});
           return out;
         }
         break;
@@ -278,7 +299,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
       case kClock:
         o.clock = ParseClock(arg);
         if (!o.clock) {
-          out.error = "bad --clock '" + arg + "': expected YYYY-MM-DDTHH:MM:SS (1980 to 2099)";
+          out.error = say("usageClock", {{"value", arg}});
           return out;
         }
         break;
@@ -286,7 +307,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
         char* end = nullptr;
         const long n = std::strtol(arg.c_str(), &end, 10);
         if (arg.empty() || *end != '\0' || n < 1 || n > 8) {
-          out.error = "bad --scale '" + arg + "': expected a whole number from 1 to 8";
+          out.error = say("usageScale", {{"value", arg}});
           return out;
         }
         o.scale = static_cast<int>(n);
@@ -296,47 +317,46 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
         if (const auto language = ParseLanguage(arg)) {
           o.config.language = *language;
         } else {
-          out.error = "bad --lang '" + arg + "': expected " + texts::LanguageCodes();
+          out.error = say("usageLang",
+                          {{"value", arg}, {"codes", texts::LanguageCodes(say("or").c_str())}});
           return out;
         }
         break;
       case kExact: o.config.exact = true; break;
       case kHelp: o.help = true; break;
       case kVersionOpt: o.version = true; break;
-      case ':':
-        out.error = std::string("option '") + argv[optind - 1] + "' needs a value";
-        return out;
+      case ':': out.error = say("usageNeedsValue", {{"option", argv[optind - 1]}}); return out;
       default: {
         // A short option is named by optopt (it may sit in a group such as
         // -xy); a long one by its argument, and optopt then holds the code
         // of a known option that was given a value it does not take.
         const std::string word = argv[optind - 1];
         if (optopt >= kHeadless) {
-          out.error = "option '" + word.substr(0, word.find('=')) + "' takes no value";
+          out.error = say("usageNoValue", {{"option", word.substr(0, word.find('='))}});
         } else if (optopt != 0) {
-          out.error = std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+          out.error =
+              say("usageUnknown", {{"option", std::string("-") + static_cast<char>(optopt)}});
         } else {
-          out.error = "unknown option '" + word + "'";
+          out.error = say("usageUnknown", {{"option", word}});
         }
         return out;
       }
     }
   }
   if (optind < argc) {
-    out.error = std::string("unexpected argument '") + argv[optind] + "'";
+    out.error = say("usageUnexpected", {{"value", argv[optind]}});
     return out;
   }
   if (o.help || o.version) return out;
   if (o.keys && o.keysFile) {
-    out.error = "--keys and --keys-file cannot be used together";
+    out.error = say("usageKeysBoth");
   } else if (!o.headless &&
              (o.keys || o.keysFile || o.screenshot || o.text || o.csv || o.csvReports)) {
-    out.error =
-        "--keys, --keys-file, --screenshot, --text, --csv and --csv-reports need --headless";
+    out.error = say("usageNeedsHeadless");
   } else if (o.headless && o.scale != 0 && !o.screenshot) {
-    out.error = "--scale needs the window or, headless, --screenshot";
+    out.error = say("usageScaleWindow");
   } else if (o.headless && o.figureStyle && !o.svg && !o.pdf && !o.screenshot) {
-    out.error = "--figure-style needs --svg, --pdf or --screenshot (or the window)";
+    out.error = say("usageFigureStyleNeeds");
   }
   return out;
 }

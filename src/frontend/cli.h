@@ -39,7 +39,13 @@ struct Options {
 struct ParseOutcome {
   Options options;
   std::string error;  // a usage error (status 2) when not empty
+  // The language of the messages: --lang's (wherever it stands), else the
+  // locale's, as the screen's.
+  app::Language language = app::Language::ja;
 };
+
+// "tarvel: ERROR (try --help)" in the outcome's language.
+std::string UsageErrorLine(const ParseOutcome& outcome);
 
 // locale: the language when no --lang is given (LocaleLanguage()).
 ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale = app::Language::ja);

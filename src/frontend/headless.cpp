@@ -36,7 +36,8 @@ int RunHeadless(const Options& options) {
       return 2;
     }
   }
-  ScriptResult parsed = ParseKeyScript(script, options.keysFile.has_value());
+  ScriptResult parsed =
+      ParseKeyScript(script, options.keysFile.has_value(), options.config.language);
   if (!parsed.error.empty()) {
     ReportError(parsed.error);
     return 2;

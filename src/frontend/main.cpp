@@ -6,7 +6,6 @@
 #include "frontend/cli.h"
 #include "frontend/headless.h"
 #include "platform/arith.h"
-#include "support/quoted.h"
 #ifdef TARVEL_HAVE_WINDOW
 #include "frontend/window.h"
 #endif
@@ -18,7 +17,7 @@ int main(int argc, char** argv) {
   const frontend::ParseOutcome parsed =
       frontend::ParseCommandLine(argc, argv, frontend::LocaleLanguage());
   if (!parsed.error.empty()) {
-    std::cerr << "tarvel: " << quoted::Controls(parsed.error) << " (try --help)\n";
+    std::cerr << frontend::UsageErrorLine(parsed);
     return 2;
   }
   const frontend::Options& options = parsed.options;
