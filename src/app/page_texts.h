@@ -36,6 +36,9 @@ inline constexpr PageText kShared[] = {
 inline constexpr PageText kJapaneseOwn[] = {
     // The document and its controls.
     {"title", "tarvel — C-R 回路に正弦波のかけら印加"},
+    {"description",
+     "直列 C-R 回路に直流・正弦波・切断正弦波を加えたときのコンデンサの電圧を描く教材プログラム "
+     "(ブラウザ版)"},
     {"loading", "読み込み中…"},
     {"screenLabel", "プログラムの画面 (640 × 480 画素)。画面の文字はページの文字としても続きます"},
     {"toolsLabel", "書き出し"},
@@ -192,6 +195,9 @@ inline constexpr PageText kJapaneseOwn[] = {
 inline constexpr PageText kEnglishOwn[] = {
     // The document and its controls.
     {"title", "tarvel — a C-R circuit under a cut sine"},
+    {"description",
+     "A teaching program that draws a series C-R circuit's capacitor voltage under a DC step, a "
+     "sine and a cut sine, in the browser."},
     {"loading", "Loading…"},
     {"screenLabel", "The program's screen, 640 by 480 pixels; its text follows as page text"},
     {"toolsLabel", "Exports"},

@@ -229,8 +229,9 @@ try {
     await type(page, cdp, keys);
     fs.rmSync(downloads, { recursive: true, force: true });
     fs.mkdirSync(downloads);
-    const printedElements = () => page.evaluate(() => [...document.body.children]
-      .filter((e) => getComputedStyle(e).display !== "none").map((e) => e.id).join());
+    // The page's parts (those of its main landmark) that print.
+    const printedElements = () => page.evaluate(() => [...document.querySelectorAll("body > *, main > *")]
+      .filter((e) => e.tagName !== "MAIN" && getComputedStyle(e).display !== "none").map((e) => e.id).join());
     await page.emulateMediaType("print");
     check((await printedElements()) === "screen", "printed before any HardCopy: the screen alone");
     await page.emulateMediaType(null);

@@ -1,13 +1,21 @@
 // The page's language and its help (put before page.js): which language the
 // program runs in (?lang=, else the browser's), the page's words in it, a
 // switch to each other language, and a short help beside or under the
-// screen that is open on the first visit, folds away, and is remembered. The program hands it the form's
-// parameters through TarvelHelp.parameters.
+// screen that is open on the first visit, folds away, and is remembered.
+// Where the window is small (a phone's or a tablet's) the picture comes
+// first: the help starts folded and opens as a sheet over the screen. The
+// program hands it the form's parameters through TarvelHelp.setParameters.
 "use strict";
 
 var TarvelHelp = (function () {
   const STORE = "tarvel.help";  // "open" or "folded"
   const BESIDE_WIDTH = 330;  // CSS pixels of the help beside the screen
+  // Under this many CSS pixels in either side the help is a sheet over the
+  // page, folded at every start, so that it never takes the picture's room.
+  const SMALL = 900;
+  // Touch devices get targets a finger can hit (the "touch" class).
+  const touchDevice = navigator.maxTouchPoints > 0 || matchMedia("(any-pointer: coarse)").matches;
+  document.documentElement.classList.toggle("touch", touchDevice);
 
   // The languages and their words come from the program's registry
   // (TarvelLanguages, written at build time).
@@ -43,9 +51,12 @@ var TarvelHelp = (function () {
   }
 
   // The page's own elements name their words: data-word (text),
-  // data-word-title (tooltip), data-word-label (aria-label).
-  for (const element of document.querySelectorAll("[data-word], [data-word-title], [data-word-label]")) {
+  // data-word-title (tooltip), data-word-label (aria-label), data-word-content
+  // (a meta element's content).
+  for (const element of document.querySelectorAll(
+           "[data-word], [data-word-title], [data-word-label], [data-word-content]")) {
     if (element.dataset.word) element.textContent = word(element.dataset.word);
+    if (element.dataset.wordContent) element.setAttribute("content", word(element.dataset.wordContent));
     if (element.dataset.wordTitle) element.title = word(element.dataset.wordTitle);
     if (element.dataset.wordLabel) element.setAttribute("aria-label", word(element.dataset.wordLabel));
   }
@@ -81,6 +92,15 @@ var TarvelHelp = (function () {
                                     padding: 0; cursor: pointer; text-decoration: underline; }
     #help-body { overflow: auto; }
     #help.under #help-body { max-height: 32vh; }
+    /* The sheet: over the screen and the notice line, never over the touch
+       keys (its right and bottom are set to leave them free). */
+    #help.sheet { position: fixed; top: 0; left: 0; z-index: 10; display: flex;
+                  flex-direction: column; padding: 8px 12px; background: #111;
+                  border-bottom: 1px solid #444; }
+    #help.sheet #help-body { flex: 1 1 auto; min-height: 0; }
+    .touch #help-bar { min-height: 44px; }
+    .touch #help-bar button, .touch #help-bar a { display: inline-flex; align-items: center;
+                                                  min-height: 44px; min-width: 44px; padding: 0 6px; }
     #help.folded #help-body { display: none; }
     #help h2 { font-size: 13px; margin: 10px 0 2px; color: #fff; }
     #help p { margin: 4px 0; }
@@ -121,6 +141,9 @@ var TarvelHelp = (function () {
   }
   const body = document.createElement("div");
   body.id = "help-body";
+  // Scrolled by the keyboard too: it takes the focus.
+  body.tabIndex = 0;
+  body.setAttribute("role", "region");
   panel.append(bar, body);
 
   function row(cells) {
@@ -181,12 +204,34 @@ var TarvelHelp = (function () {
   body.append(paragraph(words.refused));
 
   // Where the help goes: beside the screen where the window is wide enough
-  // for the screen at the scale it would have under it, else under it.
-  let open = true;
-  try { open = localStorage.getItem(STORE) !== "folded"; } catch (e) { /* no storage here */ }
-  let beside = false;
+  // for the screen at the scale it would have under it, else under it; in
+  // a small window, a sheet over the screen.
+  const small = () => window.innerWidth < SMALL || window.innerHeight < SMALL;
+  let open = !small();
+  try {
+    if (open) open = localStorage.getItem(STORE) !== "folded";
+  } catch (e) { /* no storage here */ }
+  let beside = false, sheet = false;
+
+  // The sheet leaves the touch keys free: their column beside, or the
+  // window below their row's top.
+  function placeSheet() {
+    const strip = document.getElementById("touchkeys");
+    const shown = strip && !strip.hidden;
+    const r = shown ? strip.getBoundingClientRect() : null;
+    const beside = shown && strip.classList.contains("beside");
+    panel.style.width = (beside ? r.left : document.documentElement.clientWidth) + "px";
+    panel.style.height = (shown && !beside ? r.top : window.innerHeight) + "px";
+  }
 
   function arrange() {
+    sheet = open && small();
+    panel.classList.toggle("sheet", sheet);
+    if (sheet) {
+      placeSheet();
+    } else {
+      panel.style.width = panel.style.height = "";
+    }
     panel.classList.toggle("folded", !open);
     toggle.textContent = open ? words.fold : words.help;
     toggle.setAttribute("aria-expanded", String(open));
@@ -194,10 +239,10 @@ var TarvelHelp = (function () {
     // third of the height), beside when that is no smaller.
     const w = window.innerWidth, h = window.innerHeight - 52;
     const scale = (width, height) => Math.floor(Math.min(width / 640, height / 480));
-    beside = open && w - BESIDE_WIDTH >= 640 &&
+    beside = open && !sheet && w - BESIDE_WIDTH >= 640 &&
              scale(w - BESIDE_WIDTH, h) >= scale(w, h - 0.32 * window.innerHeight - 40);
     panel.classList.toggle("beside", beside);
-    panel.classList.toggle("under", open && !beside);
+    panel.classList.toggle("under", open && !beside && !sheet);
     // Folded, the help's own bar joins the notice line's, so that it takes
     // no room from the screen; open, it goes under that line (or beside).
     const line = document.getElementById("bar");
@@ -212,7 +257,10 @@ var TarvelHelp = (function () {
 
   toggle.addEventListener("click", () => {
     open = !open;
-    try { localStorage.setItem(STORE, open ? "open" : "folded"); } catch (e) { /* private mode */ }
+    // The sheet's state is not kept: a small window starts with the picture.
+    if (!small()) {
+      try { localStorage.setItem(STORE, open ? "open" : "folded"); } catch (e) { /* private mode */ }
+    }
     arrange();
     window.dispatchEvent(new Event("resize"));  // the screen takes the room
   });
@@ -222,7 +270,9 @@ var TarvelHelp = (function () {
 
   // The room the help takes from the screen, in CSS pixels.
   function reserved() {
-    if (!open || panel.parentNode === document.getElementById("bar")) return { width: 0, height: 0 };
+    if (!open || sheet || panel.parentNode === document.getElementById("bar")) {
+      return { width: 0, height: 0 };
+    }
     return beside ? { width: BESIDE_WIDTH, height: 0 } : { width: 0, height: panel.offsetHeight };
   }
 
@@ -245,5 +295,5 @@ var TarvelHelp = (function () {
   }
 
   return { language, code, word, reserved, setParameters, setCurves, curves: () => curveTable,
-           isOpen: () => open };
+           isOpen: () => open, touchDevice, placeSheet: () => { if (sheet) placeSheet(); } };
 })();

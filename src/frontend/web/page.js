@@ -26,16 +26,57 @@ var TarvelPage = (function () {
   // The picture's size in device pixels in a free area of w x h device
   // pixels, as the window lays it out: the largest whole scale when that is
   // 2 or more, otherwise the largest 4:3 size that fits (nearest-neighbour:
-  // every pixel's size within one device pixel of the others').
+  // every pixel's size within one device pixel of the others'). Even pixels
+  // are worth a fifth of the picture's width at most: where the whole scale
+  // would leave more of the room empty (a tablet held sideways), the
+  // picture takes the 4:3 size.
+  const WHOLE_SCALE_SHARE = 0.8;
   function pictureSize(w, h) {
-    const whole = Math.floor(Math.min(w / WIDTH, h / HEIGHT));
-    if (whole >= 2) return { width: WIDTH * whole, height: HEIGHT * whole };
     const units = Math.max(1, Math.floor(Math.min(w / 4, h / 3)));
+    const whole = Math.floor(Math.min(w / WIDTH, h / HEIGHT));
+    if (whole >= 2 && WIDTH * whole >= WHOLE_SCALE_SHARE * 4 * units) {
+      return { width: WIDTH * whole, height: HEIGHT * whole };
+    }
     return { width: 4 * units, height: 3 * units };
   }
 
-  // The canvas fills the free part of the window (what the notice line and
-  // the touch keys leave), at whole device pixels, centred across it.
+  // The picture in a window of width x height CSS pixels of which under
+  // go to the notice line's bar: with the touch keys, beside the picture
+  // where that leaves it larger, else under it. Sizes in device pixels.
+  function arrangement(width, height, under, strip) {
+    const ratio = window.devicePixelRatio || 1;
+    const place = (w, h) => pictureSize(Math.floor(w * ratio), Math.floor(h * ratio));
+    if (!strip) return { picture: place(width, height - under), side: false, free: { width, height: height - under } };
+    const below = place(width, height - under - strip.below);
+    const beside = place(width - strip.beside, height - under);
+    const side = beside.width > below.width;
+    return side ? { picture: beside, side, free: { width: width - strip.beside, height: height - under } }
+                : { picture: below, side, free: { width, height: height - under - strip.below } };
+  }
+
+  // The bar's height in a window width CSS pixels wide: its parts packed
+  // into rows as its flex wrapping packs them.
+  function barHeight(width) {
+    let rows = 1, used = 0, rowHeight = 0;
+    for (const part of bar.children) {
+      if (part.hidden || part.offsetParent === null) continue;
+      const style = getComputedStyle(part);
+      const partWidth = Math.max(part.offsetWidth * (part === noticeLine ? 0 : 1),
+                                 parseFloat(style.minWidth) || 0) +
+                        (parseFloat(style.marginLeft) || 0) + (parseFloat(style.marginRight) || 0);
+      if (used > 0 && used + partWidth > width) {
+        ++rows;
+        used = 0;
+      }
+      used += partWidth;
+      rowHeight = Math.max(rowHeight, part.offsetHeight);
+    }
+    return rows * rowHeight;
+  }
+
+  // The canvas fills the free part of the window (what the help, the
+  // notice line and the touch keys leave), at whole device pixels, centred
+  // across it.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
     const room = typeof TarvelHelp !== "undefined" ? TarvelHelp.reserved() : { width: 0, height: 0 };
@@ -43,26 +84,28 @@ var TarvelPage = (function () {
     const height = window.innerHeight - room.height;
     const under = bar.offsetHeight + 8;
     const keys = typeof TarvelPointer !== "undefined" ? TarvelPointer : null;
-    const place = (w, h) => pictureSize(Math.floor(w * ratio), Math.floor(h * ratio));
-    let free = { width, height: height - under };
-    let picture = place(free.width, free.height);
-    if (keys && keys.stripShown()) {
-      // The strip goes beside the picture where that leaves it larger.
-      const strip = keys.stripSize();
-      const below = place(width, height - under - strip.below);
-      const beside = place(width - strip.beside, height - under);
-      const side = beside.width > below.width;
-      keys.placeStrip(side);
-      free = side ? { width: width - strip.beside, height: height - under }
-                  : { width, height: height - under - strip.below };
-      picture = side ? beside : below;
+    const strip = keys && keys.stripShown() ? keys.stripSize() : null;
+    const { picture, side, free } = arrangement(width, height, under, strip);
+    if (keys && strip) {
+      keys.placeStrip(side, room.width);
+      // Nothing of the page runs under the column of keys.
+      const padding = room.width + (side ? strip.beside : 0);
+      document.body.style.paddingRight = padding ? padding + "px" : "";
     }
-    if (keys) keys.turnHint(picture.width, width, height);
+    if (keys) {
+      // The same window turned a quarter (the help keeps its room only
+      // where it is not a sheet).
+      const turnedWidth = window.innerHeight - room.width;
+      const turned = arrangement(turnedWidth, document.documentElement.clientWidth - room.height,
+                                 barHeight(turnedWidth - (strip ? strip.beside : 0)) + 8, strip);
+      keys.turnHint(picture.width, turned.picture.width, width, height);
+    }
     scale = picture.width / WIDTH / ratio;
     canvas.style.width = picture.width / ratio + "px";
     canvas.style.height = picture.height / ratio + "px";
     canvas.style.marginLeft = Math.floor((free.width * ratio - picture.width) / 2) / ratio + "px";
     placeInput();
+    if (typeof TarvelHelp !== "undefined") TarvelHelp.placeSheet();
   }
 
   function present(rgbaPointer) {
@@ -201,6 +244,8 @@ var TarvelPage = (function () {
     const text = input.value || e.data || "";
     if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph") {
       pressKey("Enter");  // a device keyboard's Enter or Done
+    } else if (e.inputType === "insertFromPaste" && pasted) {
+      pasted = false;  // the paste event has given it to the program
     } else if (e.inputType.startsWith("insertFrom")) {
       paste(text);  // dropped in, or pasted where no paste event came first
     } else if (e.inputType.startsWith("insert")) {
@@ -212,8 +257,12 @@ var TarvelPage = (function () {
     }
     input.value = "";
   });
+  // The paste event's text goes to the program; the browser's own paste
+  // into the field is let be (a page keeps no one from pasting), and the
+  // input event it brings is only emptied.
+  let pasted = false;
   input.addEventListener("paste", (e) => {
-    e.preventDefault();
+    pasted = true;
     paste(e.clipboardData ? e.clipboardData.getData("text/plain") : "");
   });
   input.addEventListener("compositionend", (e) => {

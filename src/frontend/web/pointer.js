@@ -130,25 +130,22 @@ var TarvelPointer = (function () {
     return { below: STRIP_BELOW, beside: STRIP_BESIDE };
   }
 
-  function placeStrip(beside) {
+  // Beside the picture, the column stands right of it, left of a help
+  // beside the screen (right CSS pixels from the window's edge).
+  function placeStrip(beside, right = 0) {
     strip.classList.toggle("beside", beside);
     strip.style.height = beside ? "" : STRIP_BELOW + "px";
     strip.style.width = beside ? STRIP_BESIDE + "px" : "";
+    strip.style.right = beside ? right + "px" : "";
   }
 
   // Upright on a touch device, with a picture below the whole scale of 2
-  // that the window turned sideways would make larger: the hint says so.
+  // that the same window turned sideways really makes larger (the page
+  // lays the turned window out as it would lay it out): the hint says so.
   // (Picture widths in device pixels, the window's in CSS pixels.)
-  function turnHint(pictureWidth, width, height) {
-    const ratio = window.devicePixelRatio || 1;
-    let show = false;
-    if (touchDevice && height > width) {
-      const w = Math.floor((height - STRIP_BESIDE) * ratio), h = Math.floor((width - 40) * ratio);
-      const whole = Math.floor(Math.min(w / WIDTH, h / HEIGHT));
-      const turned = whole >= 2 ? WIDTH * whole : 4 * Math.floor(Math.min(w / 4, h / 3));
-      show = pictureWidth < 2 * WIDTH && turned > pictureWidth;
-    }
-    hint.hidden = !show;
+  function turnHint(pictureWidth, turnedWidth, width, height) {
+    hint.hidden = !(touchDevice && height > width && pictureWidth < 2 * WIDTH &&
+                    turnedWidth > pictureWidth);
   }
 
   if (touchDevice) {
