@@ -57,10 +57,13 @@ for (const [name, viewport] of [["a phone sideways", PHONE_SIDEWAYS], ["a phone 
   const { page, errors } = await openPage(browser, base, query, { viewport, ...firstVisit });
   const screen = await box(page, "#screen");
   const toggle = await box(page, "#help-toggle");
+  const bar = await box(page, "#bar");
   const folded = await page.$eval("#help", (e) => e.classList.contains("folded"));
   const share = screen.width / largest(viewport);
-  check(folded && share >= 0.7 && toggle.y + toggle.height <= viewport.height && errors.length === 0,
-        `${name}, first visit: the help folded, its button in view at ${Math.round(toggle.y)}, ` +
+  check(folded && share >= 0.7 && toggle.y + toggle.height <= viewport.height &&
+        bar.y + bar.height <= viewport.height && errors.length === 0,
+        `${name}, first visit: the help folded, its button and the bar in view ` +
+        `(${Math.round(toggle.y)}, ${Math.round(bar.y + bar.height)}), ` +
         `the screen ${Math.round(screen.width)} px wide (${Math.round(100 * share)} % of the ` +
         `largest 4:3 box)`);
   await (viewport.hasTouch ? tapOn(page, "#help-toggle") : page.click("#help-toggle"));

@@ -278,6 +278,10 @@ var TarvelPage = (function () {
   document.addEventListener("pointerup", startAudio);
   window.addEventListener("focus", focusInput);
   window.addEventListener("resize", layout);
+  // The bar grows a row where its words come out wider than at the first
+  // layout (a font loaded late, a longer notice's buttons): the screen
+  // gives it the room.
+  if (typeof ResizeObserver !== "undefined") new ResizeObserver(() => layout()).observe(bar);
   // A page zoom changes the pixel ratio, which fires no resize everywhere.
   (function watchRatio() {
     matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)")
