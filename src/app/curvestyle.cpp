@@ -26,7 +26,8 @@ constexpr bool PlainJsonText(const char* text) {
 }
 static_assert([] {
   for (const CurveStyle& s : kCurves) {
-    if (!PlainJsonText(s.nameJa) || !PlainJsonText(s.nameEn)) return false;
+    for (const char* name : s.name)
+      if (name == nullptr || !PlainJsonText(name)) return false;
   }
   return true;
 }());

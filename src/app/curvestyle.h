@@ -32,8 +32,8 @@ struct CurveStyle {
   // Dash pattern in screen pixels, drawn then left out, in turn; empty: solid.
   std::array<std::uint8_t, 6> dashes;
   std::uint8_t dashCount;
-  const char* nameJa;  // UTF-8
-  const char* nameEn;
+  // UTF-8, by app::Language (the registry's order).
+  std::array<const char*, app::kLanguageCount> name;
 };
 
 inline constexpr std::array<CurveStyle, kCurveCount> kCurves = {{
@@ -63,7 +63,8 @@ constexpr std::span<const std::uint8_t> Dashes(const CurveStyle& s) {
   return {s.dashes.data(), s.dashCount};
 }
 constexpr const char* Name(const CurveStyle& s, app::Language language) {
-  return language == app::Language::en ? s.nameEn : s.nameJa;
+  const auto i = static_cast<std::size_t>(language);
+  return s.name[i < s.name.size() ? i : 0];
 }
 
 // The id as the page names it ("dcResponse", ...).

@@ -41,8 +41,11 @@ struct Words {
   const char* switchOff;
   const char* periodEnd;
 };
-constexpr Words kWordsJa = {"No.", "切換え時の Vc [V]", "周期の終わりの Vc [V]"};
-constexpr Words kWordsEn = {"No.", "Vc at switch-off [V]", "Vc at period end [V]"};
+// By app::Language (the registry's order).
+constexpr Words kWords[app::kLanguageCount] = {
+    {"No.", "切換え時の Vc [V]", "周期の終わりの Vc [V]"},
+    {"No.", "Vc at switch-off [V]", "Vc at period end [V]"},
+};
 
 constexpr int kMargin = 12;
 constexpr int kTextSize = 14;
@@ -359,7 +362,7 @@ std::optional<Scene> Build(app::Language language, Look look) {
 
   // The cut run's reports as the screen holds them: the last ones.
   if (!log.reports.empty()) {
-    const Words& words = language == app::Language::en ? kWordsEn : kWordsJa;
+    const Words& words = kWords[static_cast<std::size_t>(language) % app::kLanguageCount];
     const std::size_t shown = tarveld::kScreenLayout.reportRows;
     const std::size_t first = log.reports.size() > shown ? log.reports.size() - shown : 0;
     constexpr int kColumnX[3] = {0, 48, 228};
