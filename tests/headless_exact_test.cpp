@@ -155,6 +155,15 @@ TEST(HeadlessExact, Readouts) {
        "誤差最大 DC 0.482mV(2.00ms) 正弦波 1.328mV(0.04ms) 切断波 1.327mV(0.01ms)"},
       {"--period 0.0306 --end 1000 --start 999 --tick 0.1",
        "誤差最大 DC 0.000mV(999.0ms) 正弦波 1.311mV(999.8ms) 切断波 0.907mV(999.4ms)"},
+      // Between the steps computed in full the sine runs' exact values are
+      // carried on; largest errors late in a run, and a cut sine that
+      // switches off near its period's end, find them all the same.
+      {"--period 0.37 --angle 270 --end 111 --tick 13.875",
+       "誤差最大 DC 5.110mV(2.00ms) 正弦波 14.34mV(0.28ms) 切断波 41.54mV(23.95ms)"},
+      {"--period 7.5 --angle 45 --end 1000 --tick 125",
+       "誤差最大 DC 46.47mV(2.00ms) 正弦波 95.52mV(8.10ms) 切断波 56.08mV(998.4ms)"},
+      {"--period 0.1 --angle 359 --end 30 --tick 3.75",
+       "誤差最大 DC 1.380mV(2.00ms) 正弦波 3.762mV(2.02ms) 切断波 3.997mV(18.82ms)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parameters);

@@ -43,15 +43,23 @@ void SplitPeriods(const Circuit& c, double t, double& periods, double& x) {
   x = std::clamp(t - periods * c.period, 0.0, c.period);
 }
 
-// The steady state of the sine response at phase x seconds into a period.
-double SteadySine(const Prepared& p, double x) {
+// The steady state of the sine response at phase x seconds into a period,
+// with the phase's sine and cosine.
+double SteadySine(const Prepared& p, double x, double& sine, double& cosine) {
   const double phase = kTwoPi * (x / p.circuit.period);
-  return p.amplitude * (std::sin(phase) - p.wt * std::cos(phase));
+  sine = std::sin(phase);
+  cosine = std::cos(phase);
+  return p.amplitude * (sine - p.wt * cosine);
+}
+double SteadySine(const Prepared& p, double x) {
+  double sine, cosine;
+  return SteadySine(p, x, sine, cosine);
 }
 
 // The cut sine at x seconds into period number periods, with the steady
-// state at x (when it conducts there) at hand.
-double CutAt(Prepared& p, double periods, double x, double steadyX) {
+// state at x (when it conducts there) at hand; decay is the exponential it
+// takes (of x, or of the time since the switch-off).
+double CutAt(Prepared& p, double periods, double x, double steadyX, double& decay) {
   const Circuit& c = p.circuit;
   if (periods != p.periods) {
     // The voltage at a period start follows v' = a v + b from 0 V:
@@ -61,8 +69,12 @@ double CutAt(Prepared& p, double periods, double x, double steadyX) {
     p.start = p.added * (std::expm1(-periods * c.period / c.tau) / p.periodDecay);
     p.off = p.steadyTc + (p.start - p.steady0) * p.decayTc;
   }
-  if (x <= p.tc) return steadyX + (p.start - p.steady0) * std::exp(-x / c.tau);
-  return p.off * std::exp(-(x - p.tc) / c.tau);
+  if (x <= p.tc) {
+    decay = std::exp(-x / c.tau);
+    return steadyX + (p.start - p.steady0) * decay;
+  }
+  decay = std::exp(-(x - p.tc) / c.tau);
+  return p.off * decay;
 }
 
 }  // namespace
@@ -86,13 +98,24 @@ double DcVoltage(const Prepared& p, double t) {
   return -p.circuit.level * std::expm1(-t / p.circuit.tau);
 }
 
-void SineVoltages(Prepared& p, double t, double& sine, double& cut) {
+namespace {
+
+// The two sines at t, and what the tracker continues from.
+void SineVoltages(Prepared& p, double t, double& sine, double& cut, Tracker& at) {
   const Circuit& c = p.circuit;
-  double periods, x;
-  SplitPeriods(c, t, periods, x);
-  const double steadyX = SteadySine(p, x);
-  sine = steadyX + p.sineDecay * std::exp(-t / c.tau);
-  cut = CutAt(p, periods, x, steadyX);
+  double periods;
+  SplitPeriods(c, t, periods, at.x);
+  const double steadyX = SteadySine(p, at.x, at.sine, at.cosine);
+  at.sineDecay = std::exp(-t / c.tau);
+  sine = steadyX + p.sineDecay * at.sineDecay;
+  cut = CutAt(p, periods, at.x, steadyX, at.cutDecay);
+}
+
+}  // namespace
+
+void SineVoltages(Prepared& p, double t, double& sine, double& cut) {
+  Tracker unused;
+  SineVoltages(p, t, sine, cut, unused);
 }
 
 double DcVoltage(const Circuit& c, double t) { return DcVoltage(Prepare(c), t); }
@@ -143,6 +166,11 @@ void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt) {
   state.calcEnd = calcEnd.Double();
   state.dt = dt.Double();
   state.prepared = Prepare(state.circuit);
+  state.tracker = Tracker{};
+  const double turn = kTwoPi * (state.dt / state.circuit.period);
+  state.stepSine = std::sin(turn);
+  state.stepCosine = std::cos(turn);
+  state.stepDecay = std::exp(-state.dt / state.circuit.tau);
   for (Worst& w : state.worst) w = Worst{};
 }
 
@@ -178,9 +206,50 @@ void StepSines(std::uint32_t i, Real sineVc, Real cutVc) {
   if (!state.active) return;
   const double at = (i + 1.0) * state.dt;
   double sine, cut;
-  SineVoltages(state.prepared, at, sine, cut);
+  Tracker from;
+  SineVoltages(state.prepared, at, sine, cut, from);
   Compare(curvelog::sineCurve, i, at, sineVc, sine);
   Compare(curvelog::cutCurve, i, at, cutVc, cut);
+  from.valid = true;
+  from.conducting = from.x <= state.prepared.tc;
+  from.next = i + 1;
+  from.run = 0;
+  state.tracker = from;
+}
+
+bool SinesNeedComparing(std::uint32_t i, double sineVc, double cutVc) {
+  // Steps carried at most between two computed in full, and how far under
+  // the largest errors the carried values must keep a step (volts): their
+  // drift over the steps and the doubles' roundings stay far below it.
+  constexpr std::uint32_t kCarriedSteps = 256;
+  constexpr double kCarriedMargin = 1e-6;
+  Tracker& k = state.tracker;
+  const Worst& sineWorst = state.worst[curvelog::sineCurve];
+  const Worst& cutWorst = state.worst[curvelog::cutCurve];
+  if (!state.active) return false;
+  if (!k.valid || i != k.next || k.run >= kCarriedSteps || !sineWorst.any || !cutWorst.any)
+    return true;
+  const Prepared& p = state.prepared;
+  const double period = p.circuit.period;
+  const double x = k.x + state.dt;
+  // Near a period's end or the switch-off the closed forms change their
+  // piece: computed in full.
+  const double near = period * 1e-6;
+  if (!(x < period - near) || !(std::fabs(x - p.tc) >= near) || (x <= p.tc) != k.conducting)
+    return true;
+  const double sine = k.sine * state.stepCosine + k.cosine * state.stepSine;
+  const double cosine = k.cosine * state.stepCosine - k.sine * state.stepSine;
+  const double sineDecay = k.sineDecay * state.stepDecay;
+  const double cutDecay = k.cutDecay * state.stepDecay;
+  const double steady = p.amplitude * (sine - p.wt * cosine);
+  const double sineExact = steady + p.sineDecay * sineDecay;
+  const double cutExact =
+      k.conducting ? steady + (p.start - p.steady0) * cutDecay : p.off * cutDecay;
+  if (!(std::fabs(sineVc - sineExact) + kCarriedMargin < sineWorst.error &&
+        std::fabs(cutVc - cutExact) + kCarriedMargin < cutWorst.error))
+    return true;
+  k = {true, k.conducting, i + 1, k.run + 1, x, sine, cosine, sineDecay, cutDecay};
+  return false;
 }
 
 bool DcSettled(std::uint32_t i, Real vc, std::uint32_t n) {

@@ -56,6 +56,21 @@ struct Prepared {
   double start = 0, off = 0;  // the cut's voltage at that period's start and switch-off
 };
 Prepared Prepare(const Circuit& c);
+
+// Between the sine runs' steps computed in full, the same closed forms
+// carried on step by step: the phase rotated, the decays multiplied. Only a
+// bound, whose drift stays far below its margin: a step is computed in full
+// unless these values keep it under both curves' largest errors so far, and
+// at every period's start and switch-off.
+struct Tracker {
+  bool valid = false;
+  bool conducting = false;      // the cut sine's piece: x up to tc
+  std::uint32_t next = 0;       // the step the values are carried to next
+  std::uint32_t run = 0;        // steps carried since the last full one
+  double x = 0;                 // seconds into the period
+  double sine = 0, cosine = 0;  // of the phase
+  double sineDecay = 0, cutDecay = 0;
+};
 double DcVoltage(const Prepared& p, double t);
 // The full and the cut sine at t, their common steady state formed once.
 void SineVoltages(Prepared& p, double t, double& sine, double& cut);
@@ -73,7 +88,10 @@ struct State {
   bool active = false;   // the running Draw computes it
   Circuit circuit;
   Prepared prepared;  // the running Draw's
-  double dt = 0;      // the Draw's step width, seconds
+  Tracker tracker;
+  double dt = 0;  // the Draw's step width, seconds
+  // One step's turn of the phase (its sine and cosine) and decay.
+  double stepSine = 0, stepCosine = 1, stepDecay = 1;
   Real calcStart = 0.0;
   double calcEnd = 0;
   Worst worst[3];             // by Curve
@@ -104,6 +122,10 @@ void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt);
 // steps come together.
 void Step(Curve curve, std::uint32_t i, Real vc);
 void StepSines(std::uint32_t i, Real sineVc, Real cutVc);
+// Whether step i of the sine runs is to be compared (StepSines): FALSE when
+// their voltages (as doubles near the solver's, a few units in the last
+// place off at most) are certainly under both curves' largest errors so far.
+bool SinesNeedComparing(std::uint32_t i, double sineVc, double cutVc);
 // The DC run's voltage is vc from its shown step i on, to its step n - 1:
 // TRUE when no later step can be further from the exact voltage than the
 // largest error so far (the exact voltage rises by less than

@@ -476,7 +476,9 @@ struct SineEvent {
     r.qSine = EulerStep(r.qSine, eSine, r.dt);
     r.qCut = EulerStep(r.qCut, eCut, r.dt);
     // The exact layer compares every shown step here, without stopping.
-    if (r.exactActive && t >= r.calcStart) {
+    if (r.exactActive && t >= r.calcStart &&
+        exact::SinesNeedComparing(i, r.qSine.Double() / kCapacitance.Double(),
+                                  r.qCut.Double() / kCapacitance.Double())) {
       exact::StepSines(i, r.qSine / Extended(kCapacitance), r.qCut / Extended(kCapacitance));
     }
     const bool plotStep = r.untilPlot == 0;
