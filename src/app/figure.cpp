@@ -427,13 +427,18 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+// The parts appended in turn (no temporary strings added together).
+template <class... Parts>
+void Put(std::string& out, const Parts&... parts) {
+  (out.append(parts), ...);
+}
+
 void PathElement(std::string& svg, const Op& op) {
-  svg += "<path class=\"" + op.role + "\" d=\"";
+  Put(svg, "<path class=\"", op.role, "\" d=\"");
   for (std::size_t k = 0; k < op.points.size(); ++k) {
-    svg += k == 0 ? "M" : " L";
-    svg += Number(op.points[k].x) + " " + Number(op.points[k].y);
+    Put(svg, k == 0 ? "M" : " L", Number(op.points[k].x), " ", Number(op.points[k].y));
   }
-  svg += "\" stroke=\"" + Hex(op.colour) + "\" stroke-width=\"" + Number(op.width) + "\"";
+  Put(svg, "\" stroke=\"", Hex(op.colour), "\" stroke-width=\"", Number(op.width), "\"");
   if (!op.dashes.empty()) {
     svg += " stroke-dasharray=\"";
     for (std::size_t k = 0; k < op.dashes.size(); ++k) {
@@ -447,12 +452,12 @@ void PathElement(std::string& svg, const Op& op) {
 }
 
 void TextElement(std::string& svg, const Op& op) {
-  svg += "<text class=\"" + op.role + "\" x=\"" + Number(op.at.x) + "\" y=\"" + Number(op.at.y) +
-         "\" font-size=\"" + Number(op.size) + "\" fill=\"" + Hex(op.colour) + "\"";
+  Put(svg, "<text class=\"", op.role, "\" x=\"", Number(op.at.x), "\" y=\"", Number(op.at.y),
+      "\" font-size=\"", Number(op.size), "\" fill=\"", Hex(op.colour), "\"");
   if (op.fitWidth > 0.0) {
-    svg += " textLength=\"" + Number(op.fitWidth) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+    Put(svg, " textLength=\"", Number(op.fitWidth), "\" lengthAdjust=\"spacingAndGlyphs\"");
   }
-  svg += ">" + Escaped(op.words) + "</text>\n";
+  Put(svg, ">", Escaped(op.words), "</text>\n");
 }
 
 }  // namespace
@@ -461,24 +466,23 @@ std::string Svg(const Scene& scene) {
   // Its numbers are the machine's, written by its own formatting.
   const platform::MachineRounding rounding;
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(scene.width) +
-         "\" height=\"" + Number(scene.height) + "\" viewBox=\"0 0 " + Number(scene.width) + " " +
-         Number(scene.height) +
-         "\" font-family=\"DejaVu Sans Mono, Noto Sans Mono CJK JP, IPAGothic, monospace\" "
-         "fill=\"none\" stroke-linejoin=\"round\">\n";
-  if (!scene.title.empty()) svg += "<title>" + Escaped(scene.title) + "</title>\n";
-  svg += "<rect class=\"ground\" width=\"" + Number(scene.width) + "\" height=\"" +
-         Number(scene.height) + "\" fill=\"" + Hex(scene.background) + "\"/>\n";
+  const std::string width = Number(scene.width), height = Number(scene.height);
+  Put(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", width, "\" height=\"", height,
+      "\" viewBox=\"0 0 ", width, " ", height,
+      "\" font-family=\"DejaVu Sans Mono, Noto Sans Mono CJK JP, IPAGothic, monospace\" "
+      "fill=\"none\" stroke-linejoin=\"round\">\n");
+  if (!scene.title.empty()) Put(svg, "<title>", Escaped(scene.title), "</title>\n");
+  Put(svg, "<rect class=\"ground\" width=\"", width, "\" height=\"", height, "\" fill=\"",
+      Hex(scene.background), "\"/>\n");
   bool inGraph = false;
   for (const Op& op : scene.ops) {
     if (op.graph != inGraph) {
       if (op.graph) {
-        svg += "<g id=\"graph\" transform=\"translate(" + Number(scene.graphOffset.x) + " " +
-               Number(scene.graphOffset.y) + ")\">\n";
-        svg += "<clipPath id=\"area\"><rect x=\"" + Number(scene.areaLeft) + "\" y=\"" +
-               Number(scene.areaTop) + "\" width=\"" +
-               Number(scene.areaRight - scene.areaLeft + 1.0) + "\" height=\"" +
-               Number(scene.areaBottom - scene.areaTop + 1.0) + "\"/></clipPath>\n";
+        Put(svg, "<g id=\"graph\" transform=\"translate(", Number(scene.graphOffset.x), " ",
+            Number(scene.graphOffset.y), ")\">\n");
+        Put(svg, "<clipPath id=\"area\"><rect x=\"", Number(scene.areaLeft), "\" y=\"",
+            Number(scene.areaTop), "\" width=\"", Number(scene.areaRight - scene.areaLeft + 1.0),
+            "\" height=\"", Number(scene.areaBottom - scene.areaTop + 1.0), "\"/></clipPath>\n");
       } else {
         svg += "</g>\n";
       }
@@ -491,7 +495,8 @@ std::string Svg(const Scene& scene) {
     }
   }
   if (inGraph) svg += "</g>\n";
-  return svg + "</svg>\n";
+  svg += "</svg>\n";
+  return svg;
 }
 
 }  // namespace figure
