@@ -25,7 +25,8 @@
 # refused value, F12, closing), layout (an X error, resizing, full screen),
 # exact (F8), readout (a Draw without the layer after one with it), pointer
 # (clicks and the wheel), named (named parameters), language (F7),
-# language_back (F7 twice), language_nodraw (F7 before any Draw), files
+# language_back (F7 twice), language_nodraw (F7 before any Draw), fullwidth
+# (a value typed in full width), files
 # (taken names, a print job that waits), scale (capped and default).
 #
 # usage: tests/window/run.sh PATH-TO-TARVEL [PART...]   (default: every part)
@@ -199,6 +200,9 @@ setup_window() {
   reference "of --period 5 in English" "$tarvel" --headless --lang en --clock "$clock" \
     --period 5 --screenshot "$work/period-en.png" --printer "$work/headless.prn" \
     2>>"$work/headless.err"
+  # The period typed as 2.5 and drawn (full width in the window).
+  reference "of the period 2.5 and Draw" \
+    headless "$("$formkeys" '{period}<Enter>2.5<Enter>{draw}<Enter>')" "$work/period-2.5.png"
   # Drawn again with the exact layer.
   reference "of '$script1$script2<Enter>' with --exact" \
     headless "$script1$script2<Enter>" "$work/exact.png" --exact
@@ -552,6 +556,23 @@ part_language_nodraw() {
   xdotool key F7
   shows "$work/period-en.png" "the English screen after F7 without a Draw"
   echo "ok: F7 without a Draw keeps the values and draws nothing"
+  "${xwindow[@]}" close "$win"
+  wait_end 60
+}
+
+part_fullwidth() {
+  # ---- A value typed in full width (as an input method gives it) ----
+  start_window fullwidth --scale 1
+  find_window
+  read -r -a xkeys <<<"$(sed 's/<Down>/Down /g; s/<Up>/Up /g; s/<Enter>/ Return /g' \
+    <<<"$("$formkeys" '{period}<Enter>')")"
+  xdotool key --delay 150 "${xkeys[@]}"
+  xdotool type --delay 150 "２．５"
+  read -r -a xkeys <<<"$(sed 's/<Down>/Down /g; s/<Up>/Up /g; s/<Enter>/ Return /g' \
+    <<<"<Enter>$("$formkeys" --from period '{draw}<Enter>')")"
+  xdotool key --delay 150 "${xkeys[@]}"
+  shows "$work/period-2.5.png" "the Draw after ２．５ typed into the period"
+  echo "ok: ２．５ typed in full width is read as 2.5"
   "${xwindow[@]}" close "$win"
   wait_end 60
 }
