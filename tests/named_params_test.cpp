@@ -42,7 +42,7 @@ TEST(NamedParams, KeysInFormOrderEndingOnTheMemo) {
       {Named({{Item::memo, "a<b 日本"}}, false), "<Enter>a<lt>b 日本<Enter>"},
       {Named({{Item::memo, ""}}, false), ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(frontend::NamedParameterKeys(c.p), c.keys);
+  for (const Case& c : cases) EXPECT_EQ(frontend::NamedParameterKeys(c.p, {}), c.keys);
 }
 
 TEST(NamedParams, RefusedAsTheFormRefuses) {
@@ -126,6 +126,29 @@ TEST(NamedParams, TheCurrentValuesReadBackAsTheFormHoldsThem) {
   platform::TextCopy("\x93\xfa\x96\x7b a&b", items[0].text);  // 日本 a&b
   EXPECT_NE(frontend::CurrentParameterQuery().find("&memo=%E6%97%A5%E6%9C%AC%20a%26b"),
             std::string::npos);
+}
+
+// With the circuit's rows the link holds R and C too (they imply them
+// again), and the keys that set them reach the rows where that form has
+// them.
+TEST(NamedParameters, TheCircuitsRowsInTheLinkAndTheKeys) {
+  testing_support::TestMachine t;
+  app::RunConfig config;
+  config.circuit = true;
+  tarvel::InitModules(config);
+  EXPECT_EQ(frontend::CurrentParameterQuery(), "period=2&angle=180&end=13&start=0&tick=2&r=2&c=1");
+  tarvel::InitModules();
+  EXPECT_EQ(frontend::CurrentParameterQuery(), "period=2&angle=180&end=13&start=0&tick=2");
+  frontend::NamedParameters p;
+  ASSERT_EQ(frontend::SetNamedValue(p, Item::c, "0.5"), "");
+  EXPECT_TRUE(frontend::CircuitNeeded(p));
+  p.draw = true;
+  const tarveld::FormShape circuit{.circuit = true};
+  EXPECT_EQ(frontend::NamedParameterKeys(p, circuit),
+            tarveld::KeysTo(Item::memo, Item::c, circuit) + "<Enter>0.5<Enter>" +
+                tarveld::KeysTo(Item::c, Item::draw, circuit) + "<Enter>" +
+                tarveld::KeysTo(Item::draw, Item::memo, circuit));
+  EXPECT_FALSE(frontend::CircuitNeeded(Named({{Item::tick, "1"}}, false)));
 }
 
 }  // namespace

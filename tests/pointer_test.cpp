@@ -78,7 +78,7 @@ struct FormWaiting : testing_support::TestMachine {
   FormWaiting(Item marker, const std::string& waiting, bool choosing = true) {
     winat::Init();
     tarveld::Init();
-    winat::state.currentItem = tarveld::Index(marker);
+    winat::state.currentItem = tarveld::FormIndex(marker);
     winat::state.awaitingChoice = choosing;
     // Typed ahead: in the queue, not yet read.
     for (const frontend::ScriptKey& k : frontend::ParseKeyScript(waiting, false).keys) {
@@ -126,7 +126,7 @@ TEST(Pointer, WheelStepsAreMarkerMoves) {
   EXPECT_EQ(Names(frontend::KeysOfWheel(form.machine, 2)), "<Down><Down>");
   EXPECT_EQ(Names(frontend::KeysOfWheel(form.machine, -1)), "<Up>");
   EXPECT_EQ(frontend::KeysOfWheel(form.machine, 0).size(), 0u);
-  EXPECT_EQ(frontend::KeysOfWheel(form.machine, 100000).size(), tarveld::kItemCount);
+  EXPECT_EQ(frontend::KeysOfWheel(form.machine, 100000).size(), tarveld::ShownItemCount());
   FormWaiting typed(Item::period, "5");
   EXPECT_EQ(frontend::KeysOfWheel(typed.machine, 1).size(), 0u);
 }

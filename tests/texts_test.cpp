@@ -104,14 +104,15 @@ struct Screen {
   std::vector<std::uint8_t> png;
 };
 
-Screen RunIn(Language language, const std::string& keys) {
+Screen RunIn(Language language, const std::string& keys, const std::string& options = "") {
   testing_support::ScratchDir scratch;
   testing_support::WriteFile(scratch.Dir() / "keys.txt", keys);
   const testing_support::RunResult r = testing_support::RunBinary(
       TARVEL_BINARY, scratch,
       std::string("--headless --lang ") + Name(language) +
           " --clock 2026-12-20T09:00:00 --keys-file keys.txt --text screen.txt"
-          " --screenshot screen.png");
+          " --screenshot screen.png " +
+          options);
   Screen s;
   s.status = r.status;
   s.err = r.err;
@@ -183,10 +184,12 @@ TEST(EnglishScreen, HoldsNoJapaneseAndEndsEveryLineByColumn78) {
 
 TEST(EnglishScreen, LabelsEndBeforeTheWidestValueAndCaptionsEndInTheValueColumn) {
   texts::Init(Language::en);
-  // Every number at its widest fixed form (0.0500, from column 17).
+  // Every row, the circuit's too, and every number at its widest fixed form
+  // (0.0500, from column 17).
+  tarveld::SetShape({.circuit = true});
   std::string keys;
   for (const tarveld::Parameter& p : tarveld::kParameters) keys += SetRow(p.item, "0.05");
-  const Screen s = RunIn(Language::en, keys);
+  const Screen s = RunIn(Language::en, keys, "--circuit");
   ASSERT_EQ(s.status, 0) << s.err;
   for (std::uint16_t i = 1; i < tarveld::kItemCount; ++i) {
     const auto item = static_cast<Item>(i);
@@ -203,6 +206,7 @@ TEST(EnglishScreen, LabelsEndBeforeTheWidestValueAndCaptionsEndInTheValueColumn)
       EXPECT_EQ(row.substr(1 + label.size(), 2), "  ") << row;
     }
   }
+  tarveld::SetShape({});
 }
 
 TEST(EnglishScreen, ARefusedDrawSaysWhyInEnglishOnTheInformationLine) {

@@ -17,6 +17,7 @@
 //   the first and last text column of the cells that show an item
 // usage: formkeys --items | --parameters
 //   the form's items, or the parameters' names, one a line, in form order
+// Each with --circuit first: for the form with the circuit's rows (R, C).
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -29,7 +30,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: formkeys [--from ITEM] [-o FILE] SCRIPT\n"
+               "usage: formkeys [--circuit] [--from ITEM] [-o FILE] SCRIPT\n"
                "       formkeys --row ITEM\n"
                "       formkeys --line message|info|reports|guide|readout\n"
                "       formkeys --columns ITEM\n"
@@ -44,7 +45,7 @@ std::optional<tarveld::Item> Named(const char* name) {
 }
 
 std::optional<int> LineRow(const std::string& name) {
-  const tarveld::ScreenLayout& l = tarveld::kScreenLayout;
+  const tarveld::ScreenLayout& l = tarveld::Layout();
   if (name == "message") return tarveld::kFormLayout.messageRow;
   if (name == "info") return l.infoRow;
   if (name == "reports") return l.reportRow;
@@ -56,12 +57,13 @@ std::optional<int> LineRow(const std::string& name) {
 // The answers about the screen; nullopt when argv asks none of them.
 std::optional<int> Answer(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--items") == 0) {
-    for (std::uint16_t i = 0; i < tarveld::kItemCount; ++i)
-      std::printf("%s\n", tarveld::ItemName(static_cast<tarveld::Item>(i)));
+    for (std::uint16_t i = 0; i < tarveld::ShownItemCount(); ++i)
+      std::printf("%s\n", tarveld::ItemName(*tarveld::ItemAtIndex(i)));
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--parameters") == 0) {
-    for (const tarveld::Parameter& p : tarveld::kParameters) std::printf("%s\n", p.name);
+    for (const tarveld::Parameter& p : tarveld::kParameters)
+      if (tarveld::IsShown(p.item, tarveld::Shape())) std::printf("%s\n", p.name);
     return 0;
   }
   if (argc != 3) return std::nullopt;
@@ -77,6 +79,10 @@ std::optional<int> Answer(int argc, char** argv) {
   if (std::strcmp(argv[1], "--row") == 0) {
     const std::optional<tarveld::Item> item = Named(argv[2]);
     if (!item) return 2;
+    if (!tarveld::IsShown(*item, tarveld::Shape())) {
+      std::fprintf(stderr, "formkeys: '%s' is not in this form (--circuit adds it)\n", argv[2]);
+      return 2;
+    }
     std::printf("%d\n", tarveld::ScreenRow(*item));
     return 0;
   }
@@ -93,6 +99,12 @@ std::optional<int> Answer(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--circuit") == 0) {
+    tarveld::SetShape({.circuit = true});
+    argv[1] = argv[0];
+    ++argv;
+    --argc;
+  }
   if (const std::optional<int> status = Answer(argc, argv)) return *status;
   const char* out = nullptr;
   tarveld::Item from = tarveld::Item::memo;
@@ -111,8 +123,10 @@ int main(int argc, char** argv) {
   if (i != argc - 1) return Usage();
   const std::optional<std::string> keys = tarveld::ExpandItemKeys(argv[argc - 1], from);
   if (!keys) {
-    std::fprintf(stderr, "formkeys: an unknown item or an unclosed brace in '%s'\n",
-                 argv[argc - 1]);
+    std::fprintf(
+        stderr,
+        "formkeys: an unknown item, one this form does not show, or an unclosed brace in '%s'\n",
+        argv[argc - 1]);
     return 2;
   }
   std::FILE* f = out ? std::fopen(out, "wb") : stdout;

@@ -15,7 +15,8 @@ inline constexpr std::size_t kLanguageCount = 2;
 
 struct RunConfig {
   Language language = Language::ja;
-  bool exact = false;  // the exact solution drawn over Euler's
+  bool exact = false;    // the exact solution drawn over Euler's
+  bool circuit = false;  // the circuit's R and C in the form
 
   bool operator==(const RunConfig&) const = default;
 };

@@ -153,13 +153,14 @@ bool Toggle() {
   return state.enabled;
 }
 
-void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt) {
+void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt, double tau) {
   state.active = state.enabled;
   // A Draw without the layer takes away the readout an earlier one left.
   if (!state.active && state.readoutShown) {
     WriteRow("");
     state.readoutShown = false;
   }
+  state.circuit.tau = tau;
   state.circuit.period = period.Double();
   state.circuit.angle = angle.Double();
   state.calcStart = calcStart;

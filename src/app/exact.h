@@ -112,10 +112,10 @@ void Load(const State& saved);
 // whether it is now on.
 bool Toggle();
 
-// A Draw whose parameters were accepted starts (with its step width); the
-// layer is computed when it is enabled. Without it, the readout an earlier
-// Draw left on the bottom row is cleared.
-void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt);
+// A Draw whose parameters were accepted starts (with its step width and the
+// circuit's CR in seconds); the layer is computed when it is enabled.
+// Without it, the readout an earlier Draw left on the bottom row is cleared.
+void Begin(Real period, Real angle, Real calcStart, Real calcEnd, Real dt, double tau = 0.002);
 // Step i of a run, one that the run's curve shows (by the curve's own test
 // of its time against calcStart): vc is the voltage its update computed,
 // which belongs to the end of the step, (i + 1) dt. The two sine runs'

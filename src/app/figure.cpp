@@ -363,7 +363,7 @@ std::optional<Scene> Build(app::Language language, Look look) {
   // The cut run's reports as the screen holds them: the last ones.
   if (!log.reports.empty()) {
     const Words& words = kWords[static_cast<std::size_t>(language) % app::kLanguageCount];
-    const std::size_t shown = tarveld::kScreenLayout.reportRows;
+    const std::size_t shown = tarveld::Layout().reportRows;
     const std::size_t first = log.reports.size() > shown ? log.reports.size() - shown : 0;
     constexpr int kColumnX[3] = {0, 48, 228};
     y += 8;

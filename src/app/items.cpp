@@ -17,11 +17,21 @@ static_assert(std::size(kMenuNames) == kItemCount - Index(Item::draw));
 
 }  // namespace
 
-std::optional<Item> ItemAtRow(int row) {
-  const int index = row - kFormLayout.top;
-  if (index < 0 || index >= kItemCount) return std::nullopt;
-  return static_cast<Item>(index);
-}
+namespace {
+
+// This run's shape: the only state of the items, chosen at program start.
+FormShape gShape;
+
+constexpr ScreenLayout kLayouts[2] = {LayoutOf({}), LayoutOf({.circuit = true})};
+
+}  // namespace
+
+FormShape Shape() { return gShape; }
+void SetShape(FormShape shape) { gShape = shape; }
+
+const ScreenLayout& Layout() { return kLayouts[gShape.circuit ? 1 : 0]; }
+
+std::optional<Item> ItemAtRow(int row) { return ItemAtIndex(row - kFormLayout.top); }
 
 ColumnSpan ItemColumns(Item item) {
   const std::uint16_t left = kFormLayout.left;
@@ -39,17 +49,17 @@ std::optional<Item> ItemAt(int column, int row) {
 }
 
 std::optional<Item> ChoosingAt() {
-  if (!winat::AwaitingChoice() || winat::CurrentItem() > kLastItem) return std::nullopt;
-  return static_cast<Item>(winat::CurrentItem());
+  if (!winat::AwaitingChoice()) return std::nullopt;
+  return ItemAtIndex(winat::CurrentItem());
 }
 
 std::optional<Item> EditedItem() {
   // An editable item leaves the selection loop only to be edited.
   const std::uint16_t i = winat::CurrentItem();
-  if (winat::AwaitingChoice() || i > kLastItem || !winat::RowEditable(i)) {
+  if (winat::AwaitingChoice() || i >= ShownItemCount() || !winat::RowEditable(i)) {
     return std::nullopt;
   }
-  return static_cast<Item>(i);
+  return ItemAtIndex(i);
 }
 
 std::optional<Item> ItemNamed(const std::string& name) {
@@ -64,22 +74,24 @@ const char* ItemName(Item item) {
   return kMenuNames[Index(item) - Index(Item::draw)];
 }
 
-std::string KeysTo(Item from, Item to) {
+std::string KeysTo(Item from, Item to, FormShape shape) {
+  const int a = FormIndex(from, shape), b = FormIndex(to, shape);
   std::string keys;
-  for (int i = Index(from); i < Index(to); ++i) keys += "<Down>";
-  for (int i = Index(from); i > Index(to); --i) keys += "<Up>";
+  for (int i = a; i < b; ++i) keys += "<Down>";
+  for (int i = a; i > b; --i) keys += "<Up>";
   return keys;
 }
 
 std::vector<platform::Key> KeysToChoose(Item from, Item to) {
+  const int a = FormIndex(from), b = FormIndex(to);
   std::vector<platform::Key> keys;
-  for (int i = Index(from); i < Index(to); ++i) keys.push_back({0, platform::scan::kDown});
-  for (int i = Index(from); i > Index(to); --i) keys.push_back({0, platform::scan::kUp});
+  for (int i = a; i < b; ++i) keys.push_back({0, platform::scan::kDown});
+  for (int i = a; i > b; --i) keys.push_back({0, platform::scan::kUp});
   keys.push_back({0x0D, 0});
   return keys;
 }
 
-std::optional<std::string> ExpandItemKeys(std::string_view script, Item from) {
+std::optional<std::string> ExpandItemKeys(std::string_view script, Item from, FormShape shape) {
   std::string keys;
   Item at = from;
   for (std::size_t i = 0; i < script.size();) {
@@ -90,8 +102,8 @@ std::optional<std::string> ExpandItemKeys(std::string_view script, Item from) {
     if (close == std::string_view::npos) return std::nullopt;
     const std::optional<Item> to =
         ItemNamed(std::string(script.substr(open + 1, close - open - 1)));
-    if (!to) return std::nullopt;
-    keys += KeysTo(at, *to);
+    if (!to || !IsShown(*to, shape)) return std::nullopt;
+    keys += KeysTo(at, *to, shape);
     at = *to;
     i = close + 1;
   }

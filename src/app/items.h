@@ -15,7 +15,9 @@
 
 namespace tarveld {
 
-// In form order: the index is the item's index in the form's table.
+// In form order. The circuit's rows (R and C) are shown only when a run
+// chooses them; without them an item's index in the form's table is its
+// index here less the hidden rows before it (FormIndex).
 enum class Item : std::uint16_t {
   memo = 0,
   period,
@@ -23,6 +25,8 @@ enum class Item : std::uint16_t {
   end,
   start,
   tick,
+  r,
+  c,
   draw,
   erase,
   guide,
@@ -31,10 +35,42 @@ enum class Item : std::uint16_t {
   quit,
 };
 
-constexpr std::uint16_t kItemCount = 12;
-constexpr std::uint16_t kLastItem = kItemCount - 1;
+constexpr std::uint16_t kItemCount = 14;
 
 constexpr std::uint16_t Index(Item item) { return static_cast<std::uint16_t>(item); }
+
+// The rows a run may add: the circuit's resistance and capacitance.
+constexpr bool IsCircuitItem(Item item) { return item == Item::r || item == Item::c; }
+constexpr std::uint16_t kCircuitItems = 2;
+
+// Which items the form shows: all, or all but the circuit's rows.
+struct FormShape {
+  bool circuit = false;
+  bool operator==(const FormShape&) const = default;
+};
+
+constexpr std::uint16_t ShownItemCount(FormShape shape) {
+  return shape.circuit ? kItemCount : kItemCount - kCircuitItems;
+}
+constexpr bool IsShown(Item item, FormShape shape) { return shape.circuit || !IsCircuitItem(item); }
+// A shown item's index in the form's table (and so its row below the memo's).
+constexpr std::uint16_t FormIndex(Item item, FormShape shape) {
+  if (shape.circuit || Index(item) <= Index(Item::r)) return Index(item);
+  return static_cast<std::uint16_t>(Index(item) - kCircuitItems);
+}
+// The item at an index of the form's table, if any.
+constexpr std::optional<Item> ItemAtIndex(int index, FormShape shape) {
+  if (index < 0 || index >= ShownItemCount(shape)) return std::nullopt;
+  if (shape.circuit || index < Index(Item::r)) return static_cast<Item>(index);
+  return static_cast<Item>(index + kCircuitItems);
+}
+
+// The shape of this run's form, chosen at program start (tarveld::Init).
+FormShape Shape();
+void SetShape(FormShape shape);
+inline std::uint16_t ShownItemCount() { return ShownItemCount(Shape()); }
+inline std::uint16_t FormIndex(Item item) { return FormIndex(item, Shape()); }
+inline std::optional<Item> ItemAtIndex(int index) { return ItemAtIndex(index, Shape()); }
 
 // The form's layout on the console (text columns and rows from 0).
 struct FormLayout {
@@ -134,11 +170,18 @@ constexpr bool LayoutFits(std::uint16_t formLastRow) {
   return guideApart && blankInReports && l.infoRow >= items.firstRow && l.infoRow <= items.lastRow;
 }
 
-inline constexpr ScreenLayout kScreenLayout = LayoutBelow(FormLastRow(kItemCount));
-static_assert(LayoutFits(FormLastRow(kItemCount)), "the screen's regions overlap");
+// The layout of each shape of the form, and of this run's.
+constexpr ScreenLayout LayoutOf(FormShape shape) {
+  return LayoutBelow(FormLastRow(ShownItemCount(shape)));
+}
+inline constexpr ScreenLayout kScreenLayout = LayoutOf({});  // without the circuit's rows
+static_assert(LayoutFits(FormLastRow(ShownItemCount({}))), "the screen's regions overlap");
+static_assert(LayoutFits(FormLastRow(ShownItemCount({.circuit = true}))),
+              "the screen's regions overlap with the circuit's rows");
+const ScreenLayout& Layout();
 
 // The text row an item is shown on.
-constexpr std::uint16_t ScreenRow(Item item) { return kFormLayout.top + Index(item); }
+inline std::uint16_t ScreenRow(Item item) { return kFormLayout.top + FormIndex(item); }
 
 // The item shown on a text row, if any.
 std::optional<Item> ItemAtRow(int row);
@@ -165,13 +208,17 @@ std::optional<Item> ChoosingAt();
 std::optional<Item> EditedItem();
 
 // The item of a name as scripts write it ("memo", "period", "angle", "end",
-// "start", "tick", "draw", "erase", "guide", "hardcopy", "init", "quit").
+// "start", "tick", "r", "c", "draw", "erase", "guide", "hardcopy", "init",
+// "quit").
 std::optional<Item> ItemNamed(const std::string& name);
 const char* ItemName(Item item);
 
 // The key-script text that moves the marker from one item to another
 // ("<Down>" or "<Up>" repeated; empty when they are the same).
-std::string KeysTo(Item from, Item to);
+// ("<Down>" or "<Up>" repeated; empty when they are the same), in a form of
+// that shape (by default this run's).
+std::string KeysTo(Item from, Item to, FormShape shape);
+inline std::string KeysTo(Item from, Item to) { return KeysTo(from, to, Shape()); }
 // From the marker's place at program start (the memo).
 inline std::string KeysTo(Item to) { return KeysTo(Item::memo, to); }
 
@@ -181,8 +228,11 @@ std::vector<platform::Key> KeysToChoose(Item from, Item to);
 
 // A key script with items named in braces ("{period}<Enter>5<Enter>{draw}
 // <Enter>"): each "{name}" becomes the keys from the item the marker is on
-// to that one, the marker starting on from. None when a name is unknown or a
-// brace is not closed.
-std::optional<std::string> ExpandItemKeys(std::string_view script, Item from = Item::memo);
+// to that one, the marker starting on from. None when a name is unknown or
+// not shown in a form of that shape, or a brace is not closed.
+std::optional<std::string> ExpandItemKeys(std::string_view script, Item from, FormShape shape);
+inline std::optional<std::string> ExpandItemKeys(std::string_view script, Item from = Item::memo) {
+  return ExpandItemKeys(script, from, Shape());
+}
 
 }  // namespace tarveld

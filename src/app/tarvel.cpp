@@ -44,6 +44,7 @@ constexpr Real kTwoPi = 6.283185307179586;
 constexpr std::uint32_t kInitialSteps = 20000;
 constexpr Real kStepGrowth = 1.2;
 constexpr Real kMinStepsPerPeriod = 50.0;
+constexpr Real kMinStepsPerTimeConstant = 10.0;
 constexpr Real kPointsPerSpan = 1000.0;
 // The Draw's three runs tell the host how far they have got every this
 // many steps (a power of two: the check is a mask).
@@ -74,22 +75,38 @@ void WriteNumber(Real value, std::uint16_t decimals, std::uint16_t width, std::s
   }
 }
 
+// The circuit's time constant CR in ms (kΩ x µF) and in seconds.
+Real TimeConstantMs(const tarveld::ParameterSet& p) { return p.resistance * p.capacitance; }
+Real TimeConstant(const tarveld::ParameterSet& p) { return TimeConstantMs(p) / 1000; }
+
+// The information line's CR in ms, 1 / (2 pi CR) in Hz and 2 pi CR in
+// seconds: for the program's own circuit the constants it always showed.
+struct ShownCircuit {
+  Real tau, cutOff, ratioFactor;
+};
+ShownCircuit Shown(const tarveld::ParameterSet& p) {
+  const Real tau = TimeConstantMs(p);
+  if (tau == kTauShown) return {kTauShown, kCutOffShown, kRatioFactor};
+  return {tau, Real(1000 / (kTwoPi * tau)), Real(kTwoPi * tau / 1000)};
+}
+
 void InformationLine() {
   const Real period = tarveld::params.period;
+  const ShownCircuit circuit = Shown(tarveld::params);
   const Real f = 1 / period;
-  const Real r = (1 / period) * kRatioFactor;
+  const Real r = (1 / period) * circuit.ratioFactor;
   const bool kHz = f > 1000;
   const Real fShown = kHz ? Real(f / 1000) : f;
   const std::uint16_t fDecimals = kHz ? 2 : 1;
   const std::uint16_t rDecimals = r > 100 ? 0 : 2;
   const char* fUnit = kHz ? "[kHz]" : "[Hz]";
-  const std::uint16_t column = tarveld::kScreenLayout.infoColumn;
-  ibmscree::CursorTo(column, tarveld::kScreenLayout.infoRow);
+  const std::uint16_t column = tarveld::Layout().infoColumn;
+  ibmscree::CursorTo(column, tarveld::Layout().infoRow);
   // The line in its own form wherever that fits the row (to column 79).
   std::string line = texts::Get(texts::Id::tauLabel).data();
-  line += platform::RealFixedText(kTauShown, 1, 4) + "[ms]";
+  line += platform::RealFixedText(circuit.tau, 1, 4) + "[ms]";
   line += "  f=" + platform::RealFixedText(fShown, fDecimals, 4) + fUnit;
-  line += "  fc=" + platform::RealFixedText(kCutOffShown, 1, 4) + "[Hz]";
+  line += "  fc=" + platform::RealFixedText(circuit.cutOff, 1, 4) + "[Hz]";
   line += "  f/fc=" + platform::RealFixedText(r, rDecimals, r > 100 ? 3 : 2) + " ";
   const std::size_t end = column + line.size();
   const auto rowEnd = static_cast<std::size_t>(platform::kTextColumns);
@@ -104,7 +121,7 @@ void InformationLine() {
   // Otherwise a number too wide for its place comes in the exponent form,
   // and the constant fc gives way, so that the line stays on its row.
   platform::WriteText(texts::Get(texts::Id::tauLabel));
-  platform::WriteRealFixed(kTauShown, 1, 4);
+  WriteNumber(circuit.tau, 1, 4, kNumberPlace);
   platform::WriteText("[ms]");
   platform::WriteText("  f=");
   WriteNumber(fShown, fDecimals, 4, kNumberPlace);
@@ -124,9 +141,9 @@ void InformationLine() {
 // The information line as the screen shows it, UTF-8, without the blanks
 // around it.
 std::string InformationLineText() {
-  const auto& row = platform::Current().console.grid[tarveld::kScreenLayout.infoRow];
-  std::string_view line(row.data() + tarveld::kScreenLayout.infoColumn,
-                        row.size() - tarveld::kScreenLayout.infoColumn);
+  const auto& row = platform::Current().console.grid[tarveld::Layout().infoRow];
+  std::string_view line(row.data() + tarveld::Layout().infoColumn,
+                        row.size() - tarveld::Layout().infoColumn);
   const std::size_t first = line.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   line.remove_prefix(first);
@@ -145,13 +162,42 @@ inline void RunProgress(std::uint32_t run, std::uint32_t i, std::uint32_t n) {
     platform::ReportProgress(std::uint64_t{run} * n + i, 3ull * n);
 }
 
+// The circuit a Draw computes. R = 2 kΩ and C = 1 µF, the circuit the
+// program is about, as constants: the portable arithmetic then knows their
+// mantissas (1/C and R have 32 significant bits) when it is compiled. The
+// form's other R and C (with the circuit's rows) as values.
+struct ConstantCircuit {
+  static Extended InverseC() { return Extended(kInverseCapacitance); }
+  static Extended R() { return Extended(kResistance); }
+  static Extended C() { return Extended(kCapacitance); }
+  static constexpr Real Capacitance() { return kCapacitance; }
+};
+struct ChosenCircuit {
+  Real inverseC, r, c;  // 1/F, Ω, F
+  Extended InverseC() const { return inverseC; }
+  Extended R() const { return r; }
+  Extended C() const { return c; }
+  Real Capacitance() const { return c; }
+};
+
+// The chosen R (kΩ) and C (µF) in the circuit's units: the constants'
+// values at the defaults.
+ChosenCircuit CircuitOf(const tarveld::ParameterSet& p) {
+  return {Real(Extended(1000000) / p.capacitance), Real(p.resistance * Extended(1000)),
+          Real(p.capacitance / Extended(1000000))};
+}
+
+bool IsConstantCircuit(const ChosenCircuit& c) {
+  return c.inverseC == kInverseCapacitance && c.r == kResistance && c.c == kCapacitance;
+}
+
 // One Euler step of the charge under the source voltage e. Always inline in
 // the loops, as SourceSine: WebAssembly passes and returns Extended values
-// through memory, and its compiler left both as calls. The circuit's
-// constants as constants: the portable arithmetic then knows their
-// mantissas (1/C and R have 32 significant bits) when it is compiled.
-[[gnu::always_inline]] inline Real EulerStep(Real q, Extended e, Extended dt) {
-  const Real dq = (e - q * Extended(kInverseCapacitance)) / Extended(kResistance) * dt;
+// through memory, and its compiler left both as calls.
+template <class Circuit>
+[[gnu::always_inline]] inline Real EulerStep(const Circuit& circuit, Real q, Extended e,
+                                             Extended dt) {
+  const Real dq = (e - q * circuit.InverseC()) / circuit.R() * dt;
   return q + dq;
 }
 
@@ -170,7 +216,7 @@ void Init(const app::RunConfig& config) {
 void InitModules(const app::RunConfig& config) {
   texts::Init(config.language);
   winat::Init();
-  tarveld::Init();
+  tarveld::Init(config);
   graphxy::Init();
   mygrapha::Init();
   hardcpts::Init();
@@ -184,6 +230,17 @@ void DrawGraphFrame(Real calcStart, Real calcEnd, Real timeScale) {
   graphxy::SetWorldRange(calcStart * 1000, calcEnd * 1000, timeScale * 1000, -10.2, 10.2, 2.0);
   graphxy::SetAxisCaptions("t[ms]", "Vc[V]");
   graphxy::DrawAxes(false, true, true, graphxy::linearAxis, graphxy::linearAxis);
+}
+
+std::uint32_t ChooseStepCount(Real period, Real calcEnd, Real tau) {
+  std::uint64_t n = kInitialSteps;
+  Real dt = calcEnd / n;
+  while (period / kMinStepsPerPeriod < dt || tau / kMinStepsPerTimeConstant < dt) {
+    n = static_cast<std::uint64_t>(TruncInt64(n * kStepGrowth));
+    if (n > kMaxSteps) return 0;
+    dt = calcEnd / n;
+  }
+  return static_cast<std::uint32_t>(n);
 }
 
 std::uint32_t ChooseStepCount(Real period, Real calcEnd) {
@@ -237,6 +294,8 @@ const char* CheckParameters() {
     why = texts::Get(texts::Id::limitPeriods).data();
   } else if (ChooseStepCount(p.period, p.calcEnd) == 0) {
     why = texts::Get(texts::Id::limitSteps).data();
+  } else if (ChooseStepCount(p.period, p.calcEnd, TimeConstant(p)) == 0) {
+    why = texts::Get(texts::Id::limitTimeConstant).data();
   } else if (!(p.timeScale > 0)) {
     why = texts::Get(texts::Id::limitTimeScale).data();
   } else if (!TimeTicksWithin(kMaxTimeTicks)) {
@@ -258,7 +317,7 @@ void DrawGraph() {
   if (const char* problem = CheckParameters()) {
     // Two blanks first, as on the information line: the form's value ends in
     // column 22 and is drawn again after the Draw.
-    ibmscree::CursorTo(tarveld::kScreenLayout.infoColumn, tarveld::kScreenLayout.infoRow);
+    ibmscree::CursorTo(tarveld::Layout().infoColumn, tarveld::Layout().infoRow);
     platform::WriteText("  ");
     platform::WriteText(platform::ConstText(problem, std::strlen(problem)));
     ibmscree::ClearToLineEnd();
@@ -269,12 +328,13 @@ void DrawGraph() {
   state.omega = kTwoPi / p.period;
   DrawGraphFrame(p.calcStart, p.calcEnd, p.timeScale);
   InformationLine();
-  state.stepCount = ChooseStepCount(p.period, p.calcEnd);
+  state.stepCount = ChooseStepCount(p.period, p.calcEnd, TimeConstant(p));
   state.timeStep = p.calcEnd / state.stepCount;
   curvelog::Begin(PlotEvery(), p.calcStart);
   curvelog::Frame(p.calcEnd, p.timeScale, InformationLineText(),
                   platform::SjisToUtf8(std::string_view(p.memo, platform::TextLength(p.memo))));
-  exact::Begin(p.period, p.conductionAngle, p.calcStart, p.calcEnd, state.timeStep);
+  exact::Begin(p.period, p.conductionAngle, p.calcStart, p.calcEnd, state.timeStep,
+               p.resistance.Double() * p.capacitance.Double() / 1000);
   SolveDC();
   platform::WriteLineEnd();
   SolveSines(p.conductionAngle);
@@ -301,9 +361,10 @@ struct DcRun {
 };
 
 // The DC run's next charge.
-[[gnu::always_inline]] inline Real NextDcCharge(DcRun& r, Real q) {
+template <class Circuit>
+[[gnu::always_inline]] inline Real NextDcCharge(const Circuit& circuit, DcRun& r, Real q) {
   if (r.settled) return q;
-  const Real next = EulerStep(q, Extended(kSourceLevel), r.dt);
+  const Real next = EulerStep(circuit, q, Extended(kSourceLevel), r.dt);
   const double a = next.Double(), b = q.Double();
   r.settled = std::memcmp(&a, &b, sizeof a) == 0;
   return next;
@@ -317,13 +378,14 @@ constexpr std::int16_t kDcColour = curvestyle::ScreenColour(curvestyle::CurveId:
 // marks of the batch's first and last steps differ: when the charge moved
 // one way through the batch, the steps between map between those two (the
 // marks' order, PixelMarkAt), and one pixel stands for all of them.
-[[gnu::always_inline]] inline std::uint32_t RunDcBatch(DcRun& r, std::uint32_t i,
-                                                       std::uint32_t count) {
+template <class Circuit>
+[[gnu::always_inline]] inline std::uint32_t RunDcBatch(const Circuit& circuit, DcRun& r,
+                                                       std::uint32_t i, std::uint32_t count) {
   std::array<double, kDcBatch> charges;
   bool rising = true, falling = true;
   Real q = r.q;
   for (std::uint32_t k = 0; k < count; ++k) {
-    const Real next = NextDcCharge(r, q);
+    const Real next = NextDcCharge(circuit, r, q);
     rising = rising && next >= q;
     falling = falling && next <= q;
     q = next;
@@ -334,16 +396,15 @@ constexpr std::int16_t kDcColour = curvestyle::ScreenColour(curvestyle::CurveId:
              lastTime = platform::StepTime(i + count - 1, r.dt);
   int column = 0, row = 0, lastColumn = -1, lastRow = -1;
   if ((rising || falling) && firstTime > r.calcStart &&
-      graphxy::PixelMarkAt(firstTime * 1000, Real(charges[0]) / Extended(kCapacitance), column,
-                           row) &&
-      graphxy::PixelMarkAt(lastTime * 1000, Real(charges[count - 1]) / Extended(kCapacitance),
-                           lastColumn, lastRow) &&
+      graphxy::PixelMarkAt(firstTime * 1000, Real(charges[0]) / circuit.C(), column, row) &&
+      graphxy::PixelMarkAt(lastTime * 1000, Real(charges[count - 1]) / circuit.C(), lastColumn,
+                           lastRow) &&
       column == lastColumn && row == lastRow) {
     platform::PlotPixel(column, row, kDcColour);
     return i + count;
   }
   for (std::uint32_t k = 0; k < count; ++k, ++i) {
-    const Real v = Real(charges[k]) / Extended(kCapacitance);
+    const Real v = Real(charges[k]) / circuit.C();
     const Real ti = platform::StepTime(i, r.dt);
     if (ti > r.calcStart) graphxy::PlotMark(4, kDcColour, ti * 1000, v);
   }
@@ -353,8 +414,9 @@ constexpr std::int16_t kDcColour = curvestyle::ScreenColour(curvestyle::CurveId:
 // Runs the DC steps from i up to end until one that records a vertex,
 // which it completes (its time and Vc in t and vc); returns that step's
 // index, or end. Its own function for the reason RunSineSteps is.
-[[gnu::noinline]] std::uint32_t RunDcSteps(DcRun& run, std::uint32_t i, std::uint32_t end, Real& t,
-                                           Real& vc) {
+template <class Circuit>
+[[gnu::noinline]] std::uint32_t RunDcSteps(const Circuit& circuit, DcRun& run, std::uint32_t i,
+                                           std::uint32_t end, Real& t, Real& vc) {
   DcRun r = run;
   // Once the first vertex is recorded, the steps up to the next vertex go
   // in batches. Nothing else draws meanwhile (the exact curves come after
@@ -362,12 +424,12 @@ constexpr std::int16_t kDcColour = curvestyle::ScreenColour(curvestyle::CurveId:
   // needs every shown step's voltage until no later one can matter.
   while (!r.exactActive && !r.first && r.untilVertex >= 2 && end - i >= 2) {
     const std::uint32_t count = std::min({r.untilVertex, kDcBatch, end - i});
-    i = RunDcBatch(r, i, count);
+    i = RunDcBatch(circuit, r, i, count);
     r.untilVertex -= count;
   }
   for (; i < end; ++i) {
-    r.q = NextDcCharge(r, r.q);
-    const Real v = r.q / Extended(kCapacitance);
+    r.q = NextDcCharge(circuit, r, r.q);
+    const Real v = r.q / circuit.C();
     const Real ti = platform::StepTime(i, r.dt);
     if (ti > r.calcStart) {
       graphxy::PlotMark(4, kDcColour, ti * 1000, v);
@@ -399,6 +461,8 @@ void SolveDC() {
   r.dt = state.timeStep;
   r.calcStart = tarveld::params.calcStart;
   r.exactActive = exact::Active();
+  const ChosenCircuit chosen = CircuitOf(tarveld::params);
+  const bool constant = IsConstantCircuit(chosen);
   r.steps = n;
   // Only the curves' vertices are recorded (the first shown step and every
   // plotEvery-th): i mod plotEvery counted down.
@@ -408,7 +472,8 @@ void SolveDC() {
     const std::uint32_t end = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(n, (std::uint64_t{i} | (kProgressEvery - 1)) + 1));
     Real t, vc;
-    i = RunDcSteps(r, i, end, t, vc);
+    i = constant ? RunDcSteps(ConstantCircuit{}, r, i, end, t, vc)
+                 : RunDcSteps(chosen, r, i, end, t, vc);
     if (i == end) continue;
     curvelog::Step(curvelog::dcCurve, i, t, kSourceLevel, vc);
     r.first = false;
@@ -447,8 +512,9 @@ struct SineEvent {
 // function, calling nothing that waits: in WebAssembly a function that
 // reaches the page's waits is rewritten to be suspendable, which slows
 // every line of it.
-[[gnu::noinline]] std::uint32_t RunSineSteps(SineRuns& runs, std::uint32_t i, std::uint32_t end,
-                                             SineEvent& ev) {
+template <class Circuit>
+[[gnu::noinline]] std::uint32_t RunSineSteps(const Circuit& circuit, SineRuns& runs,
+                                             std::uint32_t i, std::uint32_t end, SineEvent& ev) {
   SineRuns r = runs;
   // Apart from them: their quotients' calls take their addresses.
   PeriodIndex sineIndex = r.sineIndex, cutIndex = r.cutIndex;
@@ -473,13 +539,13 @@ struct SineEvent {
       periodEnd = true;
     }
     const Real qCutBefore = r.qCut;
-    r.qSine = EulerStep(r.qSine, eSine, r.dt);
-    r.qCut = EulerStep(r.qCut, eCut, r.dt);
+    r.qSine = EulerStep(circuit, r.qSine, eSine, r.dt);
+    r.qCut = EulerStep(circuit, r.qCut, eCut, r.dt);
     // The exact layer compares every shown step here, without stopping.
     if (r.exactActive && t >= r.calcStart &&
-        exact::SinesNeedComparing(i, r.qSine.Double() / kCapacitance.Double(),
-                                  r.qCut.Double() / kCapacitance.Double())) {
-      exact::StepSines(i, r.qSine / Extended(kCapacitance), r.qCut / Extended(kCapacitance));
+        exact::SinesNeedComparing(i, r.qSine.Double() / circuit.Capacitance().Double(),
+                                  r.qCut.Double() / circuit.Capacitance().Double())) {
+      exact::StepSines(i, r.qSine / circuit.C(), r.qCut / circuit.C());
     }
     const bool plotStep = r.untilPlot == 0;
     r.untilPlot = plotStep ? r.plotEvery - 1 : r.untilPlot - 1;
@@ -533,7 +599,7 @@ std::size_t VoltageColumns(Real vc) {
 // left alone). Text cells hold only what they last received, so the screen
 // and its text grid come out the same without it.
 std::vector<bool> OverwrittenReports(const CutRecord& record) {
-  const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
+  const tarveld::ScreenLayout& layout = tarveld::Layout();
   const std::size_t count = record.reportVc.size();
   std::vector<bool> overwritten(count, false);
   // The lines: the index of each switch-off report.
@@ -573,7 +639,7 @@ std::vector<bool> OverwrittenReports(const CutRecord& record) {
 // The cut run drawn as recorded: its reports and curves in the order they
 // came.
 void DrawCutRun(const CutRecord& record, std::int16_t sourceColour, std::int16_t responseColour) {
-  const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
+  const tarveld::ScreenLayout& layout = tarveld::Layout();
   const std::vector<bool> overwritten = OverwrittenReports(record);
   std::size_t next = 0;
   std::int32_t switchCount = 0;
@@ -625,8 +691,12 @@ void SolveSines(Real angle) {
   r.calcStart = p.calcStart;
   r.exactActive = exact::Active();
   r.plotEvery = PlotEvery();
+  const ChosenCircuit chosen = CircuitOf(p);
+  const bool constant = IsConstantCircuit(chosen);
   // Vc only where it is shown or recorded: q / C of the charge at hand.
-  auto vcOf = [](Real q) -> Real { return q / Extended(kCapacitance); };
+  auto vcOf = [&](Real q) -> Real {
+    return constant ? Real(q / ConstantCircuit::C()) : Real(q / chosen.C());
+  };
   using curvestyle::CurveId;
   using curvestyle::ScreenColour;
   const std::int16_t sineSource = ScreenColour(CurveId::sineSource),
@@ -645,7 +715,8 @@ void SolveSines(Real angle) {
     const std::uint32_t end = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(n, (std::uint64_t{i} | (kProgressEvery - 1)) + 1));
     SineEvent ev;
-    i = RunSineSteps(r, i, end, ev);
+    i = constant ? RunSineSteps(ConstantCircuit{}, r, i, end, ev)
+                 : RunSineSteps(chosen, r, i, end, ev);
     if (i == end) continue;
     if (ev.switchOff) {
       const Real vc = vcOf(ev.qCutBefore);
@@ -714,7 +785,7 @@ void WarmUpSolvers() {
 }
 
 void ShowGuide() {
-  ibmscree::CursorTo(0, tarveld::kScreenLayout.guideRow);
+  ibmscree::CursorTo(0, tarveld::Layout().guideRow);
   for (std::size_t line = 0; line < texts::kGuideLines; ++line) {
     platform::WriteText(texts::Get(texts::Guide(line)));
     ibmscree::NewLine();
@@ -722,7 +793,7 @@ void ShowGuide() {
 }
 
 void BlankThreeLines() {
-  const tarveld::ScreenLayout& layout = tarveld::kScreenLayout;
+  const tarveld::ScreenLayout& layout = tarveld::Layout();
   const std::string blanks(layout.blankColumns, ' ');
   ibmscree::CursorTo(0, layout.blankRow);
   for (std::uint16_t i = 0; i < layout.blankRows; ++i) {
@@ -752,8 +823,9 @@ void MainProgram() {
   for (;;) {
     ibmscree::HideCursor();
     HeadLine();
-    switch (winat::SelectMenuItem()) {
-      case tarveld::menuDraw:
+    // The chosen row's item: the menu item the loop ended on.
+    switch (tarveld::ItemAtIndex(winat::SelectMenuItem()).value_or(tarveld::Item::memo)) {
+      case tarveld::Item::draw:
         tarveld::UpdateParameters();
         HeadLine();
         winat::ShowForm(true);
@@ -761,17 +833,17 @@ void MainProgram() {
         DrawGraph();
         winat::ShowForm(true);
         break;
-      case tarveld::menuErase:
+      case tarveld::Item::erase:
         ibmscree::ClearScreen();
         HeadLine();
         winat::ShowForm(true);
         break;
-      case tarveld::menuGuide:
+      case tarveld::Item::guide:
         HeadLine();
         ShowGuide();
         winat::ShowForm(true);
         break;
-      case tarveld::menuHardCopy:
+      case tarveld::Item::hardCopy:
         BlankThreeLines();
         tarveld::UpdateParameters();
         hardcpts::VGAHardCopy('E', 0, platform::kScreenWidth, 0, platform::kScreenHeight, 39,
@@ -780,12 +852,12 @@ void MainProgram() {
         platform::PrinterJobEnd();
         winat::ShowForm(true);
         break;
-      case tarveld::menuInit:
+      case tarveld::Item::init:
         tarveld::BuildFieldTable(false);
         tarveld::UpdateParameters();
         winat::ShowForm(true);
         break;
-      case tarveld::menuQuit:
+      case tarveld::Item::quit:
         if (platform::ConfirmQuit()) return;
         break;
       default: break;

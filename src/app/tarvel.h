@@ -90,6 +90,11 @@ std::uint32_t PlotEvery();
 // The step count for the current parameters (every period gets at least
 // 50 Euler steps).
 std::uint32_t ChooseStepCount(Real period, Real calcEnd);
+// With the circuit's time constant tau (seconds) as well, every step is
+// at most a tenth of it, and the steps at most kMaxSteps; 0 when they would
+// be more. Without tau (the program's own circuit) the period's rule alone.
+std::uint32_t ChooseStepCount(Real period, Real calcEnd, Real tau);
+constexpr std::uint32_t kMaxSteps = 1u << 22;
 
 // The start of the period a time falls in, periodIndex x period with
 // periodIndex = the integer part of t / period (as a 16-bit integer), for

@@ -1,6 +1,9 @@
 // The circuit's parameters: defaults, the form table that edits them, and reading it back.
 #include "app/tarveld.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/texts.h"
 #include "support/realconv.h"
 #include "textscreen/winat.h"
@@ -21,9 +24,10 @@ constexpr std::uint16_t kValueColumn = 22;  // numbers and menu captions
 
 }  // namespace
 
-void Init() {
+void Init(const app::RunConfig& config) {
   params = ParameterSet{};
-  winat::SetLastItem(kLastItem);
+  SetShape({.circuit = config.circuit});
+  winat::SetLastItem(static_cast<std::uint16_t>(ShownItemCount() - 1));
   BuildFieldTable(true);
 }
 
@@ -32,8 +36,10 @@ void BuildFieldTable(bool withMemo) {
     winat::SetTextRow(Index(Item::memo), texts::Label(Item::memo), kMemoValueColumn);
   }
   for (const Parameter& p : kParameters) {
-    const std::uint16_t i = Index(p.item);
-    winat::SetRealRow(i, texts::Label(p.item), p.value, p.min, p.max, kValueColumn);
+    if (!IsShown(p.item, Shape())) continue;
+    const std::uint16_t i = FormIndex(p.item);
+    winat::SetRealRow(i, texts::Label(p.item), p.value, FormLimit(p.min), FormLimit(p.max),
+                      kValueColumn);
     if (p.captionIsHelp) {
       winat::SetRowHelp(i, texts::Caption(p.item));
     } else {
@@ -41,8 +47,23 @@ void BuildFieldTable(bool withMemo) {
     }
   }
   for (const Item item : kMenuRows) {
-    winat::SetMenuRow(Index(item), texts::Label(item), texts::Caption(item), kValueColumn);
+    winat::SetMenuRow(FormIndex(item), texts::Label(item), texts::Caption(item), kValueColumn);
   }
+}
+
+// A limit as the form reads its own text: one such as 0.001, which no
+// double holds, the machine reads (toward zero) a little below it, as it
+// reads a typed "0.001"; the row takes what its own text reads as.
+double FormLimit(double limit) {
+  char text[32];
+  {
+    const platform::HostRounding host;
+    std::snprintf(text, sizeof text, "%.15g", limit);
+  }
+  double value = limit;
+  bool ok = false;
+  realconv::StringToReal(platform::ConstText(text, std::strlen(text) + 1), value, ok);
+  return ok ? value : limit;
 }
 
 std::optional<NumberLimits> LimitsOf(Item item) {
@@ -55,25 +76,29 @@ bool ReadTypedNumber(Item item, const std::string& text, double& value) {
   if (!limits || text.empty()) return false;
   bool ok;
   realconv::StringToReal(platform::ConstText(text.c_str(), text.size() + 1), value, ok);
-  return ok && limits->min <= value && value <= limits->max;
+  return ok && FormLimit(limits->min) <= value && value <= FormLimit(limits->max);
 }
 
 namespace {
 
 using platform::Extended;
 
-Real ItemValue(Item item) { return winat::RowValue(Index(item)); }
+Real ItemValue(Item item) { return winat::RowValue(FormIndex(item)); }
+
+// The set's field from the value typed in the parameter's unit.
+Real FieldValue(const Parameter& p, Real typed) {
+  return p.perUnit == 1 ? typed : Real(typed / Extended(p.perUnit));
+}
 
 }  // namespace
 
 void UpdateParameters() {
-  const platform::ConstText memo = winat::RowText(Index(Item::memo));
+  const platform::ConstText memo = winat::RowText(FormIndex(Item::memo));
   static_assert(sizeof params.memo == 101);
   platform::TextCopy(memo, params.memo);
-  for (const Parameter& p : kParameters) {
-    const Real value = ItemValue(p.item);
-    params.*p.field = p.perUnit == 1 ? value : Real(value / Extended(p.perUnit));
-  }
+  // A row the form does not show keeps its default.
+  for (const Parameter& p : kParameters)
+    params.*p.field = FieldValue(p, IsShown(p.item, Shape()) ? ItemValue(p.item) : Real(p.value));
   params.hardCopyMargin = 5;
 }
 

@@ -21,6 +21,8 @@ struct ParameterSet {
   Real calcEnd = 0.0;                // seconds
   Real timeScale = 0.0;              // seconds, tick step of the time axis
   Real conductionAngle = 0.0;        // degrees
+  Real resistance = 0.0;             // kΩ, R of the circuit
+  Real capacitance = 0.0;            // µF, C of the circuit (kΩ x µF = ms)
   std::uint16_t hardCopyMargin = 0;  // character columns
   char memo[101] = {};
 };
@@ -125,6 +127,37 @@ inline constexpr Parameter kParameters[] = {
      false,
      &ParameterSet::timeScale,
      1000.0},
+    // The circuit's rows, shown when a run chooses them (--circuit).
+    {Item::r,
+     "r",
+     {"抵抗R[kΩ]", "R [kΩ]"},
+     {"抵抗", "resistance"},
+     {"抵抗 R", "resistance R"},
+     {"kΩ", "kOhm"},
+     "kOhm",
+     "KOHM",
+     "resistance R of the circuit",
+     2.0,
+     0.001,
+     1000.0,
+     false,
+     &ParameterSet::resistance,
+     1.0},
+    {Item::c,
+     "c",
+     {"容量C[μF]", "C [μF]"},
+     {"静電容量", "capacitance"},
+     {"容量 C", "capacitance C"},
+     {"μF", "uF"},
+     "uF",
+     "UF",
+     "capacitance C of the circuit",
+     1.0,
+     0.001,
+     1000.0,
+     false,
+     &ParameterSet::capacitance,
+     1.0},
 };
 inline constexpr std::size_t kParameterCount = std::size(kParameters);
 
@@ -150,20 +183,14 @@ constexpr const Parameter* ParameterOf(Item item) {
   return nullptr;
 }
 
-// Menu item indices of the field table.
-constexpr std::uint16_t menuDraw = Index(Item::draw);
-constexpr std::uint16_t menuErase = Index(Item::erase);
-constexpr std::uint16_t menuGuide = Index(Item::guide);
-constexpr std::uint16_t menuHardCopy = Index(Item::hardCopy);
-constexpr std::uint16_t menuInit = Index(Item::init);
-constexpr std::uint16_t menuQuit = Index(Item::quit);
-
 // The module's state: the parameter set that the rest of the application reads.
 extern ParameterSet params;
 
-// Module initialisation: shown item count 11 and a first BuildFieldTable(TRUE).
-// Runs after the form package's own initialisation.
-void Init();
+// Module initialisation: the form's shape for the run (the circuit's rows
+// or not), its last shown item (11, or 13 with the circuit's rows) and a
+// first BuildFieldTable(TRUE). Runs after the form package's own
+// initialisation.
+void Init(const app::RunConfig& config = {});
 // The module's state as a whole, and put back (a rehearsal runs on a saved
 // and restored program).
 ParameterSet Save();
@@ -180,6 +207,8 @@ struct NumberLimits {
   const char* unit;
 };
 std::optional<NumberLimits> LimitsOf(Item item);
+// A limit as the form's row holds it: what the machine reads its text as.
+double FormLimit(double limit);
 
 // What the form makes of a number typed into item: TRUE with the value when
 // it reads the text as a number within the item's limits.

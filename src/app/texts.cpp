@@ -81,6 +81,7 @@ constexpr SlotOf kSlots[] = {
     {Id::limitStartEnd, kLimit},
     {Id::limitPeriods, kLimit},
     {Id::limitSteps, kLimit},
+    {Id::limitTimeConstant, kLimit},
     {Id::limitTimeScale, kLimit},
     {Id::limitTicks, kLimit},
     {Id::hardCopyUsage, kErrorLine},
@@ -121,6 +122,7 @@ constexpr Entry kJapaneseOwn[] = {
     {Id::limitStartEnd, "計算時間開始[ms] は 計算時間終了[ms] 以下にしてください"},
     {Id::limitPeriods, "計算時間終了 は 周期 の 32768 倍未満にしてください"},
     {Id::limitSteps, "ステップ数が多すぎます。周期を長くしてください"},
+    {Id::limitTimeConstant, "CR が小さすぎます。CR を大きくしてください"},
     {Id::limitTimeScale, "時間軸目盛[ms] は 0 より大きくしてください"},
     {Id::limitTicks, "時間軸目盛[ms] は 計算時間の 1/10000 以上にしてください"},
     {Id::exactLabel, "誤差最大"},
@@ -153,6 +155,7 @@ constexpr Entry kEnglishOwn[] = {
     {Id::limitStartEnd, "Start time [ms] must not be after End time"},
     {Id::limitPeriods, "End time must be under 32768 periods"},
     {Id::limitSteps, "Too many steps: make the period longer"},
+    {Id::limitTimeConstant, "CR too small for the steps: make CR larger"},
     {Id::limitTimeScale, "Time tick [ms] must be more than 0"},
     {Id::limitTicks, "Time tick must be at least 1/10000 of the span"},
     {Id::exactLabel, "max error"},
@@ -400,8 +403,8 @@ std::string ItemUnit(Language language, tarveld::Item item) {
 
 std::string RefusalNote(Language language, const platform::RefusedInput& refused) {
   const Notes& notes = NotesOf(language);
-  const auto item = static_cast<tarveld::Item>(
-      refused.item < tarveld::kItemCount ? refused.item : tarveld::kLastItem);
+  // The item of the form's row that refused it.
+  const tarveld::Item item = tarveld::ItemAtIndex(refused.item).value_or(tarveld::Item::quit);
   const std::string unit = ItemUnit(language, item);
   std::string range = notes.range;
   Replace(range, "{min}", Number(refused.min));

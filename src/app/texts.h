@@ -69,6 +69,7 @@ enum class Id : std::uint16_t {
   limitStartEnd,
   limitPeriods,
   limitSteps,
+  limitTimeConstant,
   limitTimeScale,
   limitTicks,
   // The hard copy's usage line, on standard error.

@@ -18,10 +18,11 @@ namespace frontend {
 namespace {
 
 constexpr char kUsageHead[] =
-    "usage: tarvel [--lang ja|en] [--exact] [PARAMETERS] [--printer DEST]\n"
-    "              [--paper a4|letter] [--scale N] [--svg FILE.svg] [--pdf FILE.pdf]\n"
-    "              [--figure-style paper|screen] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-    "       tarvel --headless [--lang ja|en] [--exact] [PARAMETERS]\n"
+    "usage: tarvel [--lang ja|en] [--exact] [--circuit] [PARAMETERS]\n"
+    "              [--printer DEST] [--paper a4|letter] [--scale N] [--svg FILE.svg]\n"
+    "              [--pdf FILE.pdf] [--figure-style paper|screen]\n"
+    "              [--clock YYYY-MM-DDTHH:MM:SS]\n"
+    "       tarvel --headless [--lang ja|en] [--exact] [--circuit] [PARAMETERS]\n"
     "                         [--keys SCRIPT | --keys-file FILE]\n"
     "                         [--screenshot FILE.png [--scale N]] [--text FILE.txt]\n"
     "                         [--csv FILE.csv] [--csv-reports FILE.csv]\n"
@@ -31,8 +32,8 @@ constexpr char kUsageHead[] =
     "                         [--clock YYYY-MM-DDTHH:MM:SS]\n"
     "       tarvel --help | --version\n"
     "\n"
-    "Transient response of a series C-R circuit (R = 2 kOhm, C = 1 uF) to a DC step,\n"
-    "a sine and a cut sine, solved by Euler's method.\n"
+    "Transient response of a series C-R circuit (R = 2 kOhm, C = 1 uF, or as chosen\n"
+    "with --circuit) to a DC step, a sine and a cut sine, solved by Euler's method.\n"
     "\n"
     "PARAMETERS set the form as typed values would, then --draw draws, all before\n"
     "the key script; a value the form would refuse is an error. The marker is back\n"
@@ -68,6 +69,7 @@ constexpr char kUsageTail[] =
     "                     default the largest that fits, at most 3); headless,\n"
     "                     the screenshot enlarged N times by whole pixels\n"
     "  --clock TIME       fixed start time for the date and time shown\n"
+    "  --circuit          add R and C of the circuit to the form (--r, --c imply it)\n"
     "  --exact            draw the exact solution over Euler's (white dashes), with\n"
     "                     each curve's largest error on the bottom row, and add\n"
     "                     the exact voltages to the CSV (in the window: F8)\n"
@@ -201,6 +203,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
     kClock,
     kScale,
     kExact,
+    kCircuit,
     kHelp,
     kVersionOpt,
     kLang,
@@ -228,6 +231,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
         {"clock", required_argument, nullptr, kClock},
         {"scale", required_argument, nullptr, kScale},
         {"exact", no_argument, nullptr, kExact},
+        {"circuit", no_argument, nullptr, kCircuit},
         {"help", no_argument, nullptr, kHelp},
         {"version", no_argument, nullptr, kVersionOpt},
         {"lang", required_argument, nullptr, kLang},
@@ -323,6 +327,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
         }
         break;
       case kExact: o.config.exact = true; break;
+      case kCircuit: o.config.circuit = true; break;
       case kHelp: o.help = true; break;
       case kVersionOpt: o.version = true; break;
       case ':': out.error = say("usageNeedsValue", {{"option", argv[optind - 1]}}); return out;
@@ -348,6 +353,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv, app::Language locale) {
     return out;
   }
   if (o.help || o.version) return out;
+  if (CircuitNeeded(o.named)) o.config.circuit = true;
   if (o.keys && o.keysFile) {
     out.error = say("usageKeysBoth");
   } else if (!o.headless &&

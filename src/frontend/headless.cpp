@@ -43,7 +43,8 @@ int RunHeadless(const Options& options) {
     return 2;
   }
   // The named parameters are typed first (checked when they were read).
-  ScriptResult named = ParseKeyScript(NamedParameterKeys(options.named), false);
+  ScriptResult named =
+      ParseKeyScript(NamedParameterKeys(options.named, {.circuit = options.config.circuit}), false);
   parsed.keys.insert(parsed.keys.begin(), named.keys.begin(), named.keys.end());
 
   HeadlessHost host(std::move(parsed.keys), options.clock.value_or(LocalNow()));

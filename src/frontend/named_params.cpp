@@ -6,6 +6,7 @@
 
 #include "app/tarveld.h"
 #include "app/texts.h"
+#include "platform/arith.h"
 #include "platform/encoding.h"
 #include "support/fullwidth.h"
 #include "support/realconv.h"
@@ -30,7 +31,9 @@ std::string AsTyped(const std::string& text) {
   return out;
 }
 
+// The form reads in the machine's rounding, wherever it is asked from.
 bool ReadInForm(const std::string& text, double& back) {
+  const platform::MachineRounding machine;
   bool ok;
   realconv::StringToReal(platform::ConstText(text.c_str(), text.size() + 1), back, ok);
   return ok;
@@ -95,6 +98,7 @@ std::string SetNamedValue(NamedParameters& p, Item item, const std::string& give
         return say("reasonNotNumber");
     }
     double value;
+    const platform::MachineRounding machine;
     if (!tarveld::ReadTypedNumber(item, text, value)) {
       bool ok;
       realconv::StringToReal(platform::ConstText(text.c_str(), text.size() + 1), value, ok);
@@ -108,7 +112,14 @@ std::string SetNamedValue(NamedParameters& p, Item item, const std::string& give
   return "";
 }
 
-std::string NamedParameterKeys(const NamedParameters& p) {
+bool CircuitNeeded(const NamedParameters& p) {
+  for (const tarveld::Parameter& parameter : tarveld::kParameters)
+    if (tarveld::IsCircuitItem(parameter.item) && p.values[tarveld::Index(parameter.item)])
+      return true;
+  return false;
+}
+
+std::string NamedParameterKeys(const NamedParameters& p, tarveld::FormShape shape) {
   std::string keys;
   Item at = Item::memo;
   // An empty memo is the memo at start: nothing to type.
@@ -116,23 +127,25 @@ std::string NamedParameterKeys(const NamedParameters& p) {
   for (std::uint16_t i = 1; i < p.values.size(); ++i) {
     if (!p.values[i]) continue;
     const auto item = static_cast<Item>(i);
-    keys += tarveld::KeysTo(at, item) + "<Enter>" + AsTyped(*p.values[i]) + "<Enter>";
+    if (!tarveld::IsShown(item, shape)) continue;
+    keys += tarveld::KeysTo(at, item, shape) + "<Enter>" + AsTyped(*p.values[i]) + "<Enter>";
     at = item;
   }
   if (p.draw) {
-    keys += tarveld::KeysTo(at, Item::draw) + "<Enter>";
+    keys += tarveld::KeysTo(at, Item::draw, shape) + "<Enter>";
     at = Item::draw;
   }
-  return keys + tarveld::KeysTo(at, Item::memo);
+  return keys + tarveld::KeysTo(at, Item::memo, shape);
 }
 
 NamedParameters CurrentParameters() {
   NamedParameters current;
   for (const tarveld::Parameter& p : tarveld::kParameters) {
-    const double value = winat::RowValue(tarveld::Index(p.item));
+    if (!tarveld::IsShown(p.item, tarveld::Shape())) continue;
+    const double value = winat::RowValue(tarveld::FormIndex(p.item));
     current.values[tarveld::Index(p.item)] = shortest::TextFor(value, ReadInForm);
   }
-  const platform::ConstText text = winat::RowText(tarveld::Index(Item::memo));
+  const platform::ConstText text = winat::RowText(tarveld::FormIndex(Item::memo));
   const std::string memo =
       platform::SjisToUtf8(std::string_view(text.data(), strnlen(text.data(), text.size())));
   if (!memo.empty()) current.values[0] = memo;
@@ -143,10 +156,13 @@ std::string CurrentParameterQuery() {
   const NamedParameters current = CurrentParameters();
   std::string query;
   for (const tarveld::Parameter& p : tarveld::kParameters) {
+    // The circuit's rows only where the form shows them.
+    const std::optional<std::string>& value = current.values[tarveld::Index(p.item)];
+    if (!value) continue;
     if (!query.empty()) query += '&';
     query += p.name;
     query += '=';
-    AppendEncoded(query, *current.values[tarveld::Index(p.item)]);
+    AppendEncoded(query, *value);
   }
   if (current.values[0]) {
     query += "&memo=";

@@ -38,7 +38,13 @@ std::string SetNamedValue(NamedParameters& p, tarveld::Item item, const std::str
 // Draw's <Enter> if asked; the marker ends back on the memo, where it
 // stands at start, so a key script that follows starts as at program start.
 // Empty when there is nothing to set.
-std::string NamedParameterKeys(const NamedParameters& p);
+// A form of that shape: the circuit's rows are there only with
+// shape.circuit (which their values need: CircuitNeeded).
+std::string NamedParameterKeys(const NamedParameters& p, tarveld::FormShape shape);
+
+// Whether the values set include the circuit's rows (R or C), which imply
+// them in the form.
+bool CircuitNeeded(const NamedParameters& p);
 
 // The form's current values as named parameters (each number the shortest
 // text the form reads back as the same number, the memo in UTF-8 when not
@@ -47,7 +53,8 @@ NamedParameters CurrentParameters();
 
 // The form's current values as name=value pairs in the order above, each
 // value the shortest text the form reads back as the same number (the memo
-// in UTF-8, left out when empty); the page's "link to this figure".
+// in UTF-8, left out when empty; the circuit's rows only when the form shows
+// them); the page's "link to this figure".
 std::string CurrentParameterQuery();
 
 }  // namespace frontend

@@ -9,25 +9,25 @@ namespace {
 
 // A wheel turned fast is many steps; more than the form has items move
 // nothing further.
-constexpr int kMaxWheelSteps = tarveld::kItemCount;
+int MaxWheelSteps() { return tarveld::ShownItemCount(); }
 
 // The marker's item once the keys waiting are read, while the form waits
 // for a choice and they are all Up or Down; nullopt otherwise.
 std::optional<tarveld::Item> MarkerAfterQueuedKeys(const platform::Machine& m) {
   std::optional<tarveld::Item> at = tarveld::ChoosingAt();
   if (!at || m.scanPending) return std::nullopt;
-  int index = tarveld::Index(*at);
+  int index = tarveld::FormIndex(*at);
   for (const platform::Key& k : m.keys) {
     if (k.ch != 0) return std::nullopt;
     if (k.scan == platform::scan::kUp) {
       index = std::max(index - 1, 0);
     } else if (k.scan == platform::scan::kDown) {
-      index = std::min(index + 1, static_cast<int>(tarveld::kLastItem));
+      index = std::min(index + 1, tarveld::ShownItemCount() - 1);
     } else {
       return std::nullopt;
     }
   }
-  return static_cast<tarveld::Item>(index);
+  return tarveld::ItemAtIndex(index);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ std::vector<platform::Key> KeysOfClick(const platform::Machine& m, int x, int y)
 std::vector<platform::Key> KeysOfWheel(const platform::Machine& m, int steps) {
   if (steps == 0 || !MarkerAfterQueuedKeys(m)) return {};
   const platform::Key key{0, steps > 0 ? platform::scan::kDown : platform::scan::kUp};
-  const int count = std::min(steps > 0 ? steps : -steps, kMaxWheelSteps);
+  const int count = std::min(steps > 0 ? steps : -steps, MaxWheelSteps());
   return std::vector<platform::Key>(static_cast<std::size_t>(count), key);
 }
 

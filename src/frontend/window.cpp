@@ -87,7 +87,10 @@ class WindowHost : public platform::Host {
         printer_(
             options.printer, [this](const std::string& note) { Note(note, true); },
             [this](int ms) { return KeepAlive(ms); }),
-        feeder_(ParseKeyScript(NamedParameterKeys(options.named), false).keys) {
+        feeder_(
+            ParseKeyScript(NamedParameterKeys(options.named, {.circuit = options.config.circuit}),
+                           false)
+                .keys) {
     printer_.SetPaper(options.paper);
   }
 
@@ -210,7 +213,7 @@ class WindowHost : public platform::Host {
   bool TakeLanguageSwitch() { return std::exchange(switchLanguage_, false); }
   void StartAgain(app::Language language, const NamedParameters& values) {
     language_ = language;
-    feeder_ = KeyFeeder(ParseKeyScript(NamedParameterKeys(values), false).keys);
+    feeder_ = KeyFeeder(ParseKeyScript(NamedParameterKeys(values, tarveld::Shape()), false).keys);
     Note(texts::LanguageOf(language).ownName, false);
   }
   bool PrintJobLost() const { return printer_.JobLost(); }
@@ -693,7 +696,8 @@ int RunWindow(const Options& options) {
     // The new run starts from the defaults: only the others are typed.
     for (const tarveld::Parameter& p : tarveld::kParameters) {
       const std::uint16_t i = tarveld::Index(p.item);
-      if (winat::RowValue(i) == p.value) values.values[i].reset();
+      if (values.values[i] && winat::RowValue(tarveld::FormIndex(p.item)) == p.value)
+        values.values[i].reset();
     }
     const curvelog::State log = curvelog::Save();  // (a Draw cut short by F7 too)
     values.draw = log.complete || log.recording || !log.refusal.empty();

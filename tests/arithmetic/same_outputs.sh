@@ -33,15 +33,21 @@ sessions=(
   # the sine, 0.165 ms of a 30-degree cut sine): scaled in one rounding on
   # every build.
   "{period}<Enter>0.3<Enter>{end}<Enter>100<Enter>{draw}<Enter>{period}<Enter>2<Enter>{angle}<Enter>30<Enter>{draw}<Enter>"
+  # The circuit's own R and C: CR = 2 ms of other values (the runs compute
+  # with them, not the constants), then 0.37 kΩ and 2.7 µF, each Draw
+  # with the exact solution and printed.
+  "{r}<Enter>4<Enter>{c}<Enter>0.5<Enter>{draw}<Enter>{hardcopy}<Enter>{r}<Enter>0.37<Enter>{c}<Enter>2.7<Enter>{period}<Enter>0.5<Enter>{draw}<Enter>{hardcopy}<Enter>"
 )
 # Options of each session (by index).
-flags=([5]=--exact [6]=--exact [7]=--exact)
+flags=([5]=--exact [6]=--exact [7]=--exact [8]="--circuit --exact")
 status=0
 for i in "${!sessions[@]}"; do
   for side in a b; do
     bin=${!side}
     # shellcheck disable=SC2086
-    (cd "$work" && "$bin" ${flags[$i]:-} --headless --keys "$("$formkeys" "${sessions[$i]}")" \
+    shape=()
+    [[ " ${flags[$i]:-} " != *" --circuit "* ]] || shape=(--circuit)
+    (cd "$work" && "$bin" ${flags[$i]:-} --headless --keys "$("$formkeys" "${shape[@]}" "${sessions[$i]}")" \
       --clock 2026-12-20T12:00:00 --screenshot "$side$i.png" --text "$side$i.txt" \
       --printer "$side$i.prn" --csv "$side$i.csv" --svg "$side$i.svg" >/dev/null 2>>log)
   done

@@ -44,6 +44,9 @@ sessions=(
   "refused_draw|{period}<Enter>0<Enter>{draw}<Enter>|png txt"
   "memo_japanese|{memo}<Enter>日本語のメモ<Left><Left><Del><Enter>{guide}<Enter>|png txt"
   "hardcopy|{draw}<Enter>{hardcopy}<Enter>|png txt prn"
+  # The circuit's rows: R and C typed into them, and the Guide below them.
+  "circuit_draw|{r}<Enter>4<Enter>{c}<Enter>2<Enter>{draw}<Enter>|png txt|--circuit"
+  "circuit_guide_english|{guide}<Enter>|png txt|--circuit --lang en"
   "icon||icon"
 )
 
@@ -68,13 +71,15 @@ run_session() {
     read -r -a extra <<<"${outputs#*|}"
     outputs=${outputs%%|*}
   fi
+  local shape=()
+  [[ " ${extra[*]} " != *" --circuit "* ]] || shape=(--circuit)
   mkdir -p "$out"
   if [ "$outputs" = icon ]; then
     local size
     for size in 48 128 256; do cp "$build/icons/tarvel-$size.png" "$out/icon-$size.png" || return 1; done
     return 0
   fi
-  "$build/formkeys" -o "$out/keys.txt" "$keys" || return 2
+  "$build/formkeys" "${shape[@]}" -o "$out/keys.txt" "$keys" || return 2
   local args=(--headless --clock "$clock" --keys-file "$out/keys.txt" "${extra[@]}")
   local o
   for o in $outputs; do

@@ -89,6 +89,10 @@ try {
       args: ["--memo", "日本 <a&b>", "--end", "20", "--start", "1", "--tick", "5", "--draw"] },
     { name: "?keys= after the parameters", params: { period: "5", draw: "", keys: "<Down><Enter>7<Enter>" },
       args: ["--period", "5", "--draw", "--keys", "<Down><Enter>7<Enter>"] },
+    // The circuit's rows: ?circuit adds them, ?r= and ?c= set them and imply it.
+    { name: "?circuit&draw", params: { circuit: "", draw: "" }, args: ["--circuit", "--draw"] },
+    { name: "?r=4&c=0.5&period=5&draw", params: { r: "4", c: "0.5", period: "5", draw: "" },
+      args: ["--r", "4", "--c", "0.5", "--period", "5", "--draw"] },
   ];
   for (const c of addressCases) {
     const { page, errors } = await openPage(query(c.params));

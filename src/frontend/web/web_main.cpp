@@ -514,7 +514,7 @@ class PageHost : public platform::Host {
 app::Language gLanguage = app::Language::ja;
 
 // The form's parameters for the page's help, in its language.
-std::string ParametersJson(app::Language language) {
+std::string ParametersJson(app::Language language, tarveld::FormShape shape) {
   auto quoted = [](const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -530,6 +530,7 @@ std::string ParametersJson(app::Language language) {
   };
   std::string json = "[";
   for (const tarveld::Parameter& p : tarveld::kParameters) {
+    if (!tarveld::IsShown(p.item, shape)) continue;
     if (json.size() > 1) json += ",";
     json += "{\"name\":" + quoted(texts::ItemName(language, p.item)) +
             ",\"unit\":" + quoted(texts::ItemUnit(language, p.item)) + ",\"min\":" + number(p.min) +
@@ -661,11 +662,11 @@ EMSCRIPTEN_KEEPALIVE void tarvel_save_figure() {
 // With toPrint set, the job goes to the browser's print dialog.
 EMSCRIPTEN_KEEPALIVE int tarvel_hardcopy(int toPrint) {
   if (!gHost || gHost->Typing() || !gHost->WaitsInMenu() || !gMachine->keys.empty()) return 0;
-  if (winat::CurrentItem() > tarveld::kLastItem) return 0;
-  const auto from = static_cast<tarveld::Item>(winat::CurrentItem());
+  const std::optional<tarveld::Item> from = tarveld::ItemAtIndex(winat::CurrentItem());
+  if (!from) return 0;
   if (toPrint) gHost->PrintNextJob();
   gHost->Type(
-      frontend::ParseKeyScript(tarveld::KeysTo(from, tarveld::Item::hardCopy) + "<Enter>", false)
+      frontend::ParseKeyScript(tarveld::KeysTo(*from, tarveld::Item::hardCopy) + "<Enter>", false)
           .keys);
   return 1;
 }
@@ -702,7 +703,7 @@ std::optional<std::string> Param(const char* name) {
   return text;
 }
 
-// A switch of the address (?draw, ?exact): on when it is there, unless its
+// A switch of the address (?draw, ?exact, ?circuit): on when it is there, unless its
 // value says no (0, false, no, off).
 bool Given(const char* name) {
   std::optional<std::string> value = Param(name);
@@ -714,7 +715,8 @@ bool Given(const char* name) {
 // ?period=&angle=&end=&start=&tick=&memo=&draw and ?keys=: the keys to type
 // at start, as --period ... --draw and --keys type them; what the form would
 // refuse is left out and said in the notice line.
-std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
+// ?r= and ?c= imply ?circuit: circuit says then whether the form has its rows.
+std::vector<frontend::ScriptKey> StartKeys(std::string& problems, bool& circuit) {
   frontend::NamedParameters named;
   auto problem = [&](const std::string& what) {
     problems += (problems.empty() ? "" : "; ") + what;
@@ -731,8 +733,10 @@ std::vector<frontend::ScriptKey> StartKeys(std::string& problems) {
     }
   }
   named.draw = Given("draw");
+  circuit = circuit || frontend::CircuitNeeded(named);
   std::vector<frontend::ScriptKey> keys =
-      frontend::ParseKeyScript(frontend::NamedParameterKeys(named), false).keys;
+      frontend::ParseKeyScript(frontend::NamedParameterKeys(named, {.circuit = circuit}), false)
+          .keys;
   if (const std::optional<std::string> script = Param("keys")) {
     if (script->size() > kAddressScriptLimit) {
       problem(Say(gLanguage, "keysTooLong",
@@ -769,9 +773,10 @@ int main() {
                 Say(language, "badLanguage",
                     {{"codes", texts::LanguageCodes(texts::PageWord(language, "or").c_str())}});
   }
-  tarvel_page_parameters(ParametersJson(language).c_str());
+  bool circuit = Given("circuit");
+  std::vector<frontend::ScriptKey> startKeys = StartKeys(problems, circuit);
+  tarvel_page_parameters(ParametersJson(language, {.circuit = circuit}).c_str());
   tarvel_page_curves(curvestyle::CurvesJson(language).c_str());
-  std::vector<frontend::ScriptKey> startKeys = StartKeys(problems);
   if (!problems.empty()) tarvel_page_notice(problems.c_str());
   static platform::Machine machine;
   static PageHost host(clock, language);
@@ -782,6 +787,7 @@ int main() {
   host.Present(machine);
   app::RunConfig config{language};
   config.exact = Given("exact");
+  config.circuit = circuit;
   frontend::RunMainProgram(machine, config);
   host.Present(machine);
   gHost = nullptr;
