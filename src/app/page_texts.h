@@ -114,6 +114,15 @@ inline constexpr PageText kJapaneseOwn[] = {
     {"scriptNul", "NUL バイトはどのキーでも入力できません"},
     {"scriptNotUtf8", "UTF-8 の文字ではありません"},
     {"scriptNotSjis", "Shift-JIS で入力できない文字です"},
+    // The window's notices.
+    {"screenshotSaved", "画面を {path} に保存しました"},
+    {"screenshotNotSaved", "画面を保存できません: {why}"},
+    {"cannotWrite", "{path} に書き込めません: {reason}"},
+    {"figureSaved", "図を {svg} と {pdf} に保存しました"},
+    {"figureNotMade", "図を保存できません: {why}"},
+    {"curvesSaved", "曲線を {csv}、切換え時の電圧を {reports} に保存しました"},
+    {"curvesNotWritten", "曲線を保存できません: {why}"},
+    {"fullScreenUnavailable", "全画面表示にできません: {error}"},
     // The command line's usage errors.
     {"usageTryHelp", " (--help を参照)"},
     {"usageNamed", "--{name} '{value}' は使えません: {reason}"},
@@ -279,6 +288,15 @@ inline constexpr PageText kEnglishOwn[] = {
     {"scriptNul", "a NUL byte, which no key types"},
     {"scriptNotUtf8", "not UTF-8 text"},
     {"scriptNotSjis", "a character that Shift-JIS cannot type"},
+    // The window's notices.
+    {"screenshotSaved", "screenshot saved as {path}"},
+    {"screenshotNotSaved", "screenshot not saved: {why}"},
+    {"cannotWrite", "cannot write {path}: {reason}"},
+    {"figureSaved", "figure saved as {svg} and {pdf}"},
+    {"figureNotMade", "figure not saved: {why}"},
+    {"curvesSaved", "curves saved as {csv} and reports as {reports}"},
+    {"curvesNotWritten", "curves not saved: {why}"},
+    {"fullScreenUnavailable", "full screen is not available: {error}"},
     // The command line's usage errors.
     {"usageTryHelp", " (try --help)"},
     {"usageNamed", "bad --{name} '{value}': {reason}"},

@@ -249,7 +249,7 @@ class WindowHost : public platform::Host {
         } else if (e.key.keysym.sym == SDLK_F6) {
           if (e.key.repeat == 0) SaveFigure();
         } else if (e.key.keysym.sym == SDLK_F8) {
-          if (e.key.repeat == 0) Note(ExactToggled(exact::Toggle()), false);
+          if (e.key.repeat == 0) Note(Say(exact::Toggle() ? "exactOn" : "exactOff"), false);
         } else if (e.key.keysym.sym == SDLK_F7) {
           // The next language: the program ends where it stands and starts
           // again in it (RunWindow); while the named parameters are still
@@ -439,7 +439,7 @@ class WindowHost : public platform::Host {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
     // The desktop's own mode: no mode switch, the picture is laid out anew.
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-      Note(std::string("full screen is not available: ") + SDL_GetError(), false);
+      Note(Say("fullScreenUnavailable", {{"error", SDL_GetError()}}), false);
     }
     repaint_ = true;
   }
@@ -465,10 +465,9 @@ class WindowHost : public platform::Host {
     std::string png, path, reason;
     if (ScaledScreenshotPng(m.frame, 1, figureStyle_.value_or(figure::Look::screen), png, reason) &&
         CreateNumberedFile(DatedName("tarvel", Now()), ".png", {".png"}, png, path, reason)) {
-      Note("screenshot saved as " + path, false);
+      Note(Say("screenshotSaved", {{"path", path}}), false);
     } else {
-      Note("screenshot not saved: " + (path.empty() ? "" : "cannot write " + path + ": ") + reason,
-           true);
+      Note(Say("screenshotNotSaved", {{"why", Why(path, reason)}}), true);
     }
   }
 
@@ -477,19 +476,18 @@ class WindowHost : public platform::Host {
     const figure::Look look = figureStyle_.value_or(figure::Look::paper);
     std::string svg, pdf, name, reason;
     if (!FigureSvg(language_, look, svg)) {
-      Note("figure not saved: " + NoCurves(), false);
+      Note(NothingDrawn("figureNotSaved", "figureRefused"), false);
       return;
     }
     if (!FigurePdf(language_, look, pdf, reason)) {
-      Note("figure not saved: " + reason, true);
+      Note(Say("figureNotMade", {{"why", reason}}), true);
       return;
     }
     if (CreateNumberedFiles(DatedName("tarvel", Now()), {".svg", ".pdf"},
                             {{".svg", &svg}, {".pdf", &pdf}}, name, reason)) {
-      Note("figure saved as " + name + ".svg and " + name + ".pdf", false);
+      Note(Say("figureSaved", {{"svg", name + ".svg"}, {"pdf", name + ".pdf"}}), false);
     } else {
-      Note("figure not saved: " + (name.empty() ? "" : "cannot write " + name + ".svg: ") + reason,
-           true);
+      Note(Say("figureNotMade", {{"why", Why(name.empty() ? "" : name + ".svg", reason)}}), true);
     }
   }
 
@@ -497,7 +495,7 @@ class WindowHost : public platform::Host {
   void SaveCurves() {
     std::string curves, reports, reason;
     if (!curvelog::CurvesCsv(curves) || !curvelog::ReportsCsv(reports)) {
-      Note("curves not saved: " + NoCurves(), false);
+      Note(NothingDrawn("curvesNotSaved", "curvesRefused"), false);
       return;
     }
     // The first dated name free for both files, made as one (both or
@@ -505,11 +503,25 @@ class WindowHost : public platform::Host {
     std::string name;
     if (!CreateNumberedFiles(DatedName("tarvel", Now()), {".csv", "-reports.csv"},
                              {{".csv", &curves}, {"-reports.csv", &reports}}, name, reason)) {
-      Note("curves not saved: " + (name.empty() ? "" : "cannot write " + name + ".csv: ") + reason,
+      Note(Say("curvesNotWritten", {{"why", Why(name.empty() ? "" : name + ".csv", reason)}}),
            true);
       return;
     }
-    Note("curves saved as " + name + ".csv and reports as " + name + "-reports.csv", false);
+    Note(Say("curvesSaved", {{"csv", name + ".csv"}, {"reports", name + "-reports.csv"}}), false);
+  }
+
+  // A notice in the run's language.
+  std::string Say(const char* key, texts::Fields fields = {}) const {
+    return texts::PageWord(language_, key, fields);
+  }
+  // Why a file was not written: the file and the reason, or the reason.
+  std::string Why(const std::string& path, const std::string& reason) const {
+    return path.empty() ? reason : Say("cannotWrite", {{"path", path}, {"reason", reason}});
+  }
+  // Nothing to save: no Draw yet, or the last one refused (and why).
+  std::string NothingDrawn(const char* none, const char* refused) const {
+    const std::string& why = curvelog::Refusal();
+    return why.empty() ? Say(none) : Say(refused, {{"why", why}});
   }
 
   // Tells the user over the picture for a while and in the title bar, and

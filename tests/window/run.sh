@@ -302,7 +302,7 @@ part_keys() {
   echo "ok: the window shows the headless screen after $script1"
   # Before any Draw, F9 saves nothing and says why.
   xdotool key F9
-  poll 30 title_is "tarvel — curves not saved: no curves drawn yet (choose Draw first)" ||
+  poll 30 title_is "tarvel — 曲線を保存できません: まだ描いていません (先に Draw を選んでください)" ||
     fail "the title after F9 before a Draw is '$title'"
   shows_notice "$work/moved.png" "the screen after F9 before a Draw"
   ! ls "$work/keys"/*.csv >/dev/null 2>&1 || fail "F9 before a Draw wrote a file"
@@ -329,7 +329,7 @@ part_keys() {
   poll 30 saved_as png "$work/drawn.png" ||
     fail "F12 saved no tarvel-*.png equal to the headless run's (found '$saved')"
   [[ "$saved" =~ ^tarvel-19930512-1020[0-5][0-9]\.png$ ]] || fail "F12 saved an odd name: $saved"
-  poll 30 title_is "tarvel — screenshot saved as $saved" || fail "the title after F12 is '$title'"
+  poll 30 title_is "tarvel — 画面を $saved に保存しました" || fail "the title after F12 is '$title'"
   shows_notice "$work/drawn.png" "the screen after F12"
   echo "ok: F12 saved $saved as the headless run does and says so in the title and over the picture"
   # F9: the curves and the reports, two files of one name.
@@ -341,7 +341,7 @@ part_keys() {
   reports="${saved%.csv}-reports.csv"
   cmp -s "$work/keys/$reports" "$work/drawn-reports.csv" ||
     fail "F9's $reports is not the headless run's --csv-reports"
-  poll 30 title_is "tarvel — curves saved as $saved and reports as $reports" ||
+  poll 30 title_is "tarvel — 曲線を $saved、切換え時の電圧を $reports に保存しました" ||
     fail "the title after F9 is '$title'"
   shows_notice "$work/drawn.png" "the screen after F9"
   echo "ok: F9 saved $saved and $reports as the headless run does and says so"
@@ -353,7 +353,7 @@ part_keys() {
   [[ "$saved" =~ ^tarvel-19930512-1020[0-5][0-9]\.svg$ ]] || fail "F6 saved an odd name: $saved"
   pdf="${saved%.svg}.pdf"
   [ "$(head -c 5 "$work/keys/$pdf")" = "%PDF-" ] || fail "F6 saved no PDF $pdf beside $saved"
-  poll 30 title_is "tarvel — figure saved as $saved and $pdf" ||
+  poll 30 title_is "tarvel — 図を $saved と $pdf に保存しました" ||
     fail "the title after F6 is '$title'"
   shows_notice "$work/drawn.png" "the screen after F6"
   echo "ok: F6 saved $saved as the headless run's --svg, and $pdf, and says so"
@@ -412,14 +412,14 @@ part_exact() {
   drawn_window exact "$work/drawn.png"
   # F8: the exact solution from the next Draw on, and off again.
   xdotool key F8
-  poll 30 title_is "tarvel — exact solution on: shown from the next Draw" ||
+  poll 30 title_is "tarvel — 厳密解を表示: 次の Draw から" ||
     fail "the title after F8 is '$title'"
   xdotool key Return
   shows "$work/exact.png" "the exact layer after F8 and Draw"
   # The notice leaves the title with that next action.
   poll 30 title_is "tarvel" || fail "the title after F8 and Draw still says '$title'"
   xdotool key F8
-  poll 30 title_is "tarvel — exact solution off: not shown from the next Draw" ||
+  poll 30 title_is "tarvel — 厳密解を消す: 次の Draw から" ||
     fail "the title after F8 again is '$title'"
   echo "ok: F8 turns the exact solution on for the next Draw and off again, saying so; the next key takes the notice out of the title"
   "${xwindow[@]}" close "$win"
@@ -432,7 +432,7 @@ part_exact() {
 part_readout() {
   drawn_window readout "$work/exact-drawn.png" --exact
   xdotool key F8
-  poll 30 title_is "tarvel — exact solution off: not shown from the next Draw" ||
+  poll 30 title_is "tarvel — 厳密解を消す: 次の Draw から" ||
     fail "the title after F8 is '$title'"
   script3=$("$(dirname "$tarvel")/formkeys" --from draw '{period}<Enter>5<Enter>{draw}<Enter>')
   read -r -a xkeys3 <<<"$(sed 's/<Down>/Down /g; s/<Up>/Up /g; s/<Enter>/ Return /g' <<<"$script3")"
@@ -526,6 +526,11 @@ part_language() {
   poll 30 title_is "tarvel — English" || fail "the title after F7 is '$title'"
   shows "$work/named-en.png" "the English screen after F7"
   echo "ok: F7 starts the program again in English with the same values and the figure drawn"
+  # The window's own notices follow (Japanese in the other parts).
+  xdotool key F8
+  poll 30 title_is "tarvel — exact solution on: shown from the next Draw" ||
+    fail "the title after F7 and F8 is '$title'"
+  echo "ok: after F7 the window's notices are in English"
   "${xwindow[@]}" close "$win"
   wait_end 60
   [ "$status" -eq 0 ] || fail "closing the window after F7 ended the program with status $status"
@@ -609,7 +614,7 @@ part_files() {
   poll 30 saved_free || fail "F12 with every dated name taken saved no tarvel-*-2.png (found '$saved')"
   [ ! -e "$work/taken/nowhere.png" ] || fail "F12 wrote through a link"
   [ "$(find "$work/taken" -maxdepth 1 -type l | wc -l)" -eq 120 ] || fail "F12 replaced a link"
-  poll 30 title_is "tarvel — screenshot saved as $saved" || fail "the title after F12 is '$title'"
+  poll 30 title_is "tarvel — 画面を $saved に保存しました" || fail "the title after F12 is '$title'"
   echo "ok: F12 with its dated name taken by a link saves as $saved and leaves the link alone"
   xdotool key --delay 100 "${to_hardcopy[@]}" Return
   sleep 1
