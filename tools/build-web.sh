@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the browser page into build-web/: index.html, tarvel.js (with the
-# WebAssembly inside, so that the page starts from a file too), the web app
-# manifest, its icon and the service worker, to be served by any static web
+# Builds the browser page into build-web/: index.html, tarvel.js, its
+# WebAssembly gzipped (tarvel.wasm.gz) and as a script for the page opened
+# from a file (tarvel-wasm.js), the web app manifest, its icon and the
+# service worker, to be served by any static web
 # server from any folder. Needs Debian's emscripten (tools/setup.sh web
 # installs it).
 set -euo pipefail
@@ -20,7 +21,6 @@ fi
 # the native program that draws the icon.
 cmake -S . -B build-wasm/host -DTARVEL_WINDOW=OFF -DTARVEL_TESTS=OFF >/dev/null
 cmake --build build-wasm/host -j"$jobs" --target fontgen sjisgen pagetexts icons
-rm -f build-web/tarvel.wasm  # from builds before the WebAssembly went inside tarvel.js
 
 emcmake cmake -S . -B build-wasm/page -DCMAKE_BUILD_TYPE=Release \
   -DTARVEL_HOST_TOOLS="$PWD/build-wasm/host" -DTARVEL_WEB_OUTPUT="$PWD/build-web" >/dev/null

@@ -1,6 +1,7 @@
-// The page's offline copy against the README's own server command
-// (python3 -m http.server: Last-Modified and no Cache-Control), with files
-// a month old, as an ordinary server gives them: a new build is seen at the
+// The page against the README's own server command (python3 -m
+// http.server: Last-Modified and no Cache-Control), with files a month old,
+// as an ordinary server gives them: the first visit on a slow network
+// fetches the gzipped program and shows its progress; a new build is seen at the
 // next visit and offered as a reload, kept whole or not at all; a copy
 // that lost a file says so; the folder's address without its slash starts
 // offline too.
@@ -103,6 +104,34 @@ const noticeOf = (page) => page.$eval("#notice", (e) => e.textContent);
 const browser = await launch();
 await startServer();
 try {
+  // ---- The first visit on a slow network: compressed files, progress ----
+  {
+    const context = await browser.createBrowserContext();
+    const slow = await context.newPage();
+    const cdp = await slow.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions",
+                   { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+    const asked = [];
+    slow.on("request", (r) => asked.push(new URL(r.url()).pathname.split("/").pop()));
+    await slow.goto(home + query);
+    let seen = null;
+    for (let t = 0; t < 400 && !seen; ++t) {
+      seen = await slow.evaluate(() => {
+        const bar = document.getElementById("progress");
+        const note = document.getElementById("notice").textContent;
+        return !bar.hidden && bar.value > 0 && bar.value < 1 && / \d+ %$/.test(note) ? note : null;
+      });
+      if (!seen) await new Promise((r) => setTimeout(r, 10));
+    }
+    await idle(slow);
+    check(seen !== null, `while the program loads, the bar and the notice show how far ("${seen}")`);
+    check(asked.includes("tarvel.wasm.gz") && asked.includes("tarvel-page.js.gz") &&
+          !asked.includes("tarvel-page.js") && !asked.includes("tarvel-wasm.js"),
+          `served, the page fetches the gzipped program only (${asked.join(", ")})`);
+    await context.close();
+  }
+
   const page = await browser.newPage();
   await page.goto(home + query);
   await idle(page);
@@ -170,20 +199,21 @@ try {
   check(now.html === "two" && now.js === "two",
         `offline, the kept build runs whole (page ${now.html}, script ${now.js})`);
 
-  // ---- A copy that lost a file ----
-  await page.evaluate(async () => {
-    for (const name of await caches.keys()) {
-      const cache = await caches.open(name);
-      for (const request of await cache.keys()) if (request.url.endsWith("/tarvel.js")) await cache.delete(request);
-    }
-  });
-  await page.goto(home + query);
-  await page.waitForFunction(() => document.getElementById("notice").textContent.includes("incomplete") ||
-                                   document.getElementById("notice").textContent.includes("could not be loaded"),
-                             { timeout: 20000 }).catch(() => {});
-  const lost = await noticeOf(page);
-  check(lost.includes("could not be loaded (tarvel.js)") || lost.includes("tarvel.js missing"),
-        `offline without tarvel.js, the page says so ("${lost}")`);
+  // ---- A copy that lost a file: said, not loading for ever ----
+  for (const lost of ["tarvel.wasm.gz", "tarvel-page.js.gz", "tarvel.js"]) {
+    await page.evaluate(async (file) => {
+      for (const name of await caches.keys()) {
+        const cache = await caches.open(name);
+        for (const request of await cache.keys()) if (request.url.endsWith("/" + file)) await cache.delete(request);
+      }
+    }, lost);
+    await page.goto(home + query);
+    await page.waitForFunction((file) => document.getElementById("notice").textContent.includes(file),
+                               { timeout: 20000 }, lost).catch(() => {});
+    const note = await noticeOf(page);
+    check(note.includes(lost) && (note.includes("could not be loaded") || note.includes("incomplete")),
+          `offline without ${lost}, the page says so ("${note}")`);
+  }
   await page.close();
 } finally {
   if (server) await stopServer();

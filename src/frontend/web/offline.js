@@ -29,12 +29,15 @@ var TarvelOffline = (function () {
       TarvelPage.notice(word("copyIncomplete", { files: message.missing.join(", ") }));
     }
   });
-  window.addEventListener("load", () => {
+  // (Once the page has loaded: the program's script may come after that.)
+  function register() {
     // The worker script is checked at the server at every visit, whatever
     // the HTTP cache holds.
     workers.register("sw.js", { scope: "./", updateViaCache: "none" }).then(() => {
       if (workers.controller) workers.controller.postMessage({ type: "status" });
     }, (e) => console.warn("no offline copy: " + e));
-  });
+  }
+  if (document.readyState === "complete") register();
+  else window.addEventListener("load", register);
   return { fromCopy };
 })();

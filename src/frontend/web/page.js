@@ -435,6 +435,17 @@ var TarvelPage = (function () {
     ++stats.progressReports;
   }
 
+  // How far the program's WebAssembly has arrived (0 to 1), or below 0
+  // once it is in: the bar and the notice line show it (loader.js).
+  function loading(fraction) {
+    progress(fraction);
+    if (fraction >= 0) notice(TarvelHelp.word("loading") + " " + Math.floor(100 * fraction) + " %");
+  }
+  if (typeof TarvelLoader !== "undefined") {
+    Module["instantiateWasm"] = TarvelLoader.instantiateWasm;
+    TarvelLoader.onProgress = loading;
+  }
+
   // ---- Quitting ----
 
   // Quit chosen in the menu: asked on the page's bar, where a touch that
@@ -484,6 +495,6 @@ var TarvelPage = (function () {
   layout();
   focusInput();
 
-  return { wait, wake, present, tone, notice, ask, askQuit, quitAnswer, download, downloadPng, printout, caret, ended,
+  return { wait, wake, present, tone, notice, ask, askQuit, quitAnswer, loading, download, downloadPng, printout, caret, ended,
            progress, layout, typeText, pressKey, focusInput, startAudio };
 })();

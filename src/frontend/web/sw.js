@@ -18,9 +18,9 @@ const CACHE = PREFIX + VERSION;
 
 const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, "0")).join("");
 
-// A file of the build from the server, past the HTTP cache (an ordinary
-// server's Last-Modified without Cache-Control lets the browser keep an
-// earlier copy for days), checked against its hash.
+// A file of the build from the server, never the HTTP cache's copy
+// unchecked (an ordinary server's Last-Modified without Cache-Control lets
+// the browser keep an earlier copy for days), checked against its hash.
 // What went wrong, for the page to say in its language: the file, and the
 // server's status, or 0 when it could not be fetched, or -1 when it is
 // another build's.
@@ -42,8 +42,11 @@ async function fetchChecked(name, mode) {
   if (!response.ok) throw new NotThisBuild(name, response.status);
   const body = await response.arrayBuffer();
   if (hex(await crypto.subtle.digest("SHA-256", body)) !== FILES[name]) throw new NotThisBuild(name, -1);
+  // (The length for the page's progress while it loads.)
+  const headers = { "Content-Length": String(body.byteLength) };
   const type = response.headers.get("Content-Type");
-  return new Response(body, { headers: type ? { "Content-Type": type } : {} });
+  if (type) headers["Content-Type"] = type;
+  return new Response(body, { headers });
 }
 
 // Tells the page's open windows (offline.js shows it on the notice line).
@@ -56,8 +59,17 @@ self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     let responses;
     try {
-      responses = await Promise.all(Object.keys(FILES).map(
-          async (name) => [name, await fetchChecked(name, "reload")]));
+      // Checked with the server first (no-cache: what the page just
+      // fetched comes back as "not modified"), fetched again whole past
+      // the HTTP cache when that is not this build's (a new file with an
+      // earlier time).
+      responses = await Promise.all(Object.keys(FILES).map(async (name) => {
+        const response = await fetchChecked(name, "no-cache").catch((e) => {
+          if (e.status === -1) return fetchChecked(name, "reload");
+          throw e;
+        });
+        return [name, response];
+      }));
     } catch (e) {
       // The earlier build stays in charge, whole.
       await tell({ type: "not-kept", file: e.file, status: e.status });

@@ -1,0 +1,15 @@
+# The program for the page, packed: its WebAssembly gzipped as
+# tarvel.wasm.gz and its script as tarvel-page.js.gz (what a served page
+# fetches and decompresses as they arrive), and the WebAssembly in base64
+# inside tarvel-wasm.js, for the page opened from a file, where a browser
+# fetches nothing but scripts. The bare WebAssembly goes.
+find_program(GZIP gzip REQUIRED)
+find_program(BASE64 base64 REQUIRED)
+execute_process(COMMAND ${GZIP} -9 -n -c ${PAGE_DIR}/tarvel-page.wasm
+                OUTPUT_FILE ${PAGE_DIR}/tarvel.wasm.gz COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${GZIP} -9 -n -c ${PAGE_DIR}/tarvel-page.js
+                OUTPUT_FILE ${PAGE_DIR}/tarvel-page.js.gz COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${BASE64} -w0 ${PAGE_DIR}/tarvel.wasm.gz
+                OUTPUT_VARIABLE packed COMMAND_ERROR_IS_FATAL ANY)
+file(WRITE ${PAGE_DIR}/tarvel-wasm.js "var TarvelWasmGzip = \"${packed}\";\n")
+file(REMOVE ${PAGE_DIR}/tarvel-page.wasm)
