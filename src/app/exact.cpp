@@ -218,41 +218,6 @@ void StepSines(std::uint32_t i, Real sineVc, Real cutVc) {
   state.tracker = from;
 }
 
-bool SinesNeedComparing(std::uint32_t i, double sineVc, double cutVc) {
-  // Steps carried at most between two computed in full, and how far under
-  // the largest errors the carried values must keep a step (volts): their
-  // drift over the steps and the doubles' roundings stay far below it.
-  constexpr std::uint32_t kCarriedSteps = 256;
-  constexpr double kCarriedMargin = 1e-6;
-  Tracker& k = state.tracker;
-  const Worst& sineWorst = state.worst[curvelog::sineCurve];
-  const Worst& cutWorst = state.worst[curvelog::cutCurve];
-  if (!state.active) return false;
-  if (!k.valid || i != k.next || k.run >= kCarriedSteps || !sineWorst.any || !cutWorst.any)
-    return true;
-  const Prepared& p = state.prepared;
-  const double period = p.circuit.period;
-  const double x = k.x + state.dt;
-  // Near a period's end or the switch-off the closed forms change their
-  // piece: computed in full.
-  const double near = period * 1e-6;
-  if (!(x < period - near) || !(std::fabs(x - p.tc) >= near) || (x <= p.tc) != k.conducting)
-    return true;
-  const double sine = k.sine * state.stepCosine + k.cosine * state.stepSine;
-  const double cosine = k.cosine * state.stepCosine - k.sine * state.stepSine;
-  const double sineDecay = k.sineDecay * state.stepDecay;
-  const double cutDecay = k.cutDecay * state.stepDecay;
-  const double steady = p.amplitude * (sine - p.wt * cosine);
-  const double sineExact = steady + p.sineDecay * sineDecay;
-  const double cutExact =
-      k.conducting ? steady + (p.start - p.steady0) * cutDecay : p.off * cutDecay;
-  if (!(std::fabs(sineVc - sineExact) + kCarriedMargin < sineWorst.error &&
-        std::fabs(cutVc - cutExact) + kCarriedMargin < cutWorst.error))
-    return true;
-  k = {true, k.conducting, i + 1, k.run + 1, x, sine, cosine, sineDecay, cutDecay};
-  return false;
-}
-
 bool DcSettled(std::uint32_t i, Real vc, std::uint32_t n) {
   const Worst& w = state.worst[curvelog::dcCurve];
   if (!state.active || !w.any || !(n > i)) return false;

@@ -7,6 +7,7 @@
 // machine's: they are a yardstick, not part of the program being taught.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -125,7 +126,8 @@ void StepSines(std::uint32_t i, Real sineVc, Real cutVc);
 // Whether step i of the sine runs is to be compared (StepSines): FALSE when
 // their voltages (as doubles near the solver's, a few units in the last
 // place off at most) are certainly under both curves' largest errors so far.
-bool SinesNeedComparing(std::uint32_t i, double sineVc, double cutVc);
+// Inline: the sine runs' loop asks at every shown step.
+inline bool SinesNeedComparing(std::uint32_t i, double sineVc, double cutVc);
 // The DC run's voltage is vc from its shown step i on, to its step n - 1:
 // TRUE when no later step can be further from the exact voltage than the
 // largest error so far (the exact voltage rises by less than
@@ -140,5 +142,42 @@ constexpr std::uint16_t kReadoutRow = tarveld::kScreenLayout.readoutRow;
 // The exact curves: white, in thick dashes that stay apart from the solid
 // one-pixel curves on the screen and in the printout alike.
 constexpr int kColour = curvestyle::ScreenColour(curvestyle::CurveId::exact);
+
+// ---- The sine runs' bound, inline ----
+
+inline bool SinesNeedComparing(std::uint32_t i, double sineVc, double cutVc) {
+  // Steps carried at most between two computed in full, and how far under
+  // the largest errors the carried values must keep a step (volts): their
+  // drift over the steps and the doubles' roundings stay far below it.
+  constexpr std::uint32_t kCarriedSteps = 256;
+  constexpr double kCarriedMargin = 1e-6;
+  Tracker& k = state.tracker;
+  const Worst& sineWorst = state.worst[curvelog::sineCurve];
+  const Worst& cutWorst = state.worst[curvelog::cutCurve];
+  if (!state.active) return false;
+  if (!k.valid || i != k.next || k.run >= kCarriedSteps || !sineWorst.any || !cutWorst.any)
+    return true;
+  const Prepared& p = state.prepared;
+  const double period = p.circuit.period;
+  const double x = k.x + state.dt;
+  // Near a period's end or the switch-off the closed forms change their
+  // piece: computed in full.
+  const double near = period * 1e-6;
+  if (!(x < period - near) || !(std::abs(x - p.tc) >= near) || (x <= p.tc) != k.conducting)
+    return true;
+  const double sine = k.sine * state.stepCosine + k.cosine * state.stepSine;
+  const double cosine = k.cosine * state.stepCosine - k.sine * state.stepSine;
+  const double sineDecay = k.sineDecay * state.stepDecay;
+  const double cutDecay = k.cutDecay * state.stepDecay;
+  const double steady = p.amplitude * (sine - p.wt * cosine);
+  const double sineExact = steady + p.sineDecay * sineDecay;
+  const double cutExact =
+      k.conducting ? steady + (p.start - p.steady0) * cutDecay : p.off * cutDecay;
+  if (!(std::abs(sineVc - sineExact) + kCarriedMargin < sineWorst.error &&
+        std::abs(cutVc - cutExact) + kCarriedMargin < cutWorst.error))
+    return true;
+  k = {true, k.conducting, i + 1, k.run + 1, x, sine, cosine, sineDecay, cutDecay};
+  return false;
+}
 
 }  // namespace exact

@@ -171,6 +171,7 @@ struct ConstantCircuit {
   static Extended R() { return Extended(kResistance); }
   static Extended C() { return Extended(kCapacitance); }
   static constexpr Real Capacitance() { return kCapacitance; }
+  static constexpr Real InverseCapacitance() { return kInverseCapacitance; }
 };
 struct ChosenCircuit {
   Real inverseC, r, c;  // 1/F, Ω, F
@@ -178,6 +179,7 @@ struct ChosenCircuit {
   Extended R() const { return r; }
   Extended C() const { return c; }
   Real Capacitance() const { return c; }
+  Real InverseCapacitance() const { return inverseC; }
 };
 
 // The chosen R (kΩ) and C (µF) in the circuit's units: the constants'
@@ -543,8 +545,8 @@ template <class Circuit>
     r.qCut = EulerStep(circuit, r.qCut, eCut, r.dt);
     // The exact layer compares every shown step here, without stopping.
     if (r.exactActive && t >= r.calcStart &&
-        exact::SinesNeedComparing(i, r.qSine.Double() / circuit.Capacitance().Double(),
-                                  r.qCut.Double() / circuit.Capacitance().Double())) {
+        exact::SinesNeedComparing(i, r.qSine.Double() * circuit.InverseCapacitance().Double(),
+                                  r.qCut.Double() * circuit.InverseCapacitance().Double())) {
       exact::StepSines(i, r.qSine / circuit.C(), r.qCut / circuit.C());
     }
     const bool plotStep = r.untilPlot == 0;
