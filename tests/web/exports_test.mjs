@@ -213,11 +213,29 @@ try {
     sameScreen(await canvasRgb(page), n.rgb, "after the HardCopy button");
     const note = await noticeOf(page);
     check(note.includes("ダウンロード") && note.includes(prn), `the HardCopy button: the notice ("${note}")`);
-    // Not while an item is being edited: the keys would go into the line.
-    await type(page, cdp, itemKeys("{tick}<Enter>", "hardcopy"));  // the tick step's line is open
+    // While a value is open for editing, the button ends the edit as Enter
+    // ends it, then chooses HardCopy: the second job is the native one's
+    // after the same keys.
+    const edit = itemKeys("{tick}<Enter>3", "hardcopy");  // the tick step's line open, 3 typed
+    await type(page, cdp, edit);
     await page.click('#tools button[data-action="hardcopy"]');
+    await idle(page);
+    const more = (await downloaded(downloads, /^hardcopy-.*\.prn$/, 2)).filter((f) => f !== prn);
+    const both = native(["--keys", keys + itemKeys("{hardcopy}<Enter>", "draw") + edit +
+                                   itemKeys("<Enter>{hardcopy}<Enter>", "tick")]);
+    check(more.length === 1 && Buffer.concat([fs.readFileSync(path.join(downloads, prn)),
+                                              fs.readFileSync(path.join(downloads, more[0]))])
+                                  .equals(both.read("print.prn")),
+          `the HardCopy button while a value is open: the edit ended as Enter ends it, then ${more[0]} printed`);
+    sameScreen(await canvasRgb(page), both.rgb, "after the HardCopy button while a value was open");
+    // While keys wait to be read, it cannot: it says so.
+    await page.evaluate(() => {
+      TarvelPage.pressKey("ArrowUp");
+      document.querySelector('#tools button[data-action="hardcopy"]').click();
+    });
     const busy = await noticeOf(page);
-    check(busy.startsWith("HardCopy: 計算中か項目の編集中です"), `the HardCopy button during an edit ("${busy}")`);
+    await idle(page);
+    check(busy.startsWith("HardCopy: プログラムが計算中です"), `the HardCopy button while keys wait ("${busy}")`);
     await page.close();
   }
 

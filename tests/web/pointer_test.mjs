@@ -82,7 +82,8 @@ export async function pointerChecks({ browser, base, native, nativeDir, check, d
   {
     // Off the form's items: the head line, the row above the memo, the
     // reports right of the period, the graph, right of a menu caption,
-    // below the form. A click while a value is open types nothing.
+    // below the form. A click on the value open goes on with its edit; on
+    // another item it ends the edit as Enter ends it, then chooses it.
     const { page, cdp, errors } = await openPage(browser, base, query);
     await click(page, "draw");
     const offItems = [[3, 0], [3, places.line("message")], [30, places.line("info")],
@@ -92,10 +93,11 @@ export async function pointerChecks({ browser, base, native, nativeDir, check, d
       await click(page, textRow, column);
     }
     await click(page, "period");
-    await click(page, "quit");
-    await type(page, cdp, "7<Enter>");
-    await same(page, keys("{draw}<Enter>{period}<Enter>7<Enter>"),
-               "clicks off the items, and on Quit while a value is open", errors);
+    await click(page, "period", 20);
+    await type(page, cdp, "7");
+    await click(page, "draw");
+    await same(page, keys("{draw}<Enter>{period}<Enter>7<Enter>{draw}<Enter>"),
+               "clicks off the items, on the value open, and on Draw while it is open", errors);
     await page.close();
   }
   {
@@ -151,6 +153,32 @@ export async function pointerChecks({ browser, base, native, nativeDir, check, d
     await same(page, keys("{period}<Enter>5<Enter>{angle}<Enter>90<Enter>E<Backspace><Esc>45" +
                           "<Enter>{memo}<Enter>メモ<Enter>{draw}<Enter>"),
                `${name}: taps, the touch keys and the device keyboard`, errors);
+    await page.close();
+  }
+
+  // A tap on Draw while a value opened by a tap is typed in: the value goes
+  // in as Enter puts it, and the Draw runs with it; with keys still waiting
+  // to be read, a tap says why it is not taken.
+  {
+    const { page, cdp, errors } = await openPage(browser, base, query, { viewport: PHONE });
+    await tap(page, "period");
+    await deviceType(page, cdp, "5");
+    await tap(page, "draw");
+    await same(page, keys("{period}<Enter>5<Enter>{draw}<Enter>"),
+               "phone: a tap on Draw while the period is typed in", errors);
+    const [x, y] = await cellPoint(page, 3, row("erase"));
+    // (The key and the tap in one task: the program reads no key between.)
+    const note = await page.evaluate((px, py) => {
+      TarvelPage.pressKey("Enter");  // Draw again, the marker on it
+      const canvas = document.getElementById("screen");
+      for (const type of ["pointerdown", "pointerup"]) {
+        canvas.dispatchEvent(new PointerEvent(type, { clientX: px, clientY: py, isPrimary: true, button: 0,
+                                                      pointerType: "touch", bubbles: true, cancelable: true }));
+      }
+      return document.getElementById("notice").textContent;
+    }, x, y);
+    await idle(page);
+    check(note.includes("計算中"), `phone: a tap while keys wait to be read says why ("${note}")`);
     await page.close();
   }
 

@@ -560,6 +560,27 @@ int RefuseWhileTyping() {
   return 0;
 }
 
+// The keys that choose `to` now as a user would: the arrows from the
+// marker, then Enter. A value or the memo open for editing is ended first,
+// as Enter ends it (a refusal said as when typed). Empty when the program
+// cannot take them now: a Draw or another action running, keys waiting to
+// be read, the address's keys being typed.
+std::string KeysToChooseNow(tarveld::Item to) {
+  const std::optional<tarveld::Item> edited = tarveld::EditedItem();
+  if (gHost->Typing() || !gMachine->keys.empty() || !(edited || gHost->WaitsInMenu())) return {};
+  const std::optional<tarveld::Item> from =
+      edited ? edited : tarveld::ItemAtIndex(winat::CurrentItem());
+  if (!from) return {};
+  return (edited ? "<Enter>" : "") + tarveld::KeysTo(*from, to) + "<Enter>";
+}
+
+// A tap or a button that cannot act now says so (it is never dropped
+// without a word). 0.
+int RefuseWhileBusy() {
+  tarvel_page_notice(Say(gLanguage, "tapBusy").c_str());
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -604,15 +625,24 @@ EMSCRIPTEN_KEEPALIVE void tarvel_text(const char* utf8) {
 
 // A click or tap on the canvas, pressed at framebuffer pixel (x0, y0) and
 // released at (x1, y1): on one form item it chooses the item as the
-// keyboard does. What the choice does (EditingKind), or 0 when the click
-// did nothing.
+// keyboard does. On another item while a value is open for editing, the
+// edit is ended as Enter ends it, then the item chosen; on the value open,
+// the edit goes on. What the choice does (EditingKind), or 0 when the click
+// did nothing (said, when it was on an item the program cannot take now).
 EMSCRIPTEN_KEEPALIVE int tarvel_click(int x0, int y0, int x1, int y1) {
   if (!gHost) return 0;
   if (gHost->Typing()) return RefuseWhileTyping();  // the marker is not where it is shown
   const std::optional<tarveld::Item> item = frontend::ItemAtPixel(x1, y1);
   if (!item || frontend::ItemAtPixel(x0, y0) != item) return 0;
+  if (const std::optional<tarveld::Item> edited = tarveld::EditedItem()) {
+    if (*edited == *item) return EditingKind(item);
+    const std::string keys = KeysToChooseNow(*item);
+    if (keys.empty()) return RefuseWhileBusy();
+    gHost->Type(frontend::ParseKeyScript(keys, false).keys);
+    return EditingKind(item);
+  }
   const std::vector<platform::Key> keys = frontend::KeysOfClick(*gMachine, x1, y1);
-  if (keys.empty()) return 0;
+  if (keys.empty()) return RefuseWhileBusy();
   for (const platform::Key& k : keys) gHost->Key(*gMachine, k);
   return EditingKind(item);
 }
@@ -657,17 +687,15 @@ EMSCRIPTEN_KEEPALIVE void tarvel_save_figure() {
 }
 
 // HardCopy as a user chooses it: the marker to HardCopy and Enter, when the
-// program waits in its menu (not while an item is being edited, where the
-// keys would go into the line). FALSE when it cannot now.
+// program waits in its menu or edits a value (ended first, as Enter ends
+// it). FALSE when it cannot now (a Draw computing, keys waiting).
 // With toPrint set, the job goes to the browser's print dialog.
 EMSCRIPTEN_KEEPALIVE int tarvel_hardcopy(int toPrint) {
-  if (!gHost || gHost->Typing() || !gHost->WaitsInMenu() || !gMachine->keys.empty()) return 0;
-  const std::optional<tarveld::Item> from = tarveld::ItemAtIndex(winat::CurrentItem());
-  if (!from) return 0;
+  if (!gHost) return 0;
+  const std::string keys = KeysToChooseNow(tarveld::Item::hardCopy);
+  if (keys.empty()) return 0;
   if (toPrint) gHost->PrintNextJob();
-  gHost->Type(
-      frontend::ParseKeyScript(tarveld::KeysTo(*from, tarveld::Item::hardCopy) + "<Enter>", false)
-          .keys);
+  gHost->Type(frontend::ParseKeyScript(keys, false).keys);
   return 1;
 }
 
