@@ -37,24 +37,22 @@ struct CurveStyle {
 };
 
 inline constexpr std::array<CurveStyle, kCurveCount> kCurves = {{
-    {CurveId::dcResponse, 2, {0x00, 0x70, 0x00}, {2, 3}, 2, "DC: Vc", "DC step: Vc"},
-    {CurveId::sineSource, 4, {0xB0, 0x00, 0x00}, {9, 4}, 2, "正弦波: e", "sine source e"},
-    {CurveId::sineResponse, 6, {0x99, 0x4C, 0x00}, {}, 0, "正弦波: Vc", "sine: Vc"},
+    {CurveId::dcResponse, 2, {0x00, 0x70, 0x00}, {2, 3}, 2, {"DC: Vc", "DC step: Vc"}},
+    {CurveId::sineSource, 4, {0xB0, 0x00, 0x00}, {9, 4}, 2, {"正弦波: e", "sine source e"}},
+    {CurveId::sineResponse, 6, {0x99, 0x4C, 0x00}, {}, 0, {"正弦波: Vc", "sine: Vc"}},
     {CurveId::cutSource,
      3,
      {0x00, 0x6E, 0x7A},
      {9, 3, 2, 3},
      4,
-     "切断正弦波: e",
-     "cut sine source e"},
+     {"切断正弦波: e", "cut sine source e"}},
     {CurveId::cutResponse,
      14,
      {0x80, 0x68, 0x00},
      {16, 3, 2, 3, 2, 3},
      6,
-     "切断正弦波: Vc",
-     "cut sine: Vc"},
-    {CurveId::exact, 15, {0x30, 0x30, 0x30}, {4, 8}, 2, "厳密解", "exact solution"},
+     {"切断正弦波: Vc", "cut sine: Vc"}},
+    {CurveId::exact, 15, {0x30, 0x30, 0x30}, {4, 8}, 2, {"厳密解", "exact solution"}},
 }};
 
 constexpr const CurveStyle& Style(CurveId id) { return kCurves[static_cast<std::size_t>(id)]; }
