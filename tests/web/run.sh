@@ -6,11 +6,11 @@
 # lang_test.mjs: its languages and help; address_test.mjs: the address
 # keeping the figure shown, its switches and keys, the link's field, Quit
 # asked first; phone_test.mjs: phones, tablets and a laptop, the help as a
-# sheet, target sizes and axe-core; offline_test.mjs: the offline
+# sheet, target sizes and axe-core; lighthouse_test.mjs: Lighthouse's
+# accessibility, best practices and SEO; offline_test.mjs: the offline
 # copy against the README's server, new builds and lost files). Installs
-# puppeteer-core and axe-core from the
-# lockfile when missing; it drives the system's Chromium and downloads no
-# browser.
+# puppeteer-core, axe-core and Lighthouse from the lockfile when missing;
+# they drive the system's Chromium and download no browser.
 #
 # usage: tests/web/run.sh PAGE-FOLDER NATIVE-BUILD-FOLDER [--page-screenshot=FILE]
 set -euo pipefail
@@ -25,7 +25,8 @@ native=$(realpath "$2")
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
-if [ ! -d node_modules/puppeteer-core ] || [ ! -d node_modules/axe-core ]; then
+if [ ! -d node_modules/puppeteer-core ] || [ ! -d node_modules/axe-core ] ||
+   [ ! -d node_modules/lighthouse ]; then
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 fi
 node page_test.mjs "$page" "$native" "$@"
@@ -33,4 +34,5 @@ node exports_test.mjs "$page" "$native"
 node lang_test.mjs "$page" "$native"
 node address_test.mjs "$page" "$native"
 node phone_test.mjs "$page" "$native"
+node lighthouse_test.mjs "$page" "$native"
 exec node offline_test.mjs "$page" "$native"
