@@ -121,22 +121,10 @@ std::string WhyNotWritten(Waited written, int error) {
   return "";
 }
 
-}  // namespace
-
-bool PrinterPort::ToCommand(const std::string& command, const std::string& bytes,
-                            std::string& why) {
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  // The command starts as from a shell: the signals the program ignores
-  // for itself (a closed pipe, the file-size limit) have their default
-  // action, and none is blocked.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
-  posix_spawnattr_t attributes;
+// A command starts as from a shell: the signals the program ignores for
+// itself (a closed pipe, the file-size limit) have their default action,
+// and none is blocked.
+void AsFromAShell(posix_spawnattr_t& attributes) {
   posix_spawnattr_init(&attributes);
   sigset_t defaults, none;
   sigemptyset(&defaults);
@@ -146,6 +134,22 @@ bool PrinterPort::ToCommand(const std::string& command, const std::string& bytes
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+}  // namespace
+
+bool PrinterPort::ToCommand(const std::string& command, const std::string& bytes,
+                            std::string& why) {
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
+  posix_spawnattr_t attributes;
+  AsFromAShell(attributes);
   std::string shell = "sh", option = "-c", text = command;
   char* argv[] = {shell.data(), option.data(), text.data(), nullptr};
   pid_t pid = -1;
@@ -395,15 +399,7 @@ bool PrinterPort::RunProgram(const std::vector<std::string>& argv, const std::st
   posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
   posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGXFSZ);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  AsFromAShell(attributes);
   std::vector<std::string> words = argv;
   std::vector<char*> args;
   for (std::string& word : words) args.push_back(word.data());
