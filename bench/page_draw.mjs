@@ -8,7 +8,9 @@
 // Prints one line per run, then "page-draw-ms MIN MEDIAN" and, with an x87
 // build, "page-x87-ratio MIN MEDIAN".
 import { execFileSync } from "node:child_process";
-import { DOWN, idle, launch, openPage, serve, type } from "../tests/web/page_lib.mjs";
+import { idle, launch, openPage, serve, type } from "../tests/web/page_lib.mjs";
+
+const DOWN = (n) => "<Down>".repeat(n);
 
 const [pageDir, runsArg, x87Dir] = process.argv.slice(2);
 if (!pageDir) {

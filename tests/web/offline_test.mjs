@@ -132,6 +132,23 @@ try {
     await context.close();
   }
 
+  // ---- A file missing on the server: the page runs, and says it is not kept ----
+  {
+    const broken = path.join(root, "course", "broken");
+    fs.mkdirSync(broken);
+    for (const f of fs.readdirSync(pageDir)) if (f !== "icon-256.png") fs.copyFileSync(path.join(pageDir, f), path.join(broken, f));
+    const context = await browser.createBrowserContext();
+    const p = await context.newPage();
+    await p.goto(home.replace("/tarvel/", "/broken/") + query);
+    await idle(p);
+    await p.waitForFunction(() => document.getElementById("notice").textContent.includes("could not be kept"),
+                            { timeout: 20000 }).catch(() => {});
+    const note = await noticeOf(p);
+    check(note === "The page could not be kept for offline use: icon-256.png: the server answered 404",
+          `a file missing on the server: the page says it is not kept ("${note}")`);
+    await context.close();
+  }
+
   const page = await browser.newPage();
   await page.goto(home + query);
   await idle(page);

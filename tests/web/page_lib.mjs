@@ -39,7 +39,8 @@ const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
 // Serves the folder on a free port of 127.0.0.1; resolves to the server and
 // the page's address.
 export async function serve(pageDir) {
-  const server = http.createServer((req, res) => {
+  // (Long addresses too: a ?keys= script of the page's longest.)
+  const server = http.createServer({ maxHeaderSize: 1 << 20 }, (req, res) => {
     const file = path.join(pageDir, decodeURIComponent(new URL(req.url, "http://x").pathname));
     const target = file.endsWith("/") ? path.join(file, "index.html") : file;
     fs.readFile(target, (err, data) => {
