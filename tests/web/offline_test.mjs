@@ -120,7 +120,7 @@ try {
       seen = await slow.evaluate(() => {
         const bar = document.getElementById("progress");
         const note = document.getElementById("notice").textContent;
-        return !bar.hidden && bar.value > 0 && bar.value < 1 && / \d+ %$/.test(note) ? note : null;
+        return !bar.hidden && bar.value > 0 && bar.value < 1 && note === "Loading…" ? `${note} ${bar.textContent}` : null;
       });
       if (!seen) await new Promise((r) => setTimeout(r, 10));
     }

@@ -436,10 +436,11 @@ var TarvelPage = (function () {
   }
 
   // How far the program's WebAssembly has arrived (0 to 1), or below 0
-  // once it is in: the bar and the notice line show it (loader.js).
+  // once it is in (loader.js): the bar shows it, under the notice line's
+  // "Loading…" (the text itself stays, so that the browser does not take
+  // each new figure for new content to paint).
   function loading(fraction) {
     progress(fraction);
-    if (fraction >= 0) notice(TarvelHelp.word("loading") + " " + Math.floor(100 * fraction) + " %");
   }
   if (typeof TarvelLoader !== "undefined") {
     Module["instantiateWasm"] = TarvelLoader.instantiateWasm;
