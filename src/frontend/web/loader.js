@@ -11,6 +11,9 @@
 
 var TarvelLoader = (function () {
   const fromFile = location.protocol === "file:";
+  // The worker in charge as the page started (offline.js comes later,
+  // with the program's script).
+  const startedUnder = !fromFile && navigator.serviceWorker ? navigator.serviceWorker.controller : null;
   const bar = document.getElementById("progress");
   const notice = document.getElementById("notice");
   let onProgress = null;
@@ -114,5 +117,5 @@ var TarvelLoader = (function () {
     }
   })().catch((error) => fail(String(error.message || error)));
 
-  return { instantiateWasm, set onProgress(f) { onProgress = f; } };
+  return { instantiateWasm, startedUnder, set onProgress(f) { onProgress = f; } };
 })();

@@ -10,13 +10,17 @@ var TarvelOffline = (function () {
   // Started from a kept copy: a worker that takes over later brings a new
   // build. (The first worker takes over the page it was installed from,
   // which is its own build.)
-  const fromCopy = !!workers.controller;
+  const startedUnder = typeof TarvelLoader !== "undefined" ? TarvelLoader.startedUnder : workers.controller;
+  const fromCopy = !!startedUnder;
 
   const word = (key, values) => TarvelHelp.word(key, values);
-  workers.addEventListener("controllerchange", () => {
+  const offerReload = () => {
     if (!fromCopy) return;
     TarvelPage.ask(word("newVersion"), [{ id: "reload", label: word("reload"), action: () => location.reload() }]);
-  });
+  };
+  workers.addEventListener("controllerchange", offerReload);
+  // A new worker may have taken over before this script came.
+  if (fromCopy && workers.controller !== startedUnder) offerReload();
   workers.addEventListener("message", (event) => {
     const message = event.data || {};
     if (message.type === "not-kept") {
