@@ -40,8 +40,9 @@ TEST(ManualPages, NameWhatTheHelpNames) {
   ASSERT_GE(helpOptions.size(), 11u) << help;
   EXPECT_EQ(Options(page), helpOptions);
   for (const std::string& o : helpOptions) EXPECT_NE(readme.find(o), std::string::npos) << o;
-  for (const char* key : {"F8", "F9", "F11", "F12", "Alt+Enter", "tarvel-YYYYMMDD-HHMMSS.csv",
-                          "t_ms", "cut_vc_V", "period_end_vc_V", "dc_exact_V", "cut_exact_V"}) {
+  for (const char* key :
+       {"F8", "F9", "F11", "F12", "Alt+Enter", "tarvel-YYYYMMDD-HHMMSS.csv", "step", "t_ms",
+        "vc_t_ms", "cut_vc_V", "switch_off_t_ms", "period_end_vc_V", "dc_exact_V", "cut_exact_V"}) {
     EXPECT_NE(page.find(key), std::string::npos) << key;
     EXPECT_NE(readme.find(key), std::string::npos) << key;
   }

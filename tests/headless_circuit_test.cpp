@@ -62,20 +62,19 @@ TEST(HeadlessCircuit, RAndCSetTheInformationLineAndTheRuns) {
   std::stringstream csv(run.csv);
   std::string line;
   std::getline(csv, line);
-  ASSERT_EQ(line.rfind("t_ms,dc_e_V,dc_vc_V", 0), 0u) << line;
-  // Each row's voltages are those at the end of its step (13 ms / 20000).
-  const double dt = 13.0 / 20000;
+  ASSERT_EQ(line.rfind("step,t_ms,vc_t_ms,dc_e_V,dc_vc_V", 0), 0u) << line;
+  // Each row's voltages are those at the end of its step, vc_t_ms.
   double nearest4 = 1e9, at4 = 0;
   int rows = 0;
   while (std::getline(csv, line)) {
     const std::vector<double> f = Numbers(line);
-    ASSERT_EQ(f.size(), 10u) << line;
-    const double t = f[0] + dt, exact = 10 * (1 - std::exp(-t / 4));
-    EXPECT_NEAR(f[2], exact, 0.005) << "Euler's DC at " << t << " ms";
-    EXPECT_NEAR(f[7], exact, 1e-9) << "the exact layer's DC at " << t << " ms";
+    ASSERT_EQ(f.size(), 12u) << line;
+    const double t = f[2], exact = 10 * (1 - std::exp(-t / 4));
+    EXPECT_NEAR(f[4], exact, 0.005) << "Euler's DC at " << t << " ms";
+    EXPECT_NEAR(f[9], exact, 1e-9) << "the exact layer's DC at " << t << " ms";
     if (std::fabs(t - 4) < nearest4) {
       nearest4 = std::fabs(t - 4);
-      at4 = f[2];
+      at4 = f[4];
     }
     ++rows;
   }

@@ -3,6 +3,7 @@
 // Euler steps done here.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,18 @@ Csv Parse(const std::string& curves, const std::string& reports) {
   return csv;
 }
 
+// The time of step i of width dtMs, to 15 significant digits without
+// trailing zeros, by printf (rounding to nearest: the tests run in the
+// machine's mode).
+std::string Digits15(double i, double dtMs) {
+  const int mode = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.15g", i * dtMs);
+  std::fesetround(mode);
+  return text;
+}
+
 double Number(const std::string& s) {
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
@@ -79,21 +92,30 @@ TEST(HeadlessCsv, TheDefaultDrawAgainstItsReportsAndEulerSteps) {
   EXPECT_EQ(r.err, "");
   const Csv csv =
       Parse(ReadFile(scratch.Path("curves.csv")), ReadFile(scratch.Path("reports.csv")));
-  EXPECT_EQ(csv.header, "t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V");
-  EXPECT_EQ(csv.reportHeader, "count,switch_off_vc_V,period_end_vc_V");
+  EXPECT_EQ(csv.header, "step,t_ms,vc_t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V");
+  EXPECT_EQ(csv.reportHeader,
+            "count,switch_off_t_ms,switch_off_vc_V,period_end_t_ms,period_end_vc_V");
   // About 1000 vertices over the shown span 0 to 13 ms, in the order computed.
   ASSERT_GT(csv.rows.size(), 990u);
   ASSERT_LT(csv.rows.size(), 1100u);
-  double last = -1;
-  // Numbers only: every field reads whole as one.
+  const double dtMs = 13.0 / 20000;
+  long last = -1;
+  // Numbers only: every field reads whole as one. The step is a whole
+  // number; its times read as a spreadsheet expects (0.01235, not
+  // 0.012349999999999998), the capacitor's one step later.
   for (const auto& row : csv.rows) {
-    ASSERT_EQ(row.size(), 7u);
+    ASSERT_EQ(row.size(), 9u);
     for (const std::string& field : row) Number(field);
-    const double t = Number(row[0]);
-    ASSERT_GT(t, last);
-    ASSERT_LT(t, 13.0);
-    last = t;
+    ASSERT_EQ(row[0].find_first_not_of("0123456789"), std::string::npos) << row[0];
+    const long step = std::stol(row[0]);
+    ASSERT_GT(step, last);
+    ASSERT_LT(Number(row[1]), 13.0);
+    EXPECT_EQ(row[1], Digits15(step, dtMs)) << "step " << step;
+    EXPECT_EQ(row[2], Digits15(step + 1, dtMs)) << "step " << step;
+    last = step;
   }
+  EXPECT_EQ(csv.rows[1][1], "0.01235");
+  EXPECT_EQ(csv.rows[1][2], "0.013");
 
   // The reports: the same lines as on the screen's report rows, at full
   // precision where the screen shows three digits.
@@ -108,20 +130,29 @@ TEST(HeadlessCsv, TheDefaultDrawAgainstItsReportsAndEulerSteps) {
   for (std::size_t k = 0; k < csv.reports.size(); ++k) {
     const auto& rep = csv.reports[k];
     const std::string& line = screen[tarveld::kScreenLayout.reportRow + k];
-    ASSERT_EQ(rep.size(), 3u);
+    ASSERT_EQ(rep.size(), 5u);
     int count = 0;
     double switchOff = 0, periodEnd = 0;
     ASSERT_EQ(std::sscanf(line.c_str(), "%d Vc=%lf[V] %lf[V]", &count, &switchOff, &periodEnd), 3)
         << line;
     EXPECT_EQ(rep[0], std::to_string(count));
     EXPECT_EQ(count, static_cast<int>(k) + 1);
-    EXPECT_NEAR(Number(rep[1]), switchOff, 0.0005 + 1e-9) << line;
-    EXPECT_NEAR(Number(rep[2]), periodEnd, 0.0005 + 1e-9) << line;
+    EXPECT_NEAR(Number(rep[2]), switchOff, 0.0005 + 1e-9) << line;
+    EXPECT_NEAR(Number(rep[4]), periodEnd, 0.0005 + 1e-9) << line;
+    // Each value beside its instant: the switch-off at the first step past
+    // the half period (180 degrees of 2 ms), the period end within a step
+    // of its 2 ms.
+    const double switchOffMs = Number(rep[1]), periodEndMs = Number(rep[3]);
+    EXPECT_GT(switchOffMs, 2.0 * k + 1) << rep[1];
+    EXPECT_LE(switchOffMs, 2.0 * k + 1 + dtMs + 1e-12) << rep[1];
+    EXPECT_NEAR(periodEndMs, 2.0 * (k + 1), dtMs) << rep[3];
+    EXPECT_EQ(rep[1], Digits15(std::round(switchOffMs / dtMs), dtMs));
+    EXPECT_EQ(rep[3], Digits15(std::round(periodEndMs / dtMs), dtMs));
   }
-  EXPECT_NEAR(Number(csv.reports[0][1]), 2.49398, 1e-5);
-  EXPECT_NEAR(Number(csv.reports[0][2]), 1.51327, 1e-5);
-  EXPECT_NEAR(Number(csv.reports[5][1]), 3.93479, 1e-5);
-  EXPECT_NEAR(Number(csv.reports[5][2]), 2.38751, 1e-5);
+  EXPECT_NEAR(Number(csv.reports[0][2]), 2.49398, 1e-5);
+  EXPECT_NEAR(Number(csv.reports[0][4]), 1.51327, 1e-5);
+  EXPECT_NEAR(Number(csv.reports[5][2]), 3.93479, 1e-5);
+  EXPECT_NEAR(Number(csv.reports[5][4]), 2.38751, 1e-5);
 
   // The first rows against Euler steps of dt = 13 ms / 20000 from an
   // uncharged capacitor, each row's step taken from its time.
@@ -130,27 +161,27 @@ TEST(HeadlessCsv, TheDefaultDrawAgainstItsReportsAndEulerSteps) {
   std::uint32_t done = 0;
   for (std::size_t k = 0; k < 4; ++k) {
     const auto& row = csv.rows[k];
-    const auto step = static_cast<std::uint32_t>(std::lround(Number(row[0]) / 1000 / dt));
+    const auto step = static_cast<std::uint32_t>(std::stoul(row[0]));
     for (; done <= step; ++done) {
       const double e = 10 * std::sin(omega * (done * dt));
       qDc += (10.0 - qDc * 1000000) / 2000 * dt;
       qSine += (e - qSine * 1000000) / 2000 * dt;
     }
     SCOPED_TRACE("row " + std::to_string(k) + ", step " + std::to_string(step));
-    EXPECT_EQ(Number(row[1]), 10.0);
-    EXPECT_NEAR(Number(row[2]), qDc / 0.000001, 1e-12);
-    EXPECT_NEAR(Number(row[3]), 10 * std::sin(omega * (step * dt)), 1e-9);
-    EXPECT_NEAR(Number(row[4]), qSine / 0.000001, 1e-12);
+    EXPECT_EQ(Number(row[3]), 10.0);
+    EXPECT_NEAR(Number(row[4]), qDc / 0.000001, 1e-12);
+    EXPECT_NEAR(Number(row[5]), 10 * std::sin(omega * (step * dt)), 1e-9);
+    EXPECT_NEAR(Number(row[6]), qSine / 0.000001, 1e-12);
     // The cut source conducts during the first half of every period.
-    EXPECT_EQ(row[5], row[3]);
-    EXPECT_EQ(row[6], row[4]);
+    EXPECT_EQ(row[7], row[5]);
+    EXPECT_EQ(row[8], row[6]);
   }
   // In the second half of a period the cut source is off.
   for (const auto& row : csv.rows) {
-    const double t = Number(row[0]);
+    const double t = Number(row[1]);
     const double inPeriod = std::fmod(t, 2.0);
     if (inPeriod > 1.01 && inPeriod < 1.99) {
-      ASSERT_EQ(Number(row[5]), 0.0) << "t = " << t;
+      ASSERT_EQ(Number(row[7]), 0.0) << "t = " << t;
     }
   }
 }

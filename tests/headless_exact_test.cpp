@@ -177,17 +177,18 @@ TEST(HeadlessExact, Readouts) {
 TEST(HeadlessExact, CsvColumnsAreTheExactVoltagesAtTheEndOfEachStep) {
   const Outputs plain = Tarvel("", kDraw);
   const Outputs exact = Tarvel("--exact", kDraw);
-  const std::string header = "t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V";
+  const std::string header = "step,t_ms,vc_t_ms,dc_e_V,dc_vc_V,sine_e_V,sine_vc_V,cut_e_V,cut_vc_V";
   EXPECT_EQ(plain.csv.substr(0, plain.csv.find('\n')), header);
   ASSERT_EQ(exact.csv.substr(0, exact.csv.find('\n')),
             header + ",dc_exact_V,sine_exact_V,cut_exact_V");
 
-  // Row by row the same computed values; the exact ones at t + dt.
+  // Row by row the same computed values; the exact ones at vc_t_ms, the
+  // instant the computed ones belong to, so that their difference is the
+  // method's error.
   std::stringstream p(plain.csv), e(exact.csv);
   std::string pl, el;
   std::getline(p, pl);
   std::getline(e, el);
-  const double dt = 0.013 / 20000;
   int rows = 0;
   double largestDcError = 0;
   while (std::getline(p, pl) && std::getline(e, el) && !pl.empty()) {
@@ -195,13 +196,13 @@ TEST(HeadlessExact, CsvColumnsAreTheExactVoltagesAtTheEndOfEachStep) {
     std::vector<double> f;
     std::stringstream fields(el);
     for (std::string s; std::getline(fields, s, ',');) f.push_back(std::strtod(s.c_str(), nullptr));
-    ASSERT_EQ(f.size(), 10u) << el;
-    const double t = f[0] / 1000 + dt;
-    SCOPED_TRACE("t_ms " + std::to_string(f[0]));
-    EXPECT_NEAR(f[7], testing_support::DcOracle(t), 1e-12);
-    EXPECT_NEAR(f[8], testing_support::SineOracle(0.002, 360, t), 1e-10);
-    EXPECT_NEAR(f[9], testing_support::SineOracle(0.002, 180, t), 1e-10);
-    largestDcError = std::max(largestDcError, std::abs(f[2] - f[7]));
+    ASSERT_EQ(f.size(), 12u) << el;
+    const double t = f[2] / 1000;
+    SCOPED_TRACE("t_ms " + std::to_string(f[1]));
+    EXPECT_NEAR(f[9], testing_support::DcOracle(t), 1e-12);
+    EXPECT_NEAR(f[10], testing_support::SineOracle(0.002, 360, t), 1e-10);
+    EXPECT_NEAR(f[11], testing_support::SineOracle(0.002, 180, t), 1e-10);
+    largestDcError = std::max(largestDcError, std::abs(f[4] - f[9]));
     ++rows;
   }
   EXPECT_GT(rows, 990);

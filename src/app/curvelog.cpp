@@ -14,6 +14,7 @@ void Init() {
   state.complete = false;
   state.plotEvery = 1;
   state.calcStart = 0;
+  state.dt = 0.0;
   state.rows.clear();
   for (std::size_t& f : state.filled) f = 0;
   state.reports.clear();
@@ -32,12 +33,20 @@ void Refuse(const std::string& why) {
   state.refusal = why;
 }
 
-void Begin(std::uint32_t plotEvery, Real calcStart) {
+void Begin(std::uint32_t plotEvery, Real calcStart, Real dt) {
   Init();
   ++state.begun;
   state.recording = true;
   state.plotEvery = plotEvery == 0 ? 1 : plotEvery;
   state.calcStart = calcStart.Double();
+  state.dt = dt;
+}
+
+double VcTimeMs(const Row& row) {
+  // The solver's own time of the next step, in the machine's arithmetic and
+  // rounding as t_ms is: the same digits on every target.
+  const platform::MachineRounding rounding;
+  return Real(platform::StepTime(row.step + 1, state.dt) * 1000).Double();
 }
 
 void Frame(Real calcEnd, Real timeScale, std::string title, std::string memo) {
@@ -73,27 +82,33 @@ void Step(Curve curve, std::uint32_t i, Real t, Real e, Real vc) {
   ++at;
 }
 
-void SwitchOff(std::int32_t count, Real vc) {
+void SwitchOff(std::int32_t count, Real t, Real vc) {
   if (!state.recording) return;
   Report r;
   r.count = count;
   r.hasSwitchOff = true;
   r.switchOffVc = vc.Double();
+  r.switchOffTMs = Real(t * 1000).Double();
   state.reports.push_back(r);
 }
 
-void PeriodEnd(Real vc) {
+void PeriodEnd(Real t, Real vc) {
   if (!state.recording) return;
   // It continues the line of the last switch-off, or stands alone.
   if (state.reports.empty() || state.reports.back().hasPeriodEnd) state.reports.emplace_back();
   Report& r = state.reports.back();
   r.hasPeriodEnd = true;
   r.periodEndVc = vc.Double();
+  r.periodEndTMs = Real(t * 1000).Double();
 }
 
 namespace {
 
-// The curves' columns after t_ms: a name and the row's value.
+constexpr int kTimeDigits = 15;
+
+std::string TimeText(double ms) { return shortest::Significant(ms, kTimeDigits); }
+
+// The curves' columns after the times: a name and the row's value.
 struct Column {
   const char* name;
   double (*value)(const Row& row);
@@ -124,13 +139,15 @@ bool CurvesCsv(std::string& text) {
     text += ',';
     text += value;
   };
-  text = "t_ms";
+  text = "step,t_ms,vc_t_ms";
   for (const Column& c : kColumns) cell(c.name);
   if (state.hasExact)
     for (const Column& c : kExactColumns) cell(c.name);
   text += '\n';
   for (const Row& row : state.rows) {
-    text += shortest::Text(row.tMs);
+    text += std::to_string(row.step);
+    cell(TimeText(row.tMs));
+    cell(TimeText(VcTimeMs(row)));
     for (const Column& c : kColumns) cell(shortest::Text(c.value(row)));
     if (state.hasExact)
       for (const Column& c : kExactColumns) cell(shortest::Text(c.value(row)));
@@ -142,13 +159,25 @@ bool CurvesCsv(std::string& text) {
 bool ReportsCsv(std::string& text) {
   text.clear();
   if (!state.complete) return false;
-  text = "count,switch_off_vc_V,period_end_vc_V\n";
+  text = "count,switch_off_t_ms,switch_off_vc_V,period_end_t_ms,period_end_vc_V\n";
   for (const Report& r : state.reports) {
     if (r.count != 0) text += std::to_string(r.count);
     text += ',';
-    if (r.hasSwitchOff) text += shortest::Text(r.switchOffVc);
+    if (r.hasSwitchOff) {
+      text += TimeText(r.switchOffTMs);
+      text += ',';
+      text += shortest::Text(r.switchOffVc);
+    } else {
+      text += ',';
+    }
     text += ',';
-    if (r.hasPeriodEnd) text += shortest::Text(r.periodEndVc);
+    if (r.hasPeriodEnd) {
+      text += TimeText(r.periodEndTMs);
+      text += ',';
+      text += shortest::Text(r.periodEndVc);
+    } else {
+      text += ',';
+    }
     text += '\n';
   }
   return true;

@@ -38,6 +38,7 @@ struct Report {
   std::int32_t count = 0;  // the number written on the line; 0 when none
   bool hasSwitchOff = false, hasPeriodEnd = false;
   double switchOffVc = 0, periodEndVc = 0;
+  double switchOffTMs = 0, periodEndTMs = 0;  // the instants of those values
 };
 
 struct State {
@@ -45,6 +46,7 @@ struct State {
   bool complete = false;   // the last Draw finished
   std::uint32_t plotEvery = 1;
   double calcStart = 0;
+  Real dt = 0.0;  // the Draw's step width, seconds
   std::vector<Row> rows;
   std::size_t filled[3] = {0, 0, 0};  // rows each curve has reached
   std::vector<Report> reports;
@@ -74,7 +76,7 @@ void Load(const State& saved);
 // parameters are accepted; a refused Draw leaves no data, only why.
 void Forget();
 void Refuse(const std::string& why);
-void Begin(std::uint32_t plotEvery, Real calcStart);
+void Begin(std::uint32_t plotEvery, Real calcStart, Real dt);
 void End();
 
 // The Draw's time axis (its end and step), information line and memo.
@@ -91,24 +93,34 @@ void FillExact(const std::function<double(Curve curve, std::uint32_t step)>& exa
 // Why the last Draw drew nothing; empty unless it was refused.
 const std::string& Refusal();
 
-// The cut run's switch-off report and period-end value, as written.
-void SwitchOff(std::int32_t count, Real vc);
-void PeriodEnd(Real vc);
+// The cut run's switch-off report and period-end value, as written, with
+// the solver's time t (seconds) of the charge they come from.
+void SwitchOff(std::int32_t count, Real t, Real vc);
+void PeriodEnd(Real t, Real vc);
+
+// The instant, in ms, that a row's capacitor voltages (and exact ones)
+// belong to: the end of its step, (step + 1) dt.
+double VcTimeMs(const Row& row);
 
 // The CSV tables, one a file: a header line and one line of numbers a row,
 // each number the shortest text that reads back as the same double, "." as
 // the decimal point. FALSE (and no text) before any finished Draw.
 //
-// The curves: t_ms (the step's time in ms) and, for each source, its
-// voltage and the capacitor voltage after that step (dc_e_V, dc_vc_V,
-// sine_e_V, sine_vc_V, cut_e_V, cut_vc_V), then dc_exact_V, sine_exact_V
-// and cut_exact_V when the exact layer filled them in (the exact voltage at
-// the instant each vc belongs to).
+// Times are written to 15 significant digits (0.019, not the double's
+// 0.018999999999999993), which a spreadsheet matches against typed values.
+//
+// The curves: step (the Euler step's number), t_ms (its time in ms),
+// vc_t_ms (the instant the capacitor columns belong to, one step later)
+// and, for each source, its voltage at t_ms and the capacitor voltage after
+// that step (dc_e_V, dc_vc_V, sine_e_V, sine_vc_V, cut_e_V, cut_vc_V), then
+// dc_exact_V, sine_exact_V and cut_exact_V when the exact layer filled them
+// in (the exact voltages at vc_t_ms).
 bool CurvesCsv(std::string& text);
 // The cut run's reports: count (the number on the report line; empty when
-// the line has none), switch_off_vc_V (the capacitor voltage at that
-// switch-off) and period_end_vc_V (at the end of its period); a cell is
-// empty where the run has no such instant.
+// the line has none), switch_off_t_ms and switch_off_vc_V (the instant and
+// the capacitor voltage of that switch-off), period_end_t_ms and
+// period_end_vc_V (at the end of its period); cells are empty where the run
+// has no such instant.
 bool ReportsCsv(std::string& text);
 
 }  // namespace curvelog

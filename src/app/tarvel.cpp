@@ -332,7 +332,7 @@ void DrawGraph() {
   InformationLine();
   state.stepCount = ChooseStepCount(p.period, p.calcEnd, TimeConstant(p));
   state.timeStep = p.calcEnd / state.stepCount;
-  curvelog::Begin(PlotEvery(), p.calcStart);
+  curvelog::Begin(PlotEvery(), p.calcStart, state.timeStep);
   curvelog::Frame(p.calcEnd, p.timeScale, InformationLineText(),
                   platform::SjisToUtf8(std::string_view(p.memo, platform::TextLength(p.memo))));
   exact::Begin(p.period, p.conductionAngle, p.calcStart, p.calcEnd, state.timeStep,
@@ -724,13 +724,13 @@ void SolveSines(Real angle) {
       const Real vc = vcOf(ev.qCutBefore);
       cut.reportVc.push_back(vc.Double());
       cut.switchOff.push_back(true);
-      curvelog::SwitchOff(++switchCount, vc);
+      curvelog::SwitchOff(++switchCount, ev.t, vc);
     }
     if (ev.periodEnd) {
       const Real vc = vcOf(ev.qCutBefore);
       cut.reportVc.push_back(vc.Double());
       cut.switchOff.push_back(false);
-      curvelog::PeriodEnd(vc);
+      curvelog::PeriodEnd(ev.t, vc);
     }
     const Real t = ev.t, vcSine = vcOf(r.qSine), vcCut = vcOf(r.qCut);
     if (t >= p.calcStart) {

@@ -171,6 +171,13 @@ std::string TextFor(double value, bool (*read)(const std::string& text, double& 
   return Layout(Scientific(value, 17));
 }
 
+std::string Significant(double value, int digits) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
+  return Layout(Scientific(value, digits < 1 ? 1 : digits > 17 ? 17 : digits));
+}
+
 std::string Text(double value) { return TextFor(value, ReadBack); }
 
 }  // namespace shortest

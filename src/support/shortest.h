@@ -19,4 +19,9 @@ std::string Text(double value);
 // text it refuses.
 std::string TextFor(double value, bool (*read)(const std::string& text, double& back));
 
+// The value correctly rounded to `digits` significant digits (1 to 17), in
+// the same layout without trailing zeros: 0.018999999999999993 to 15
+// digits is "0.019".
+std::string Significant(double value, int digits);
+
 }  // namespace shortest

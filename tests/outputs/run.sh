@@ -30,7 +30,7 @@ fi
 # ---- standard streams, "-", inherited descriptors, pipes ----
 case_dir
 "$tarvel" --headless --draw --csv curves.csv
-head -1 curves.csv | grep -q '^t_ms,' || fail "no curves to compare with"
+head -1 curves.csv | grep -q '^step,t_ms,' || fail "no curves to compare with"
 
 echo EARLIER >log.txt
 "$tarvel" --headless --text /dev/stdout >>log.txt
@@ -92,7 +92,7 @@ if [ -n "$as_nobody" ]; then
   [ $? = 1 ] && [ "$(cat locked/out.csv)" = "earlier text" ] ||
     fail "a folder without room for a new file, past the size limit: $err"
   $as_nobody "$tarvel" --headless --draw --csv locked/out.csv 2>&1 &&
-    grep -q '^t_ms,' locked/out.csv && [ "$(stat -c %U locked/out.csv)" = root ] ||
+    grep -q '^step,t_ms,' locked/out.csv && [ "$(stat -c %U locked/out.csv)" = root ] ||
     fail "a folder that takes no new file"
   ok "in a folder that takes no new file, the file is rewritten in place and keeps its owner"
 else
