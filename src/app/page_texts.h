@@ -52,6 +52,11 @@ inline constexpr PageText kJapaneseOwn[] = {
     {"printoutLabel", "最後に印刷した画面の画像"},
     {"link", "この図へのリンク"},
     {"linkTip", "今の値で描く図のアドレスをコピー"},
+    {"exact", "厳密解"},
+    {"exactTip",
+     "次の Draw から厳密解を白の破線で曲線に重ね、最下行に各曲線の |オイラー法 - 厳密解| "
+     "の最大値を出す "
+     "(F8)"},
     {"screenTextLabel", "画面の文字"},
     {"progressLabel", "描画の進み具合"},
     {"touchKeysLabel", "キー"},
@@ -223,6 +228,10 @@ inline constexpr PageText kEnglishOwn[] = {
     {"printoutLabel", "The last printout's picture"},
     {"link", "Link to this figure"},
     {"linkTip", "Copy the address of a Draw with the current values"},
+    {"exact", "Exact"},
+    {"exactTip",
+     "The exact solution over the next Draw's curves, as white dashes; the bottom row gives the "
+     "largest |Euler - exact| of each curve (F8)"},
     {"screenTextLabel", "Screen text"},
     {"progressLabel", "Drawing"},
     {"touchKeysLabel", "keys"},

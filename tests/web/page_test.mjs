@@ -221,6 +221,46 @@ try {
     await page.close();
   }
 
+  // The Exact control: a click, a tap and F8 turn the layer on or off for
+  // the next Draw; the control shows the state, the address keeps it (a
+  // reload draws with it), and the Draw is the native --exact one.
+  {
+    const draw = itemKeys("{draw}<Enter>");
+    const { page, cdp, errors } = await openPage();
+    const state = () => page.evaluate(() => [document.getElementById("exact").getAttribute("aria-pressed"),
+                                             new URL(location.href).searchParams.get("exact"),
+                                             document.getElementById("notice").textContent]);
+    const before = await state();
+    await page.click("#exact");
+    const clicked = await state();
+    check(before[0] === "false" && before[1] === null && clicked[0] === "true" && clicked[1] === "" &&
+          clicked[2].includes("厳密解を表示"),
+          `Exact, clicked: pressed and in the address (${before} -> ${clicked})`);
+    const focused = await page.evaluate(() => document.activeElement.id);
+    check(focused === "keys", `Exact, clicked: the keys still go to the program (focus on #${focused})`);
+    await type(page, cdp, draw);
+    let d = differences(await canvasRgb(page), native(draw, ["--exact"]));
+    check(d.count === 0, `Exact, then Draw: the canvas is the native --exact Draw (${d.count} pixels differ)`);
+    await page.keyboard.press("F8");
+    const f8 = await state();
+    check(f8[0] === "false" && f8[1] === null && f8[2].includes("厳密解を消す"),
+          `F8 turns it off: the control and the address follow (${f8})`);
+    const box = await page.$eval("#exact", (e) => { const r = e.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; });
+    await page.touchscreen.tap(box[0], box[1]);
+    const tapped = await state();
+    check(tapped[0] === "true" && tapped[1] === "", `Exact, tapped: on again (${tapped})`);
+    // The address as the control left it: a reload starts with the layer on.
+    await page.reload();
+    await idle(page);
+    const reloaded = await state();
+    await type(page, cdp, draw);
+    d = differences(await canvasRgb(page), native(draw, ["--exact"]));
+    check(reloaded[0] === "true" && d.count === 0 && errors.length === 0,
+          `reloaded with ?exact: the control is pressed and the Draw is the --exact one ` +
+          `(${d.count} pixels differ${errors.length ? "; " + errors.join("; ") : ""})`);
+    await page.close();
+  }
+
   await pointerChecks({ browser, base, native, nativeDir, check, differences, clock, work });
 
   // A bad ?clock= is said under the canvas; the program runs on.

@@ -89,7 +89,30 @@ var TarvelExports = (function () {
     }
   }
 
+  // The exact layer for the next Draw (F8 or the Exact control): the
+  // control shows it, and the address keeps it at once (as a Draw's figure
+  // does after it), so that a reload or a link has it too.
+  let exactOn = false;
+  const exactControl = document.getElementById("exact");
+  function exactShown(on) {
+    exactOn = on;
+    if (exactControl) exactControl.setAttribute("aria-pressed", String(on));
+    const address = new URLSearchParams(location.search);
+    // As the program reads ?exact: there, unless its value says no.
+    const asked = address.get("exact");
+    if (on === (asked !== null && !["0", "false", "no", "off"].includes(asked.toLowerCase()))) return;
+    address.delete("exact");
+    if (on) address.append("exact", "");
+    const url = new URL(location.href);
+    // A switch without a value, as the figure's address writes it.
+    url.search = address.toString().replace(/=(?=&|$)/g, "");
+    try {
+      history.replaceState(history.state, "", url.href);
+    } catch (e) { /* an address the browser will not rewrite (a file's, in some): kept as it is */ }
+  }
+
   const actions = {
+    exact: () => _tarvel_exact_toggle(),
     screenshot: () => _tarvel_screenshot(),
     csv: () => _tarvel_save_csv(),
     figure: () => _tarvel_save_figure(),
@@ -98,7 +121,13 @@ var TarvelExports = (function () {
     link: copyLink,
   };
 
-  for (const button of document.querySelectorAll("#tools button[data-action]")) {
+  // On a touch screen the Exact control goes with the touch keys, in reach
+  // of a finger, and leaves the bar its one row.
+  const strip = document.getElementById("touchkeys");
+  const exactButton = document.getElementById("exact");
+  if (TarvelHelp.touchDevice && strip && exactButton) strip.append(exactButton);
+
+  for (const button of document.querySelectorAll("#tools button[data-action], #touchkeys button[data-action]")) {
     // A press must not take the keyboard's focus from the program.
     button.addEventListener("pointerdown", (e) => e.preventDefault());
     button.addEventListener("click", () => {
@@ -108,5 +137,5 @@ var TarvelExports = (function () {
     });
   }
 
-  return { screenText, figure };
+  return { screenText, figure, exactShown, exactOn: () => exactOn };
 })();

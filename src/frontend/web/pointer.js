@@ -110,7 +110,8 @@ var TarvelPointer = (function () {
   strip.addEventListener("mousedown", keepFocus);
   strip.addEventListener("click", (e) => {
     const button = e.target.closest("button");
-    if (!button || !ready()) return;
+    // (A control of its own among the keys, such as Exact, acts by itself.)
+    if (!button || !ready() || !(button.dataset.key || button.dataset.text)) return;
     TarvelPage.startAudio();
     // Enter, and E in the menu, open the marked value or memo for editing.
     const opens = button.dataset.key === "Enter" || button.dataset.text === "E" ? _tarvel_enter_opens() : 0;

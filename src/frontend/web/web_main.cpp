@@ -99,6 +99,11 @@ EM_JS(void, tarvel_page_figure, (const char* query, int exact),
 // answer is 1 (quit), 0 (go on), or -1 while it is not given yet.
 EM_JS(void, tarvel_page_ask_quit, (), { TarvelPage.askQuit(); });
 EM_JS(int, tarvel_page_quit_answer, (), { return TarvelPage.quitAnswer(); });
+// Whether the exact layer is on for the next Draw: the page's Exact control
+// and its address show it.
+EM_JS(void, tarvel_page_exact_shown, (int on), {
+  if (typeof TarvelExports != "undefined") TarvelExports.exactShown(on != 0);
+});
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
 // How far a Draw has got (0 to 1), or below 0 when it is over.
 EM_JS(void, tarvel_page_progress, (double fraction), { TarvelPage.progress(fraction); });
@@ -585,6 +590,16 @@ int RefuseWhileBusy() {
 
 extern "C" {
 
+// The exact layer on or off for the next Draw (F8 and the page's Exact
+// control); whether it is now on.
+EMSCRIPTEN_KEEPALIVE int tarvel_exact_toggle() {
+  if (!gHost) return 0;
+  const bool on = exact::Toggle();
+  tarvel_page_notice(Say(gLanguage, on ? "exactOn" : "exactOff").c_str());
+  tarvel_page_exact_shown(on ? 1 : 0);
+  return on ? 1 : 0;
+}
+
 // A key press from the page: TRUE when it is a key of the program (or F12,
 // F9, F8 or F6),
 // which the page then keeps from the browser.
@@ -603,7 +618,7 @@ EMSCRIPTEN_KEEPALIVE int tarvel_key(const char* key, int ctrl, int alt) {
     return 1;
   }
   if (std::string_view(key) == "F8") {
-    tarvel_page_notice(Say(gLanguage, exact::Toggle() ? "exactOn" : "exactOff").c_str());
+    tarvel_exact_toggle();
     return 1;
   }
   const auto dos = frontend::ProgramKeyOfPress(key, ctrl != 0, alt != 0);
@@ -816,6 +831,7 @@ int main() {
   app::RunConfig config{language};
   config.exact = Given("exact");
   config.circuit = circuit;
+  tarvel_page_exact_shown(config.exact ? 1 : 0);
   frontend::RunMainProgram(machine, config);
   host.Present(machine);
   gHost = nullptr;
