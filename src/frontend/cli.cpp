@@ -81,7 +81,8 @@ constexpr char kUsageTail[] =
     "tarvel-YYYYMMDD-HHMMSS-reports.csv in the current folder, F6 the last Draw's\n"
     "figure as tarvel-YYYYMMDD-HHMMSS.svg and .pdf; F11 or Alt+Enter\n"
     "toggles full screen; F8 turns the exact solution on or off from the next\n"
-    "Draw; F7 switches the language, keeping the values and the figure.\n";
+    "Draw; F7 switches the language, keeping the values and the figure; F1 shows\n"
+    "what each curve, report column and the exact layer are.\n";
 
 // The help's column of the options' descriptions.
 constexpr std::size_t kDescriptionColumn = 21;

@@ -22,12 +22,15 @@
 
 #include "app/curvelog.h"
 #include "app/exact.h"
+#include "app/items.h"
 #include "app/tarveld.h"
 #include "app/texts.h"
 #include "frontend/clock.h"
 #include "frontend/figure_files.h"
 #include "frontend/files.h"
+#include "frontend/graph_cursor.h"
 #include "frontend/key_feeder.h"
+#include "frontend/lesson_help.h"
 #include "frontend/named_params.h"
 #include "frontend/picture_layout.h"
 #include "frontend/pointer.h"
@@ -248,6 +251,8 @@ class WindowHost : public platform::Host {
           if (e.key.repeat == 0) SaveCurves();
         } else if (e.key.keysym.sym == SDLK_F6) {
           if (e.key.repeat == 0) SaveFigure();
+        } else if (e.key.keysym.sym == SDLK_F1) {
+          if (e.key.repeat == 0) ToggleHelp();
         } else if (e.key.keysym.sym == SDLK_F8) {
           if (e.key.repeat == 0) Note(Say(exact::Toggle() ? "exactOn" : "exactOff"), false);
         } else if (e.key.keysym.sym == SDLK_F7) {
@@ -262,10 +267,13 @@ class WindowHost : public platform::Host {
                    ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
                     (e.key.keysym.mod & KMOD_ALT))) {
           if (e.key.repeat == 0) ToggleFullScreen();
+        } else if (CursorKey(e.key.keysym.sym)) {
+          // Left and Right moved the graph cursor.
         } else if (const auto key = KeyOfPress(e.key.keysym)) {
           m.PushKey(*key);
         }
         break;
+      case SDL_MOUSEMOTION: CursorTo(e.motion.x, e.motion.y); break;
       case SDL_TEXTINPUT: TypeText(m, e.text.text); break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) pressedOn_ = ItemUnder(e.button.x, e.button.y);
@@ -285,6 +293,7 @@ class WindowHost : public platform::Host {
             e.window.event == SDL_WINDOWEVENT_RESTORED) {
           repaint_ = true;
         }
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) ShowCursor(std::nullopt);
         break;
       default: break;
     }
@@ -338,6 +347,8 @@ class WindowHost : public platform::Host {
       notice_.clear();
       repaint_ = true;
     }
+    // A new Draw: the cursor's step is not the record's any more.
+    if (cursorRow_ && curvelog::state.begun != cursorDraws_) ShowCursor(std::nullopt);
     if (!FramePending(m)) return;
     const Clock::time_point now = Clock::now();
     if (now < lastPresent_ + kFrameInterval) return;
@@ -428,11 +439,60 @@ class WindowHost : public platform::Host {
       }
       if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
-    SDL_Rect rects[2] = {{p.x, p.y + top, width, height}, {0, 0, 0, 0}};
+    SDL_Rect rects[5] = {{p.x, p.y + top, width, height}};
     int count = width > 0 && height > 0 ? 1 : 0;
+    if (cursorRow_) {
+      if (const std::optional<GraphFrame> frame = CursorFrame()) {
+        rects[count++] =
+            DrawCursorLine(surface, p, CursorColumn(*cursorRow_), frame->top, frame->bottom);
+        rects[count++] = DrawReading(surface, p, cursorText_);
+      }
+    }
+    if (helpShown_) rects[count++] = DrawHelp(surface, p, help_);
     if (!notice_.empty()) rects[count++] = DrawNotice(surface, p, notice_);
     if (whole) return SDL_UpdateWindowSurface(window_) == 0;
     return count == 0 || SDL_UpdateWindowSurfaceRects(window_, rects, count) == 0;
+  }
+
+  // The graph cursor at a window point: on the last Draw's graph, at its
+  // nearest recorded step; elsewhere gone.
+  void CursorTo(int x, int y) {
+    int fx, fy;
+    std::optional<std::size_t> row;
+    if (picture_.FramePixelAt(x, y, fx, fy)) row = CursorRowAt(fx, fy);
+    ShowCursor(row);
+  }
+
+  void ShowCursor(std::optional<std::size_t> row) {
+    if (row == cursorRow_) return;
+    cursorRow_ = row;
+    cursorDraws_ = curvelog::state.begun;
+    cursorText_ = row ? CursorReading(language_, *row) : "";
+    repaint_ = true;
+  }
+
+  // A key while the cursor is shown: Left and Right move it a recorded step
+  // (not while a value is edited, where they move in its text); another key
+  // takes it away and goes on to the program. TRUE when the cursor took it.
+  bool CursorKey(SDL_Keycode key) {
+    if (!cursorRow_) return false;
+    if ((key == SDLK_LEFT || key == SDLK_RIGHT) && !tarveld::EditedItem()) {
+      ShowCursor(CursorRowFrom(*cursorRow_, key == SDLK_LEFT ? -1 : 1));
+      return true;
+    }
+    if (key != SDLK_LSHIFT && key != SDLK_RSHIFT && key != SDLK_LCTRL && key != SDLK_RCTRL &&
+        key != SDLK_LALT && key != SDLK_RALT) {
+      ShowCursor(std::nullopt);
+    }
+    return false;
+  }
+
+  // The lesson's help over the picture (F1), until F1 again; the program
+  // runs on under it and its keys go on to the program.
+  void ToggleHelp() {
+    helpShown_ = !helpShown_;
+    if (helpShown_) help_ = LessonHelpOf(language_);
+    repaint_ = true;
   }
 
   void ToggleFullScreen() {
@@ -556,6 +616,11 @@ class WindowHost : public platform::Host {
   std::vector<Uint32> staging_;
   PictureLayout picture_;
   int layoutW_ = -1, layoutH_ = -1;
+  bool helpShown_ = false;
+  LessonHelp help_;
+  std::optional<std::size_t> cursorRow_;  // the graph cursor's recorded step
+  std::uint64_t cursorDraws_ = 0;         // of this Draw
+  std::string cursorText_;
   std::string notice_;         // shown until noticeUntil_; empty when none
   bool titleNoticed_ = false;  // the title bar holds a notice
   Clock::time_point noticeUntil_{};

@@ -327,7 +327,9 @@ try {
     const mirror = await page.evaluate(() => {
       const m = document.getElementById("screen-text");
       const c = document.getElementById("screen");
-      return { lines: [...m.children].map((e) => e.textContent), live: m.getAttribute("aria-live"),
+      // (The Draw said in words follows the lines.)
+      const lines = [...m.children].filter((e) => e.id !== "draw-summary");
+      return { lines: lines.map((e) => e.textContent), live: m.getAttribute("aria-live"),
                role: c.getAttribute("role"), label: c.getAttribute("aria-label") };
     });
     const text = native(["--keys", keys]).text.split("\n").slice(0, 30);

@@ -120,10 +120,11 @@ try {
     }));
     check(first.open && first.lang === "en", `first visit: the help is open (lang ${first.lang})`);
     // The curves' samples come from the program's curve table: the screen's
-    // colours, and line styles that differ from each other.
-    check(first.samples.map((s) => s[0]).join() === "#00aa00,#aa0000,#aa5500,#00aaaa,#ffff55" &&
-          new Set(first.samples.map((s) => s[1])).size === 5,
-          `the help's curve samples have the screen's colours and five line styles (${JSON.stringify(first.samples)})`);
+    // colours, and line styles that differ from each other (the exact
+    // layer's white dashes last).
+    check(first.samples.map((s) => s[0]).join() === "#00aa00,#aa0000,#aa5500,#00aaaa,#ffff55,#ffffff" &&
+          new Set(first.samples.map((s) => s[1])).size === 6,
+          `the help's curve samples have the screen's colours and six line styles (${JSON.stringify(first.samples)})`);
     check(["Keys", "Mouse and touch", "Curves", "green dots", "Enter"].every((w) => first.text.includes(w)),
           "the help names the keys, the mouse and touch, and the curves");
     check(first.rows.length === formPlaces(nativeDir).parameters().length &&
@@ -175,7 +176,7 @@ try {
     })();
     const symbols = ["tarvel", "DC", "CR", "fc", "ms", "deg", "Hz", "ESC", "PNG", "CSV", "SVG",
                      "PDF", "png", "csv", "prn", "svg", "pdf", "Shift", "JIS", "UTF", "NUL",
-                     "kΩ", "µF"];
+                     "kΩ", "µF", "Vc", "mV"];
     const latinAllowed = new Set(
         shared.concat(symbols).flatMap((w) => w.match(/[A-Za-zΩµ]{2,}/g) || []));
     const japanese = /[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]/;

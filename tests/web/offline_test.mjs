@@ -171,7 +171,7 @@ try {
     check(ok && page.url() === home, `offline, ${bare} starts the page (at ${page.url()})`);
     // (Its clock is the browser's and its language the browser's: the
     // form's lines are compared with the English ones.)
-    const shown = ok ? await page.$$eval("#screen-text > div", (rows) => rows.map((r) => r.textContent)) : [];
+    const shown = ok ? await page.$$eval("#screen-text > div:not(#draw-summary)", (rows) => rows.map((r) => r.textContent)) : [];
     const expected = nativeText(["--lang", "en"]).split("\n").slice(0, 30);
     check(shown.length === 30 && shown.slice(1).every((l, i) => l === expected[i + 1]),
           "offline without the slash: the start screen's form");

@@ -133,8 +133,9 @@ try {
     check(d.count === 0 && errors.length === 0,
           `keys typed during the heaviest Draw are kept for the program: ${d.count} pixels differ`);
     // The text mirror is not told during the Draw's turns, but after them.
-    const mirror = await page.evaluate(
-      () => [...document.getElementById("screen-text").children].map((e) => e.textContent));
+    // (After the screen's lines the region says the Draw in words.)
+    const mirror = await page.evaluate(() => [...document.getElementById("screen-text").children]
+      .filter((e) => e.id !== "draw-summary").map((e) => e.textContent));
     const text = fs.readFileSync(textFile, "utf8").split("\n").slice(0, 30);
     check(mirror.length === 30 && mirror.every((line, i) => line === text[i]),
           "after the heaviest Draw the page text is the screen's, its last reports included");
@@ -191,7 +192,11 @@ try {
     await page.setViewport({ width: 700, height: 600 });
     await new Promise((r) => setTimeout(r, 100));
     const small = await size();
-    check(big.join() === "640,480,1280,960" && small.join() === "640,480,700,525",
+    // At 700 x 600 the largest 4:3 size in what the line under it leaves.
+    const under = await page.$eval("#bar", (e) => e.offsetHeight + 8);
+    const units = Math.floor(Math.min(700 / 4, (600 - under) / 3));
+    check(big.join() === "640,480,1280,960" && small.join() === `640,480,${4 * units},${3 * units}` &&
+          4 * units >= 640,
           `the canvas keeps its pixels at a whole scale of 2 or more, or fills the window ` +
           `(${big} at 1400 x 1100, ${small} at 700 x 600)`);
     await page.close();

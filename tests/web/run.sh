@@ -5,7 +5,8 @@
 # the link, the screen's text, the page from a file and offline;
 # lang_test.mjs: its languages and help; address_test.mjs: the address
 # keeping the figure shown, its switches and keys, the link's field, Quit
-# asked first; phone_test.mjs: phones, tablets and a laptop, the help as a
+# asked first; lesson_test.mjs: the legend, the help on the exact layer,
+# the summary of a Draw and the graph cursor; phone_test.mjs: phones, tablets and a laptop, the help as a
 # sheet, target sizes and axe-core; lighthouse_test.mjs: Lighthouse's
 # accessibility, best practices and SEO; offline_test.mjs: the offline
 # copy against the README's server, new builds and lost files). Installs
@@ -33,6 +34,7 @@ node page_test.mjs "$page" "$native" "$@"
 node exports_test.mjs "$page" "$native"
 node lang_test.mjs "$page" "$native"
 node address_test.mjs "$page" "$native"
+node lesson_test.mjs "$page" "$native"
 node phone_test.mjs "$page" "$native"
 node lighthouse_test.mjs "$page" "$native"
 exec node offline_test.mjs "$page" "$native"

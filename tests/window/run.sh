@@ -18,12 +18,14 @@
 # next Draw and off again, the next key takes the notice out of the title,
 # and a Draw without the layer clears the readout an earlier one left; F7
 # switches the language, keeping the form's values and drawing the figure
-# again when a Draw had been made.
+# again when a Draw had been made; F1 shows the lesson's help over the
+# picture, and the mouse over the graph a cursor reading the recorded steps.
 #
 # The checks come in parts, each with a window (and an X server) of its own,
 # so that they can run side by side: nodisplay, keys (typed keys, F9, a
 # refused value, F12, closing), layout (an X error, resizing, full screen),
-# exact (F8), readout (a Draw without the layer after one with it), pointer
+# exact (F8), readout (a Draw without the layer after one with it), lesson
+# (the help on F1, the graph cursor), pointer
 # (clicks and the wheel), named (named parameters), language (F7),
 # language_back (F7 twice), language_nodraw (F7 before any Draw), fullwidth
 # (a value typed in full width), files
@@ -367,6 +369,9 @@ part_keys() {
 drawn_window() {  # NAME PNG [OPTION...]
   local name=$1 png=$2
   shift 2
+  # The pointer in a corner of the display, off the graph (where the graph
+  # cursor would show), however the window is laid out.
+  xdotool mousemove 0 0
   start_window "$name" --scale 1 "$@"
   find_window
   shows "$work/start.png" "the start screen"
@@ -445,6 +450,47 @@ part_readout() {
   [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
 }
 
+part_lesson() {
+  drawn_window lesson "$work/drawn.png"
+  # Sets saved to the tarvel-*.png in the window's folder once it equals
+  # EXPECTED.
+  saved_png() {  # EXPECTED
+    saved=$(cd "$work/lesson" && ls tarvel-*.png 2>/dev/null | head -n1 || true)
+    [ -n "$saved" ] && cmp -s "$work/lesson/$saved" "$1"
+  }
+  # F1: the lesson's help over the picture, on the notices' ground and never
+  # in the framebuffer (a screenshot meanwhile is the screen); F1 again
+  # takes it away.
+  xdotool key F1
+  shows_notice "$work/drawn.png" "the screen with the help (F1)"
+  xdotool key F12
+  saved=""
+  poll 30 saved_png "$work/drawn.png" || fail "F12 under the help saved no screen like the headless one"
+  rm -f "$work/lesson"/tarvel-*.png
+  xdotool key F1
+  shows "$work/drawn.png" "the screen after F1 again"
+  echo "ok: F1 shows the help over the picture, not in the screen, and F1 again takes it away"
+
+  # The graph cursor: the mouse over the graph shows a line and its reading
+  # over the picture, never in the screen (the rows under the graph as they
+  # were; a screenshot meanwhile is the screen); Left and Right move it and
+  # do not reach the form; the mouse off the graph takes it away.
+  xdotool mousemove $((X + 300)) $((Y + 200))
+  ! "${xwindow[@]}" match "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$work/drawn.png" 2 ||
+    fail "the mouse over the graph shows no cursor"
+  "${xwindow[@]}" match-rows "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$work/drawn.png" 30 440 479 ||
+    fail "the cursor changed the picture under the graph"
+  xdotool key --delay 100 Right Right Left
+  xdotool key F12
+  saved=""
+  poll 30 saved_png "$work/drawn.png" || fail "F12 with the cursor shown saved no screen like the headless one"
+  xdotool mousemove $((X + 20)) $((Y + 300))
+  shows "$work/drawn.png" "the screen after the mouse left the graph"
+  echo "ok: the mouse over the graph shows the cursor over the picture, not in the screen; Left and Right stay with it"
+  "${xwindow[@]}" close "$win"
+  wait_end 60
+}
+
 part_pointer() {
   # ---- Clicks and the wheel on the form ----
   # A click on an item is the arrows from the marker to it and Enter; a click
@@ -492,6 +538,7 @@ part_pointer() {
   xdotool key --delay 150 7 Return
   shows "$work/clicked4.png" "the screen after a click on Quit while the period was open, and 7"
   for button in 5 5 5 4; do click_cell 40 10 "${picture[@]}" "$button"; done
+  xdotool mousemove 0 0  # off the window: the graph cursor goes with the pointer
   shows "$work/clicked5.png" "the screen after the wheel: three steps down, one up"
   echo "ok: clicks choose items as their keys do; clicks off the items or while a value is open and the wheel act as keys would"
 
@@ -657,7 +704,7 @@ part_scale() {
 
 # The parts asked for, each on its own, in this order.
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(nodisplay keys layout exact readout pointer named language language_back language_nodraw files scale)
+[ ${#parts[@]} -gt 0 ] || parts=(nodisplay keys layout exact readout lesson pointer named language language_back language_nodraw files scale)
 windowed=0
 for part in "${parts[@]}"; do
   declare -F "part_$part" >/dev/null || { echo "usage: $0 PATH-TO-TARVEL [PART...]: no part $part" >&2; exit 2; }

@@ -8,6 +8,13 @@ var TarvelExports = (function () {
   const mirror = document.getElementById("screen-text");
   const rows = [];
   for (let r = 0; r < ROWS; ++r) rows.push(mirror.appendChild(document.createElement("div")));
+  // After the screen's lines: what the last Draw's curves show, in words.
+  const summary = mirror.appendChild(document.createElement("div"));
+  summary.id = "draw-summary";
+
+  function drawSummary(text) {
+    summary.textContent = text;
+  }
 
   // The screen's text, line by line; only the lines that changed are
   // touched, so a screen reader announces what is new.
@@ -137,5 +144,5 @@ var TarvelExports = (function () {
     });
   }
 
-  return { screenText, figure, exactShown, exactOn: () => exactOn };
+  return { screenText, figure, exactShown, exactOn: () => exactOn, drawSummary };
 })();

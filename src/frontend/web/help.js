@@ -62,8 +62,9 @@ var TarvelHelp = (function () {
   }
 
   // The help's curves, in the order of the program's curve table.
-  const CURVES = ["curveDc", "curveSine", "curveSineResponse", "curveCut", "curveCutResponse"];
-  const KEYS = ["keyArrows", "keyEnter", "keyEsc", "keyF12"];
+  const CURVES = ["curveDc", "curveSine", "curveSineResponse", "curveCut", "curveCutResponse",
+                  "curveExact"];
+  const KEYS = ["keyArrows", "keyEnter", "keyEsc", "keyF8", "keyF9", "keyF12"];
   const MENU = ["menuDraw", "menuErase", "menuGuide", "menuHardCopy", "menuInit", "menuQuit"];
   const pairs = (keys) => keys.map((k) => [word(k), word(k + "Help")]);
 
@@ -74,6 +75,8 @@ var TarvelHelp = (function () {
     menuTitle: word("menuTitle"), menu: pairs(MENU),
     curvesTitle: word("curvesTitle"), curves: pairs(CURVES),
     reports: word("reports"), parametersTitle: word("parametersTitle"),
+    exactTitle: word("exactTitle"),
+    exact: [word("exactHelp1"), word("exactHelp2"), word("exactHelp3")],
     range: (p) => word("range", p), refused: word("refused"),
   };
   document.title = words.title;
@@ -198,6 +201,11 @@ var TarvelHelp = (function () {
   });
   section(words.curvesTitle, curves);
   body.append(paragraph(words.reports));
+  // The exact layer: what its dashes and the bottom row are, and its key.
+  const exactSection = document.createElement("div");
+  exactSection.id = "help-exact";
+  words.exact.forEach((text) => exactSection.append(paragraph(text)));
+  section(words.exactTitle, exactSection);
   const parameters = document.createElement("table");
   parameters.id = "help-parameters";
   section(words.parametersTitle, parameters);
@@ -295,5 +303,5 @@ var TarvelHelp = (function () {
   }
 
   return { language, code, word, reserved, setParameters, setCurves, curves: () => curveTable,
-           isOpen: () => open, touchDevice, placeSheet: () => { if (sheet) placeSheet(); } };
+           curveWords: CURVES, isOpen: () => open, touchDevice, placeSheet: () => { if (sheet) placeSheet(); } };
 })();

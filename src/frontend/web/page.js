@@ -82,10 +82,24 @@ var TarvelPage = (function () {
     const room = typeof TarvelHelp !== "undefined" ? TarvelHelp.reserved() : { width: 0, height: 0 };
     const width = document.documentElement.clientWidth - room.width;
     const height = window.innerHeight - room.height;
-    const under = bar.offsetHeight + 8;
     const keys = typeof TarvelPointer !== "undefined" ? TarvelPointer : null;
     const strip = keys && keys.stripShown() ? keys.stripSize() : null;
-    const { picture, side, free } = arrangement(width, height, under, strip);
+    // The legend goes beside the picture where that leaves it no smaller
+    // (a wide, low window without touch keys), else under it with the
+    // notice line.
+    const legend = typeof TarvelLegend !== "undefined" ? TarvelLegend : null;
+    let legendBeside = false;
+    if (legend && !legend.below()) legend.place(false);
+    let under = bar.offsetHeight + 8;
+    if (legend && !strip && !legend.below()) {
+      legend.place(true);
+      const underBeside = bar.offsetHeight + 8;
+      legendBeside = arrangement(width - legend.besideWidth, height, underBeside, null).picture.width >=
+                     arrangement(width, height, under, null).picture.width;
+      if (legendBeside) under = underBeside; else legend.place(false);
+    }
+    const { picture, side, free } =
+        arrangement(width - (legendBeside ? legend.besideWidth : 0), height, under, strip);
     if (keys && strip) {
       keys.placeStrip(side, room.width);
       // Nothing of the page runs under the column of keys.
@@ -104,6 +118,10 @@ var TarvelPage = (function () {
     canvas.style.width = picture.width / ratio + "px";
     canvas.style.height = picture.height / ratio + "px";
     canvas.style.marginLeft = Math.floor((free.width * ratio - picture.width) / 2) / ratio + "px";
+    if (legendBeside) {
+      const box = canvas.getBoundingClientRect();
+      legend.placeAt(box.right + window.scrollX + 8, box.top + window.scrollY);
+    }
     placeInput();
     if (typeof TarvelHelp !== "undefined") TarvelHelp.placeSheet();
   }
@@ -224,6 +242,11 @@ var TarvelPage = (function () {
     if (!runtimeInitialized) return;
     if (e.isComposing || e.keyCode === 229) return;  // the input method's
     if (e.metaKey) return;  // the browser's own shortcuts
+    // Left and Right move the graph cursor while it is shown.
+    if (typeof TarvelCursor !== "undefined" && TarvelCursor.key(e.key)) {
+      e.preventDefault();
+      return;
+    }
     if (answerQuit(e.key)) {
       e.preventDefault();
       return;

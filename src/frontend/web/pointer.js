@@ -78,6 +78,10 @@ var TarvelPointer = (function () {
     press = null;
     const done = _tarvel_click(from[0], from[1], to[0], to[1]);
     if (done) TarvelPage.wake();
+    // A tap on the graph (no item there) puts the graph cursor on it.
+    if (!done && e.pointerType !== "mouse" && typeof TarvelCursor !== "undefined") {
+      TarvelCursor.at(to[0], to[1]);
+    }
     if (e.pointerType === "mouse") return;
     // A tap on an item that opens, or anywhere while one is open (the
     // device keyboard closed by hand comes back).
@@ -154,6 +158,6 @@ var TarvelPointer = (function () {
     input.inputMode = "none";
   }
 
-  return { form, stripShown, stripSize, placeStrip, turnHint };
+  return { form, stripShown, stripSize, placeStrip, turnHint, editing: () => editing };
 })();
 TarvelPage.layout();  // now with the touch keys

@@ -30,6 +30,8 @@
 #include "frontend/browser_keys.h"
 #include "frontend/cli.h"
 #include "frontend/clock.h"
+#include "frontend/draw_summary.h"
+#include "frontend/graph_cursor.h"
 #include "frontend/key_feeder.h"
 #include "frontend/key_script.h"
 #include "frontend/named_params.h"
@@ -103,6 +105,14 @@ EM_JS(int, tarvel_page_quit_answer, (), { return TarvelPage.quitAnswer(); });
 // and its address show it.
 EM_JS(void, tarvel_page_exact_shown, (int on), {
   if (typeof TarvelExports != "undefined") TarvelExports.exactShown(on != 0);
+  TarvelLegend.exactShown(on != 0);
+});
+// A Draw has finished: whether it drew the exact layer, and what its curves
+// show in words, for screen readers.
+EM_JS(void, tarvel_page_drawn, (int exactDrawn, const char* summary), {
+  TarvelLegend.exactDrawnLast(exactDrawn != 0);
+  TarvelCursor.hide();
+  if (typeof TarvelExports != "undefined") TarvelExports.drawSummary(UTF8ToString(summary));
 });
 EM_JS(void, tarvel_page_ended, (), { TarvelPage.ended(); });
 // How far a Draw has got (0 to 1), or below 0 when it is over.
@@ -115,7 +125,10 @@ EM_JS(void, tarvel_page_form, (int editing), { TarvelPointer.form(editing); });
 EM_JS(int, tarvel_page_language, (), { return TarvelHelp.code; });
 EM_JS(void, tarvel_page_parameters, (const char* json),
       { TarvelHelp.setParameters(UTF8ToString(json)); });
-EM_JS(void, tarvel_page_curves, (const char* json), { TarvelHelp.setCurves(UTF8ToString(json)); });
+EM_JS(void, tarvel_page_curves, (const char* json), {
+  TarvelHelp.setCurves(UTF8ToString(json));
+  TarvelLegend.setCurves(UTF8ToString(json));
+});
 
 namespace {
 
@@ -179,6 +192,7 @@ class PageHost : public platform::Host {
     if (idleChecks_ >= 2) {
       PlaceCaret(m);
       TellForm();
+      TellDrawn();
       WarmUpOnce();
     }
     EndProgress();
@@ -190,6 +204,7 @@ class PageHost : public platform::Host {
     PlaceCaret(m);
     EndProgress();
     TellForm();
+    TellDrawn();
     WarmUpOnce();
     FollowDraw();
     while (m.keys.empty()) {
@@ -423,6 +438,14 @@ class PageHost : public platform::Host {
     tarvel_page_form(editing);
   }
 
+  // Once a Draw has finished: the legend's exact layer and the curves in
+  // words.
+  void TellDrawn() {
+    if (curvelog::state.begun == drawsTold_ || curvelog::state.recording) return;
+    drawsTold_ = curvelog::state.begun;
+    tarvel_page_drawn(curvelog::state.hasExact ? 1 : 0, frontend::DrawSummary(language_).c_str());
+  }
+
   // The next scripted key, when it is due; TRUE when one went in. The
   // page gets its turn and the picture every kYieldEveryMs meanwhile. Once
   // the script is in, the user's keys held meanwhile follow.
@@ -503,6 +526,7 @@ class PageHost : public platform::Host {
   bool warmedUp_ = false;
   int caretColumn_ = -1, caretRow_ = -1;
   int editingTold_ = 0;
+  std::uint64_t drawsTold_ = 0;
   std::string job_;
   std::set<std::string> given_;
   std::string shownText_;
@@ -712,6 +736,39 @@ EMSCRIPTEN_KEEPALIVE int tarvel_hardcopy(int toPrint) {
   if (toPrint) gHost->PrintNextJob();
   gHost->Type(frontend::ParseKeyScript(keys, false).keys);
   return 1;
+}
+
+// The graph cursor: the recorded step nearest to framebuffer point (x, y)
+// of the last Draw's graph, or -1 off the graph (or before any Draw).
+EMSCRIPTEN_KEEPALIVE int tarvel_cursor_at(int x, int y) {
+  if (!gHost) return -1;
+  const std::optional<std::size_t> row = frontend::CursorRowAt(x, y);
+  return row ? static_cast<int>(*row) : -1;
+}
+// The step `by` steps from row, kept to the record; -1 without one.
+EMSCRIPTEN_KEEPALIVE int tarvel_cursor_from(int row, int by) {
+  if (!gHost || row < 0) return -1;
+  const std::optional<std::size_t> next =
+      frontend::CursorRowFrom(static_cast<std::size_t>(row), by);
+  return next ? static_cast<int>(*next) : -1;
+}
+// A step's place and reading: {"x", "top", "bottom" (framebuffer pixels),
+// "text"}; "" without a record.
+EMSCRIPTEN_KEEPALIVE const char* tarvel_cursor_info(int row) {
+  static std::string json;
+  json.clear();
+  const std::optional<frontend::GraphFrame> frame = frontend::CursorFrame();
+  if (!gHost || row < 0 || !frame) return json.c_str();
+  const auto at = static_cast<std::size_t>(row);
+  std::string text;
+  for (const char c : frontend::CursorReading(gLanguage, at)) {
+    if (c == '"' || c == '\\') text += '\\';
+    text += c;
+  }
+  json = "{\"x\":" + std::to_string(frontend::CursorColumn(at)) +
+         ",\"top\":" + std::to_string(frame->top) + ",\"bottom\":" + std::to_string(frame->bottom) +
+         ",\"text\":\"" + text + "\"}";
+  return json.c_str();
 }
 
 // The form's current values as the query of a link to this figure
