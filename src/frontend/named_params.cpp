@@ -138,6 +138,12 @@ std::string NamedParameterKeys(const NamedParameters& p, tarveld::FormShape shap
   return keys + tarveld::KeysTo(at, Item::memo, shape);
 }
 
+std::string ValueKeys(Item from, Item item, const std::string& text, std::size_t oldChars) {
+  std::string keys = tarveld::KeysTo(from, item) + "<Enter>";
+  for (std::size_t i = 0; i < oldChars; ++i) keys += "<Del>";
+  return keys + AsTyped(text) + "<Enter>";
+}
+
 NamedParameters CurrentParameters() {
   NamedParameters current;
   for (const tarveld::Parameter& p : tarveld::kParameters) {

@@ -46,6 +46,12 @@ std::string NamedParameterKeys(const NamedParameters& p, tarveld::FormShape shap
 // them in the form.
 bool CircuitNeeded(const NamedParameters& p);
 
+// The keys that set one item's value as a user types it, with the marker on
+// `from`: the arrows to the item, Enter, the text, Enter. A memo's old
+// text, oldChars characters, is deleted first (its editing keeps it).
+std::string ValueKeys(tarveld::Item from, tarveld::Item item, const std::string& text,
+                      std::size_t oldChars = 0);
+
 // The form's current values as named parameters (each number the shortest
 // text the form reads back as the same number, the memo in UTF-8 when not
 // empty), to set them again in a new run; draw is left FALSE.

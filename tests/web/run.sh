@@ -8,7 +8,8 @@
 # asked first; lesson_test.mjs: the legend, the help on the exact layer,
 # the summary of a Draw and the graph cursor; phone_test.mjs: phones, tablets and a laptop, the help as a
 # sheet, target sizes and axe-core; lighthouse_test.mjs: Lighthouse's
-# accessibility, best practices and SEO; offline_test.mjs: the offline
+# accessibility, best practices and SEO; fingers_test.mjs: the form for
+# fingers; offline_test.mjs: the offline
 # copy against the README's server, new builds and lost files). Installs
 # puppeteer-core, axe-core and Lighthouse from the lockfile when missing;
 # they drive the system's Chromium and download no browser.
@@ -37,4 +38,5 @@ node address_test.mjs "$page" "$native"
 node lesson_test.mjs "$page" "$native"
 node phone_test.mjs "$page" "$native"
 node lighthouse_test.mjs "$page" "$native"
+node fingers_test.mjs "$page" "$native"
 exec node offline_test.mjs "$page" "$native"

@@ -100,10 +100,11 @@ var TarvelExports = (function () {
   // control shows it, and the address keeps it at once (as a Draw's figure
   // does after it), so that a reload or a link has it too.
   let exactOn = false;
-  const exactControl = document.getElementById("exact");
   function exactShown(on) {
     exactOn = on;
-    if (exactControl) exactControl.setAttribute("aria-pressed", String(on));
+    for (const control of document.querySelectorAll("#exact, #finger-exact")) {
+      control.setAttribute("aria-pressed", String(on));
+    }
     const address = new URLSearchParams(location.search);
     // As the program reads ?exact: there, unless its value says no.
     const asked = address.get("exact");

@@ -26,7 +26,11 @@ var TarvelLegend = (function () {
                      white-space: normal; text-align: left; overflow: visible; }
     #legend.beside .legend-key, #legend.beside .legend-title,
     #legend.beside .legend-column { display: block; margin: 2px 0; border: 0; padding: 0; }
-    #legend.beside #legend-reports { margin-top: 10px; }`;
+    #legend.beside #legend-reports { margin-top: 10px; }
+    /* On a touch screen one line that scrolls sideways: the picture first. */
+    body.fingers #legend:not(.beside) { height: 18px; text-align: left; }
+    body.fingers #legend:not(.beside) > div { display: inline; margin-right: 12px; }
+    body.fingers #legend:not(.beside) #cursor-reading { white-space: nowrap; }`;
   document.head.appendChild(style);
 
   const legend = document.createElement("div");

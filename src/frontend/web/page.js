@@ -293,9 +293,10 @@ var TarvelPage = (function () {
     input.value = "";
   });
   const focusInput = () => input.focus({ preventScroll: true });
-  // (Not from a field of the page's own, such as the link shown to copy.)
+  // (Not from a field of the page's own, such as the link shown to copy, nor
+  // from the finger form, whose fields and buttons take their own.)
   document.addEventListener("pointerup", (e) => {
-    if (!(e.target instanceof Element && e.target.closest("input"))) focusInput();
+    if (!(e.target instanceof Element && e.target.closest("input, #finger"))) focusInput();
   });
   // A tap grants the page its sound only as it ends.
   document.addEventListener("pointerup", startAudio);
@@ -520,5 +521,6 @@ var TarvelPage = (function () {
   focusInput();
 
   return { wait, wake, present, tone, notice, ask, askQuit, quitAnswer, loading, download, downloadPng, printout, caret, ended,
+           withText: withString,
            progress, layout, typeText, pressKey, focusInput, startAudio };
 })();

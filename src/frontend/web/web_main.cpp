@@ -101,6 +101,15 @@ EM_JS(void, tarvel_page_figure, (const char* query, int exact),
 // answer is 1 (quit), 0 (go on), or -1 while it is not given yet.
 EM_JS(void, tarvel_page_ask_quit, (), { TarvelPage.askQuit(); });
 EM_JS(int, tarvel_page_quit_answer, (), { return TarvelPage.quitAnswer(); });
+// The form's values as the program holds them now (a link's query), for
+// the finger form's fields; and a value the form refused, by item name.
+EM_JS(void, tarvel_page_values, (const char* query), {
+  if (typeof TarvelFinger != "undefined") TarvelFinger.values(UTF8ToString(query));
+});
+EM_JS(void, tarvel_page_refused, (const char* item, const char* note), {
+  if (typeof TarvelFinger != "undefined")
+    TarvelFinger.refused(UTF8ToString(item), UTF8ToString(note));
+});
 // Whether the exact layer is on for the next Draw: the page's Exact control
 // and its address show it.
 EM_JS(void, tarvel_page_exact_shown, (int on), {
@@ -123,8 +132,10 @@ EM_JS(void, tarvel_page_form, (int editing), { TarvelPointer.form(editing); });
 // The page's language (help.js): its place in the registry, plus 256 when
 // ?lang= named none of the registry's (the browser's language is used).
 EM_JS(int, tarvel_page_language, (), { return TarvelHelp.code; });
-EM_JS(void, tarvel_page_parameters, (const char* json),
-      { TarvelHelp.setParameters(UTF8ToString(json)); });
+EM_JS(void, tarvel_page_parameters, (const char* json), {
+  TarvelHelp.setParameters(UTF8ToString(json));
+  TarvelFinger.setParameters(UTF8ToString(json));
+});
 EM_JS(void, tarvel_page_curves, (const char* json), {
   TarvelHelp.setCurves(UTF8ToString(json));
   TarvelLegend.setCurves(UTF8ToString(json));
@@ -193,6 +204,7 @@ class PageHost : public platform::Host {
       PlaceCaret(m);
       TellForm();
       TellDrawn();
+      TellValues();
       WarmUpOnce();
     }
     EndProgress();
@@ -295,7 +307,11 @@ class PageHost : public platform::Host {
 
   // Said on the notice line; the screen shows nothing of it.
   void InputRefused(const platform::RefusedInput& refused) override {
-    tarvel_page_notice(texts::RefusalNote(language_, refused).c_str());
+    const std::string note = texts::RefusalNote(language_, refused);
+    tarvel_page_notice(note.c_str());
+    if (const std::optional<tarveld::Item> item = tarveld::ItemAtIndex(refused.item)) {
+      tarvel_page_refused(tarveld::ItemName(*item), note.c_str());
+    }
   }
 
   // A key of the user's. While the address's (or a button's) keys are
@@ -438,6 +454,14 @@ class PageHost : public platform::Host {
     tarvel_page_form(editing);
   }
 
+  // The form's values, when they changed, for the page's finger form.
+  void TellValues() {
+    std::string query = frontend::CurrentParameterQuery();
+    if (query == valuesTold_) return;
+    valuesTold_ = std::move(query);
+    tarvel_page_values(valuesTold_.c_str());
+  }
+
   // Once a Draw has finished: the legend's exact layer and the curves in
   // words.
   void TellDrawn() {
@@ -527,6 +551,7 @@ class PageHost : public platform::Host {
   int caretColumn_ = -1, caretRow_ = -1;
   int editingTold_ = 0;
   std::uint64_t drawsTold_ = 0;
+  std::string valuesTold_;
   std::string job_;
   std::set<std::string> given_;
   std::string shownText_;
@@ -563,7 +588,8 @@ std::string ParametersJson(app::Language language, tarveld::FormShape shape) {
     if (json.size() > 1) json += ",";
     json += "{\"name\":" + quoted(texts::ItemName(language, p.item)) +
             ",\"unit\":" + quoted(texts::ItemUnit(language, p.item)) + ",\"min\":" + number(p.min) +
-            ",\"max\":" + number(p.max) + ",\"value\":" + number(p.value) + "}";
+            ",\"max\":" + number(p.max) + ",\"value\":" + number(p.value) +
+            ",\"key\":" + quoted(p.name) + "}";
   }
   return json + "]";
 }
@@ -736,6 +762,48 @@ EMSCRIPTEN_KEEPALIVE int tarvel_hardcopy(int toPrint) {
   if (toPrint) gHost->PrintNextJob();
   gHost->Type(frontend::ParseKeyScript(keys, false).keys);
   return 1;
+}
+
+// The finger form's taps, typed as a user types them, through the form's
+// own checks: a value into its item (the memo's old text deleted first), or
+// a menu item chosen. A value open for editing is ended first, as Enter
+// ends it. 1 when typed; 0 when the program cannot take keys now (a Draw
+// computing, keys still going in); -1 for an unknown item.
+static int TypeFromForm(std::optional<tarveld::Item> item, const std::string& tail) {
+  if (!gHost || !item) return -1;
+  const std::optional<tarveld::Item> edited = tarveld::EditedItem();
+  if (gHost->Typing() || !gMachine->keys.empty() || !(gHost->WaitsInMenu() || edited)) return 0;
+  if (!tarveld::ItemAtIndex(winat::CurrentItem())) return 0;
+  gHost->Type(frontend::ParseKeyScript((edited ? "<Enter>" : "") + tail, false).keys);
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int tarvel_form_set(const char* name, const char* utf8) {
+  const std::optional<tarveld::Item> item = frontend::NamedValueItem(name);
+  if (!item) return -1;
+  const std::optional<tarveld::Item> edited = tarveld::EditedItem();
+  const std::optional<tarveld::Item> marked =
+      edited ? edited : tarveld::ItemAtIndex(winat::CurrentItem());
+  if (!marked) return 0;
+  const tarveld::Item from = *marked;
+  std::size_t oldChars = 0;
+  if (*item == tarveld::Item::memo) {
+    for (const char c : frontend::CurrentParameters().values[0].value_or("")) {
+      oldChars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // UTF-8 characters
+    }
+  }
+  return TypeFromForm(item, frontend::ValueKeys(from, *item, utf8, oldChars));
+}
+
+EMSCRIPTEN_KEEPALIVE int tarvel_form_choose(const char* name) {
+  const std::optional<tarveld::Item> item = tarveld::ItemNamed(name);
+  if (!item || frontend::NamedValueItem(name)) return -1;
+  const std::optional<tarveld::Item> edited = tarveld::EditedItem();
+  const std::optional<tarveld::Item> marked =
+      edited ? edited : tarveld::ItemAtIndex(winat::CurrentItem());
+  if (!marked) return 0;
+  const tarveld::Item from = *marked;
+  return TypeFromForm(item, tarveld::KeysTo(from, *item) + "<Enter>");
 }
 
 // The graph cursor: the recorded step nearest to framebuffer point (x, y)
