@@ -1,12 +1,14 @@
-// Phones and tablets in headless Chromium: the form for fingers under the
-// picture, real fields and large buttons that type through the form's own
-// checks, so the canvas is the native screen of the same keys; refusals
-// said at the field; the fields following the program's form; a tap while
-// a value is open ending the edit first.
+// Phones and tablets in headless Chromium: the form for fingers folded at
+// the start behind a large button in view (the picture keeps its room),
+// opened as a sheet clear of the touch keys, real fields and large buttons
+// that type through the form's own checks, so the canvas is the native
+// screen of the same keys; refusals said at the field; the fields following
+// the program's form; a tap while a value is open ending the edit first.
 //
 // usage: node fingers_test.mjs PAGE-FOLDER NATIVE-BUILD-FOLDER
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
+import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import { canvasRgb, clock, finish, formKeys, idle, launch, openPage, readPalettePng, rgbOf, serve,
@@ -37,6 +39,7 @@ function native(keys, extra = []) {
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const PHONE_SIDEWAYS = { ...PHONE, width: 844, height: 390 };
+const SMALL_PHONE = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const TABLET = { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // A first visit: nothing remembered.
 const firstVisit = (page) => page.evaluateOnNewDocument(() => localStorage.clear());
@@ -53,22 +56,61 @@ const rects = (page) => page.evaluate(() => {
 
 // The page's targets for fingers that are shown: their heights.
 const targets = (page) => page.evaluate(() =>
-  [...document.querySelectorAll("#finger input, #finger button, #touchkeys button, #tools button, #help-toggle")]
+  [...document.querySelectorAll("#finger input, #finger button, #touchkeys button, #tools button, #help-toggle, #finger-toggle")]
     .filter((e) => e.offsetWidth > 0).map((e) => [e.id || e.textContent, e.getBoundingClientRect().height]));
+
+// axe-core with all its rules: the violations it finds.
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+async function violations(page) {
+  if (!(await page.evaluate(() => typeof axe !== "undefined"))) await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const rules = Object.fromEntries(axe.getRules().map((r) => [r.ruleId, { enabled: true }]));
+    const result = await axe.run(document, { rules, resultTypes: ["violations"] });
+    return result.violations.map((v) => `${v.id} (${v.impact}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")})`);
+  });
+}
 
 const { server, base } = await serve(pageDir);
 const browser = await launch();
 
 try {
-  // ---- The form under the picture, finger-sized, clear of the touch keys ----
+  // ---- Folded at the start behind a button in view; open, a sheet clear of
+  // the touch keys with finger-sized targets; folded again, the picture as
+  // before ----
+  const tapOn = async (page, selector) => {
+    const b = await page.$eval(selector, (e) => {
+      const r = e.getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height / 2];
+    });
+    await page.touchscreen.tap(b[0], b[1]);
+    await idle(page);
+  };
   for (const [name, viewport] of [["a phone sideways", PHONE_SIDEWAYS], ["a phone upright", PHONE],
-                                  ["a tablet", TABLET]]) {
+                                  ["a small phone", SMALL_PHONE], ["a tablet", TABLET]]) {
     const { page, errors } = await openPage(browser, base, `?clock=${clock}`, { viewport, before: firstVisit });
-    const r = await rects(page);
-    check(r.finger && !overlaps(r.strip, r.finger) && !overlaps(r.canvas, r.finger) && r.finger.top >= r.canvas.bottom - 0.5,
-          `${name}: the form for fingers under the picture, clear of it and of the touch keys`);
+    const start = await rects(page);
+    const toggle = await page.$eval("#finger-toggle", (e) => {
+      const b = e.getBoundingClientRect();
+      return { bottom: b.bottom, height: b.height, expanded: e.getAttribute("aria-expanded") };
+    });
+    const scrolls = await page.evaluate(() => document.documentElement.scrollHeight > innerHeight + 0.5);
+    check(!start.finger && toggle.expanded === "false" && toggle.height >= 44 - 0.5 &&
+          toggle.bottom <= start.inner[1] && !scrolls,
+          `${name}: the form folded at the start, its button in view and ${Math.round(toggle.height)} px tall, ` +
+          `the page does not scroll`);
+    await tapOn(page, "#finger-toggle");
+    const open = await rects(page);
     const small = (await targets(page)).filter((t) => t[1] < 44 - 0.5);
-    check(small.length === 0, `${name}: every target is at least 44 CSS px tall (${JSON.stringify(small)})`);
+    check(open.finger && !overlaps(open.strip, open.finger) && open.finger.bottom <= open.inner[1] + 0.5 &&
+          small.length === 0,
+          `${name}: opened, the form is a sheet clear of the touch keys, every target at least 44 CSS px tall ` +
+          `(${JSON.stringify(small)})`);
+    const found = await violations(page);
+    check(found.length === 0, `${name}: the form open, axe-core finds no violation${found.length ? ": " + found.join("; ") : ""}`);
+    await tapOn(page, "#finger-close");
+    const again = await rects(page);
+    check(!again.finger && again.canvas.width === start.canvas.width && again.canvas.top === start.canvas.top,
+          `${name}: folded again, the screen is as at the start`);
     check(errors.length === 0, `${name}: no page errors (${errors.join("; ")})`);
     await page.close();
   }
@@ -100,18 +142,22 @@ try {
       ++taps;
       await idle(page);
     };
+    await tap("#finger-toggle");
     await tap("#finger-period");
     await keyTaps("5");
     await done();
     await tap("#finger-angle");
     await keyTaps("90");
     await done();
-    await tap("#finger button:nth-of-type(1)");  // Draw
+    await tap("#finger-draw");
+    const folded = await page.$eval("#finger", (e) => e.classList.contains("folded"));
     const keys = itemKeys("{period}<Enter>5<Enter>{angle}<Enter>90<Enter>{draw}<Enter>");
     let same = (await canvasRgb(page)).equals(native(keys));
-    check(same, `${name}: period 5 and angle 90 typed into the fields and Draw: the canvas is the native screen`);
+    check(same && folded, `${name}: period 5 and angle 90 typed into the fields and Draw: the canvas is the ` +
+                          `native screen, the form folded to show it`);
+    await tap("#finger-toggle");
     await tap("#finger-exact");
-    await tap("#finger button:nth-of-type(1)");
+    await tap("#finger-draw");
     same = (await canvasRgb(page)).equals(native(keys + "<Enter>", ["--exact"]));
     const values = await page.evaluate(() => [document.getElementById("finger-period").value,
                                               document.getElementById("finger-angle").value]);
@@ -124,8 +170,10 @@ try {
   // a value is open ----
   {
     const { page, cdp } = await openPage(browser, base, `?clock=${clock}&form`);
-    const form = await page.$eval("#finger", (e) => !e.hidden);
-    check(form, "?form shows the form for fingers without a touch screen");
+    const form = await page.$eval("#finger-toggle", (e) => !e.hidden);
+    await page.click("#finger-toggle");
+    const opened = await page.$eval("#finger", (e) => !e.classList.contains("folded"));
+    check(form && opened, "?form offers the form for fingers without a touch screen");
     await page.click("#finger-period", { clickCount: 3 });
     await page.keyboard.type("2000");
     await page.keyboard.press("Enter");
@@ -147,7 +195,7 @@ try {
     // A value open for editing, and a tap on Draw: the edit ends as Enter
     // would, then the Draw.
     await type(page, cdp, "<Enter>3");
-    await page.click("#finger button:nth-of-type(1)");
+    await page.click("#finger-draw");
     await idle(page);
     const keys = typed + "<Enter>7<Enter><Enter>3<Enter>" + itemKeys("{draw}<Enter>", "period");
     check((await canvasRgb(page)).equals(native(keys)),

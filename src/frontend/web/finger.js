@@ -1,8 +1,12 @@
 // The form for fingers (put after pointer.js): on touch devices, or with
-// ?form in the address, the form's five parameters and the memo as real
-// fields with their labels, units and ranges (a number keyboard for the
-// values), and large buttons for Draw, Erase, Guide, HardCopy, Exact and
-// Quit. A field's value goes into the program as a user types it on the
+// ?form in the address, a large "Form" button beside the notice line opens
+// the form's five parameters and the memo as real fields with their
+// labels, units and ranges (a number keyboard for the values), and large
+// buttons for Draw, Erase, Guide, HardCopy, Exact and Quit. It opens as a
+// sheet over the page, as the help does on a small window, and leaves the
+// touch keys free; it starts folded, so that the picture keeps its room.
+// Draw, Erase, Guide, HardCopy and Quit fold it again, so that what they do
+// is seen. A field's value goes into the program as a user types it on the
 // emulated form (_tarvel_form_set), through the form's own checks, so the
 // screen shows what typing it would; a refusal is said at the field and on
 // the notice line. The fields follow the program's form. A tap while the
@@ -19,9 +23,26 @@ var TarvelFinger = (function () {
 
   const style = document.createElement("style");
   style.textContent = `
-    #finger { box-sizing: border-box; width: 100%; max-width: 760px; padding: 4px 8px 12px;
-              font: 16px/22px sans-serif; color: #ddd; }
-    #finger[hidden] { display: none; }
+    #finger { box-sizing: border-box; position: fixed; top: 0; left: 0; z-index: 11;
+              overflow: auto; padding: 4px 12px 12px; background: #111;
+              border-bottom: 1px solid #444; font: 16px/22px sans-serif; color: #ddd; }
+    #finger.folded { display: none; }
+    #finger .head { display: flex; align-items: center; justify-content: space-between; gap: 8px;
+                    margin-bottom: 6px; }
+    #finger h2 { font-size: 16px; margin: 0; color: #fff; }
+    #finger-toggle { font: 13px/18px sans-serif; background: #222; color: #ccc;
+                     border: 1px solid #555; border-radius: 3px; padding: 1px 8px; margin: 2px 0 2px 8px; }
+    #finger-toggle[hidden] { display: none; }
+    #finger-toggle .sign { display: none; }
+    .touch #finger-toggle { min-height: 44px; min-width: 44px; padding: 0 10px; font-size: 15px; }
+    /* Among the touch keys: one of them; in their row, seven keys fit a
+       small phone (at least 44 px each) and the button shows its sign. */
+    #touchkeys #finger-toggle { margin: 0; padding: 0; font: 15px sans-serif; color: #ddd;
+                                background: #233; border: 1px solid #688; border-radius: 6px; }
+    #touchkeys.with-form:not(.beside) { gap: 4px; }
+    #touchkeys.with-form:not(.beside) button { min-width: 44px; }
+    #touchkeys:not(.beside) #finger-toggle .word { display: none; }
+    #touchkeys:not(.beside) #finger-toggle .sign { display: inline; font-size: 20px; }
     #finger .fields { display: grid; grid-template-columns: repeat(auto-fill, minmax(150px, 1fr));
                       gap: 6px 12px; }
     #finger label { display: block; font-size: 14px; color: #fff; }
@@ -33,36 +54,104 @@ var TarvelFinger = (function () {
     #finger .error { font-size: 13px; color: #f99; }
     #finger .memo { grid-column: 1 / -1; }
     #finger .actions { display: flex; flex-wrap: wrap; gap: 8px; margin-top: 10px; }
-    #finger button { min-height: 48px; min-width: 88px; flex: 1 0 88px; font: 16px sans-serif;
+    #finger .actions button { min-height: 48px; min-width: 88px; flex: 1 0 88px; font: 16px sans-serif;
                      color: #fff; background: #233; border: 1px solid #688; border-radius: 8px; }
     #finger button[aria-pressed="true"] { border: 2px dashed #fff; }
+    #finger .head button { min-height: 44px; min-width: 44px; font: 15px sans-serif; color: #8cf;
+                           background: none; border: 0; text-decoration: underline; }
 `;
   document.head.appendChild(style);
 
   const form = document.createElement("form");
   form.id = "finger";
-  form.hidden = !shown;
-  form.setAttribute("aria-label", word("fingerLabel"));
+  form.className = "folded";
+  form.setAttribute("aria-labelledby", "finger-title");
   form.noValidate = true;  // the program's own checks decide
+  const head = document.createElement("div");
+  head.className = "head";
+  const title = document.createElement("h2");
+  title.id = "finger-title";
+  title.textContent = word("fingerLabel");
+  const close = document.createElement("button");
+  close.type = "button";
+  close.id = "finger-close";
+  close.textContent = word("formFold");
+  close.setAttribute("aria-controls", "finger");
+  head.append(title, close);
   const fields = document.createElement("div");
   fields.className = "fields";
   const actions = document.createElement("div");
   actions.className = "actions";
-  form.append(fields, actions);
-  // After the touch keys and the key to the curves under them.
-  const legend = document.getElementById("legend");
-  (legend && legend.classList.contains("below") ? legend
-                                               : document.getElementById("touchkeys") ||
-                                                     document.getElementById("bar")).after(form);
+  form.append(head, fields, actions);
+  (document.querySelector("main") || document.body).append(form);
   form.addEventListener("submit", (e) => e.preventDefault());
-  // The page scrolls to the form under the picture (it fills the window
-  // otherwise).
-  if (shown) {
-    document.documentElement.style.overflowY = "auto";
-    // (Without a scroll bar that would take width from the picture.)
-    document.documentElement.style.scrollbarWidth = "none";
-    document.body.style.overflow = "visible";
+
+  // The button that opens it, in view with the picture: on a touch screen
+  // among the touch keys (the notice line's bar has no room to spare on a
+  // phone held sideways), its word beside the picture and a sign under it
+  // where a row of seven keys leaves no room for the word; elsewhere
+  // before the page's tools.
+  const toggle = document.createElement("button");
+  toggle.type = "button";
+  toggle.id = "finger-toggle";
+  toggle.hidden = !shown;
+  toggle.setAttribute("aria-label", word("formOpen"));
+  toggle.title = word("formOpen");
+  const toggleWord = document.createElement("span");
+  toggleWord.className = "word";
+  toggleWord.textContent = word("formOpen");
+  const toggleSign = document.createElement("span");
+  toggleSign.className = "sign";
+  toggleSign.setAttribute("aria-hidden", "true");
+  toggleSign.textContent = "\u270e";
+  toggle.append(toggleWord, toggleSign);
+  toggle.setAttribute("aria-controls", "finger");
+  toggle.setAttribute("aria-expanded", "false");
+  const strip = document.getElementById("touchkeys");
+  if (touchDevice && strip) {
+    strip.append(toggle);
+    if (shown) strip.classList.add("with-form");
+  } else {
+    const tools = document.getElementById("tools");
+    if (tools) tools.before(toggle); else document.getElementById("bar").append(toggle);
   }
+
+  // The sheet leaves the touch keys free: their column beside, or the
+  // window below their row's top.
+  function place() {
+    if (form.classList.contains("folded")) return;
+    const strip = document.getElementById("touchkeys");
+    const keys = strip && !strip.hidden;
+    const r = keys ? strip.getBoundingClientRect() : null;
+    const beside = keys && strip.classList.contains("beside");
+    form.style.width = (beside ? r.left : document.documentElement.clientWidth) + "px";
+    form.style.maxHeight = (keys && !beside ? r.top : window.innerHeight) + "px";
+  }
+  function fold(open) {
+    // (One sheet at a time: the help's folds when this one opens.)
+    const help = document.getElementById("help-toggle");
+    if (open && typeof TarvelHelp !== "undefined" && TarvelHelp.isOpen() &&
+        document.getElementById("help").classList.contains("sheet") && help) {
+      help.click();
+    }
+    form.classList.toggle("folded", !open);
+    toggle.setAttribute("aria-expanded", String(open));
+    close.setAttribute("aria-expanded", String(open));
+    place();
+    if (open) close.focus({ preventScroll: true });
+    else if (document.activeElement && form.contains(document.activeElement)) TarvelPage.focusInput();
+  }
+  toggle.addEventListener("click", () => fold(form.classList.contains("folded")));
+  close.addEventListener("click", () => fold(false));
+  form.addEventListener("keydown", (e) => {
+    if (e.key === "Escape") {
+      e.preventDefault();
+      e.stopPropagation();
+      fold(false);
+    }
+  });
+  window.addEventListener("resize", place);
+
   // On a touch screen the page's other buttons are finger-sized too.
   if (touchDevice) document.body.classList.add("fingers");
 
@@ -123,18 +212,18 @@ var TarvelFinger = (function () {
     else if (done === 0) busy();
   }
 
-  function button(label, act, id) {
+  // A large button; "pressed" for a switch; "folds" when what it does is
+  // to be seen on the screen.
+  function button(label, act, id, how) {
     const b = document.createElement("button");
     b.type = "button";
     b.textContent = label;
-    if (id) {
-      b.id = id;
-      b.setAttribute("aria-pressed", "false");
-    }
+    b.id = id;
+    if (how === "pressed") b.setAttribute("aria-pressed", "false");
     b.addEventListener("click", () => {
       if (!ready()) return;
       TarvelPage.startAudio();
-      act();
+      if (act() && how === "folds") fold(false);
     });
     actions.append(b);
   }
@@ -148,19 +237,20 @@ var TarvelFinger = (function () {
     const done = TarvelPage.withText(item, _tarvel_form_choose);
     if (done > 0) TarvelPage.wake();
     else if (done === 0) busy();
+    return done > 0;
   }
 
-  button(word("menuDraw"), () => choose("draw"));
-  button(word("menuErase"), () => choose("erase"));
-  button(word("menuGuide"), () => choose("guide"));
-  button(word("menuHardCopy"), () => choose("hardcopy"));
-  button(word("exact"), () => _tarvel_exact_toggle(), "finger-exact");
-  button(word("menuQuit"), () => choose("quit"));
+  button(word("menuDraw"), () => choose("draw"), "finger-draw", "folds");
+  button(word("menuErase"), () => choose("erase"), "finger-erase", "folds");
+  button(word("menuGuide"), () => choose("guide"), "finger-guide", "folds");
+  button(word("menuHardCopy"), () => choose("hardcopy"), "finger-hardcopy", "folds");
+  button(word("exact"), () => _tarvel_exact_toggle(), "finger-exact", "pressed");
+  button(word("menuQuit"), () => choose("quit"), "finger-quit", "folds");
 
   // The program's parameters: [{name, unit, min, max, value, key}, ...].
   function setParameters(json) {
     const memo = inputs.memo ? null : true;
-    if (memo) field("memo", "memo", "", "text");
+    if (memo) field("memo", word("formMemo"), "", "text");
     for (const p of JSON.parse(json)) {
       if (inputs[p.key]) continue;
       field(p.key, `${p.name} [${p.unit}]`, word("range", p), "decimal");
@@ -184,6 +274,7 @@ var TarvelFinger = (function () {
     inputs[item].setAttribute("aria-invalid", "true");
   }
 
-  return { setParameters, values, refused, shown: () => !form.hidden };
+  return { setParameters, values, refused, shown: () => shown,
+           open: () => !form.classList.contains("folded") };
 })();
 TarvelPage.layout();  // with the line under the screen as it now is
