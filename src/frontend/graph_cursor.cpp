@@ -5,6 +5,8 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
 
 #include "app/curvelog.h"
 #include "app/curvestyle.h"
@@ -108,6 +110,10 @@ std::string CursorReading(app::Language language, std::size_t row) {
   auto volts = [](double v) { return Fixed(v, 3) + " V"; };
   using curvestyle::CurveId;
   std::string text = word("cursorTime");
+  // Pieces appended one by one: g++ 12's optimiser warns falsely on " " + string&&.
+  auto add = [&text](std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) text += piece;
+  };
   text = Filled(text, "t", Fixed(r.tMs, 4));
   text = Filled(text, "step", std::to_string(r.step));
   text = Filled(text, "vcT", Fixed(curvelog::VcTimeMs(r), 4));
@@ -124,11 +130,11 @@ std::string CursorReading(app::Language language, std::size_t row) {
   };
   for (const Run& run : kRuns) {
     if (row >= log.filled[run.curve]) continue;
-    if (run.source) text += " " + name(*run.source) + " " + volts(r.e[run.curve]) + ",";
-    text += " " + name(run.response) + " " + volts(r.vc[run.curve]) + ";";
+    if (run.source) add({" ", name(*run.source), " ", volts(r.e[run.curve]), ","});
+    add({" ", name(run.response), " ", volts(r.vc[run.curve]), ";"});
   }
   if (log.hasExact) {
-    text += " " + name(CurveId::exact) + ":";
+    add({" ", name(CurveId::exact), ":"});
     constexpr const char* kRunWords[3] = {"cursorDc", "cursorSine", "cursorCut"};  // by Curve
     for (int c = 0; c < 3; ++c) {
       if (row >= log.filled[c]) continue;
@@ -136,7 +142,7 @@ std::string CursorReading(app::Language language, std::size_t row) {
       part = Filled(part, "run", word(kRunWords[c]));
       part = Filled(part, "exact", volts(r.exact[c]));
       part = Filled(part, "error", Fixed(std::fabs(r.vc[c] - r.exact[c]) * 1000, 3));
-      text += " " + part;
+      add({" ", part});
     }
   }
   if (!text.empty() && (text.back() == ';' || text.back() == ',')) text.pop_back();
