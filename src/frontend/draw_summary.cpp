@@ -1,12 +1,12 @@
 // The words of a Draw's summary from the curves' record.
 #include "frontend/draw_summary.h"
 
-#include <cfenv>
 #include <cstdio>
 
 #include "app/curvelog.h"
 #include "app/curvestyle.h"
 #include "app/texts.h"
+#include "platform/arith.h"
 
 namespace frontend {
 
@@ -17,33 +17,22 @@ namespace {
 constexpr double kDcLevel = 10.0;
 constexpr double kTimeConstantShare = 0.6321205588285577;
 
-// Fixed decimals in the host's own rounding to nearest, "." as the point.
+// Fixed decimals, "." as the point (the C locale's).
 std::string Fixed(double value, int decimals) {
-  const int mode = std::fegetround();
-  if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
   char text[48];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  if (mode != FE_TONEAREST) std::fesetround(mode);
   return text;
 }
 
 std::string Volts(double v) { return Fixed(v, 3); }
 std::string Ms(double ms) { return Fixed(ms, 2); }
 
-std::string Filled(std::string text, const char* field, const std::string& value) {
-  const std::string mark = std::string("{") + field + "}";
-  for (std::size_t at = text.find(mark); at != std::string::npos;
-       at = text.find(mark, at + value.size())) {
-    text.replace(at, mark.size(), value);
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string DrawSummary(app::Language language) {
   const curvelog::State& log = curvelog::state;
   if (!log.complete || log.rows.empty()) return "";
+  const platform::HostRounding hostRounding;
   constexpr curvestyle::CurveId kResponses[3] = {curvestyle::CurveId::dcResponse,
                                                  curvestyle::CurveId::sineResponse,
                                                  curvestyle::CurveId::cutResponse};  // by Curve
@@ -55,21 +44,22 @@ std::string DrawSummary(app::Language language) {
     for (std::size_t i = 1; i < filled; ++i) {
       if (log.rows[i].vc[c] > log.rows[peak].vc[c]) peak = i;
     }
-    std::string part = texts::PageWord(language, "summaryCurve");
-    part = Filled(part, "name", curvestyle::Name(curvestyle::Style(kResponses[c]), language));
-    part = Filled(part, "last", Volts(log.rows[filled - 1].vc[c]));
-    part = Filled(part, "peak", Volts(log.rows[peak].vc[c]));
-    part = Filled(part, "peakAt", Ms(curvelog::VcTimeMs(log.rows[peak])));
+    std::string part =
+        texts::PageWord(language, "summaryCurve",
+                        {{"name", curvestyle::Name(curvestyle::Style(kResponses[c]), language)},
+                         {"last", Volts(log.rows[filled - 1].vc[c])},
+                         {"peak", Volts(log.rows[peak].vc[c])},
+                         {"peakAt", Ms(curvelog::VcTimeMs(log.rows[peak]))}});
     if (c == curvelog::dcCurve) {
       const double level = kDcLevel * kTimeConstantShare;
       std::size_t reached = 0;
       while (reached < filled && log.rows[reached].vc[c] < level) ++reached;
-      std::string tau =
-          texts::PageWord(language, reached < filled ? "summaryTimeConstant"
-                                                     : "summaryTimeConstantNotReached");
-      tau = Filled(tau, "level", Volts(level));
-      if (reached < filled) tau = Filled(tau, "at", Ms(curvelog::VcTimeMs(log.rows[reached])));
-      part += tau;
+      part += reached < filled
+                  ? texts::PageWord(language, "summaryTimeConstant",
+                                    {{"level", Volts(level)},
+                                     {"at", Ms(curvelog::VcTimeMs(log.rows[reached]))}})
+                  : texts::PageWord(language, "summaryTimeConstantNotReached",
+                                    {{"level", Volts(level)}});
     }
     text += part;
   }

@@ -2,7 +2,6 @@
 #include "frontend/graph_cursor.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -12,27 +11,11 @@
 #include "app/curvestyle.h"
 #include "app/texts.h"
 #include "graphxy/graphxy.h"
+#include "platform/arith.h"
 
 namespace frontend {
 
 namespace {
-
-// The host's doubles in their own rounding to nearest, whatever mode the
-// machine left.
-class NearestMode {
- public:
-  NearestMode() : saved_(std::fegetround()) {
-    if (saved_ != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  }
-  ~NearestMode() {
-    if (saved_ != FE_TONEAREST) std::fesetround(saved_);
-  }
-  NearestMode(const NearestMode&) = delete;
-  NearestMode& operator=(const NearestMode&) = delete;
-
- private:
-  int saved_;
-};
 
 bool Recorded() { return curvelog::state.complete && !curvelog::state.rows.empty(); }
 
@@ -42,21 +25,12 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-std::string Filled(std::string text, const char* field, const std::string& value) {
-  const std::string mark = std::string("{") + field + "}";
-  for (std::size_t at = text.find(mark); at != std::string::npos;
-       at = text.find(mark, at + value.size())) {
-    text.replace(at, mark.size(), value);
-  }
-  return text;
-}
-
 }  // namespace
 
 std::optional<GraphFrame> CursorFrame() {
   if (!Recorded()) return std::nullopt;
-  const NearestMode nearest;
-  const graphxy::GraphWindow& w = graphxy::state.window;
+  const platform::HostRounding hostRounding;
+  const graphxy::GraphWindow& w = graphxy::Window();
   return GraphFrame{static_cast<int>(std::lround(w.scrLeft.Double())),
                     static_cast<int>(std::lround(w.scrRight.Double())),
                     static_cast<int>(std::lround(w.scrTop.Double())),
@@ -68,8 +42,8 @@ std::optional<std::size_t> CursorRowAt(int x, int y) {
   if (!frame || x < frame->left || x > frame->right || y < frame->top || y > frame->bottom) {
     return std::nullopt;
   }
-  const NearestMode nearest;
-  const graphxy::GraphWindow& w = graphxy::state.window;
+  const platform::HostRounding hostRounding;
+  const graphxy::GraphWindow& w = graphxy::Window();
   const double scale = w.xScale.Double();
   if (!(std::fabs(scale) > 0) || !std::isfinite(scale)) return std::nullopt;
   // The time the column shows: the graph draws a step at xOffset + xScale t.
@@ -92,15 +66,15 @@ std::optional<std::size_t> CursorRowFrom(std::size_t row, int by) {
 
 int CursorColumn(std::size_t row) {
   if (!Recorded()) return 0;
-  const NearestMode nearest;
-  const graphxy::GraphWindow& w = graphxy::state.window;
+  const platform::HostRounding hostRounding;
+  const graphxy::GraphWindow& w = graphxy::Window();
   const curvelog::Row& r = curvelog::state.rows[std::min(row, curvelog::state.rows.size() - 1)];
   return static_cast<int>(std::floor(w.xOffset.Double() + w.xScale.Double() * r.tMs));
 }
 
 std::string CursorReading(app::Language language, std::size_t row) {
   if (!Recorded()) return "";
-  const NearestMode nearest;
+  const platform::HostRounding hostRounding;
   const curvelog::State& log = curvelog::state;
   const curvelog::Row& r = log.rows[std::min(row, log.rows.size() - 1)];
   auto word = [language](const char* key) { return texts::PageWord(language, key); };
@@ -109,14 +83,14 @@ std::string CursorReading(app::Language language, std::size_t row) {
   };
   auto volts = [](double v) { return Fixed(v, 3) + " V"; };
   using curvestyle::CurveId;
-  std::string text = word("cursorTime");
+  std::string text = texts::PageWord(language, "cursorTime",
+                                     {{"t", Fixed(r.tMs, 4)},
+                                      {"step", std::to_string(r.step)},
+                                      {"vcT", Fixed(curvelog::VcTimeMs(r), 4)}});
   // Pieces appended one by one: g++ 12's optimiser warns falsely on " " + string&&.
   auto add = [&text](std::initializer_list<std::string_view> pieces) {
     for (std::string_view piece : pieces) text += piece;
   };
-  text = Filled(text, "t", Fixed(r.tMs, 4));
-  text = Filled(text, "step", std::to_string(r.step));
-  text = Filled(text, "vcT", Fixed(curvelog::VcTimeMs(r), 4));
   // Each run that reached the step: its source and its capacitor voltage.
   struct Run {
     curvelog::Curve curve;
@@ -138,10 +112,11 @@ std::string CursorReading(app::Language language, std::size_t row) {
     constexpr const char* kRunWords[3] = {"cursorDc", "cursorSine", "cursorCut"};  // by Curve
     for (int c = 0; c < 3; ++c) {
       if (row >= log.filled[c]) continue;
-      std::string part = word("cursorExact");
-      part = Filled(part, "run", word(kRunWords[c]));
-      part = Filled(part, "exact", volts(r.exact[c]));
-      part = Filled(part, "error", Fixed(std::fabs(r.vc[c] - r.exact[c]) * 1000, 3));
+      const std::string part =
+          texts::PageWord(language, "cursorExact",
+                          {{"run", word(kRunWords[c])},
+                           {"exact", volts(r.exact[c])},
+                           {"error", Fixed(std::fabs(r.vc[c] - r.exact[c]) * 1000, 3)}});
       add({" ", part});
     }
   }
