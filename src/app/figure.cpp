@@ -11,6 +11,7 @@
 #include "app/curvestyle.h"
 #include "app/items.h"
 #include "app/tarvel.h"
+#include "app/texts.h"
 #include "graphxy/graphxy.h"
 #include "graphxy/surface.h"
 #include "platform/encoding.h"
@@ -34,18 +35,6 @@ constexpr Colours kPaper = {{0xFF, 0xFF, 0xFF},
                             {0x00, 0x00, 0x00}};
 constexpr Colours kScreen = {platform::kVgaPalette[0], platform::kVgaPalette[7],
                              platform::kVgaPalette[7], platform::kVgaPalette[7]};
-
-// The figure's own words: the reports table's head.
-struct Words {
-  const char* count;
-  const char* switchOff;
-  const char* periodEnd;
-};
-// By app::Language (the registry's order).
-constexpr Words kWords[app::kLanguageCount] = {
-    {"No.", "切換え時の Vc [V]", "周期の終わりの Vc [V]"},
-    {"No.", "Vc at switch-off [V]", "Vc at period end [V]"},
-};
 
 constexpr int kMargin = 12;
 constexpr int kTextSize = 14;
@@ -362,7 +351,6 @@ std::optional<Scene> Build(app::Language language, Look look) {
 
   // The cut run's reports as the screen holds them: the last ones.
   if (!log.reports.empty()) {
-    const Words& words = kWords[static_cast<std::size_t>(language) % app::kLanguageCount];
     const std::size_t shown = tarveld::Layout().reportRows;
     const std::size_t first = log.reports.size() > shown ? log.reports.size() - shown : 0;
     constexpr int kColumnX[3] = {0, 48, 228};
@@ -376,7 +364,9 @@ std::optional<Scene> Build(app::Language language, Look look) {
             TextOp("reports", kMargin + kColumnX[k], y, kSmallSize, colours.text, cells[k]));
       }
     };
-    row(words.count, words.switchOff, words.periodEnd);
+    // The page's headings of the same list; its count column keeps "No." in every language.
+    row("No.", texts::PageWord(language, "reportSwitchOff"),
+        texts::PageWord(language, "reportPeriodEnd"));
     for (std::size_t k = first; k < log.reports.size(); ++k) {
       const curvelog::Report& r = log.reports[k];
       row(r.count > 0 ? std::to_string(r.count) : "",
