@@ -25,7 +25,7 @@
 # so that they can run side by side: nodisplay, keys (typed keys, F9, a
 # refused value, F12, closing), layout (an X error, resizing, full screen),
 # exact (F8), readout (a Draw without the layer after one with it), lesson
-# (the help on F1, the graph cursor), pointer
+# (the help on F1), cursor (the graph cursor), pointer
 # (clicks and the wheel), named (named parameters), language (F7),
 # language_back (F7 twice), language_nodraw (F7 before any Draw), fullwidth
 # (a value typed in full width), files
@@ -450,14 +450,15 @@ part_readout() {
   [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
 }
 
+# Sets saved to the tarvel-*.png in the window NAME's folder once it equals
+# EXPECTED.
+saved_png() {  # NAME EXPECTED
+  saved=$(cd "$work/$1" && ls tarvel-*.png 2>/dev/null | head -n1 || true)
+  [ -n "$saved" ] && cmp -s "$work/$1/$saved" "$2"
+}
+
 part_lesson() {
   drawn_window lesson "$work/drawn.png"
-  # Sets saved to the tarvel-*.png in the window's folder once it equals
-  # EXPECTED.
-  saved_png() {  # EXPECTED
-    saved=$(cd "$work/lesson" && ls tarvel-*.png 2>/dev/null | head -n1 || true)
-    [ -n "$saved" ] && cmp -s "$work/lesson/$saved" "$1"
-  }
   # F1: the lesson's help over the picture, on the notices' ground and never
   # in the framebuffer (a screenshot meanwhile is the screen); F1 again
   # takes it away.
@@ -465,11 +466,16 @@ part_lesson() {
   shows_notice "$work/drawn.png" "the screen with the help (F1)"
   xdotool key F12
   saved=""
-  poll 30 saved_png "$work/drawn.png" || fail "F12 under the help saved no screen like the headless one"
-  rm -f "$work/lesson"/tarvel-*.png
+  poll 30 saved_png lesson "$work/drawn.png" || fail "F12 under the help saved no screen like the headless one"
   xdotool key F1
   shows "$work/drawn.png" "the screen after F1 again"
   echo "ok: F1 shows the help over the picture, not in the screen, and F1 again takes it away"
+  "${xwindow[@]}" close "$win"
+  wait_end 60
+}
+
+part_cursor() {
+  drawn_window cursor "$work/drawn.png"
 
   # The graph cursor: the mouse over the graph shows a line and its reading
   # over the picture, never in the screen (the rows under the graph as they
@@ -483,7 +489,7 @@ part_lesson() {
   xdotool key --delay 100 Right Right Left
   xdotool key F12
   saved=""
-  poll 30 saved_png "$work/drawn.png" || fail "F12 with the cursor shown saved no screen like the headless one"
+  poll 30 saved_png cursor "$work/drawn.png" || fail "F12 with the cursor shown saved no screen like the headless one"
   xdotool mousemove $((X + 20)) $((Y + 300))
   shows "$work/drawn.png" "the screen after the mouse left the graph"
   echo "ok: the mouse over the graph shows the cursor over the picture, not in the screen; Left and Right stay with it"
@@ -704,7 +710,7 @@ part_scale() {
 
 # The parts asked for, each on its own, in this order.
 parts=("$@")
-[ ${#parts[@]} -gt 0 ] || parts=(nodisplay keys layout exact readout lesson pointer named language language_back language_nodraw files scale)
+[ ${#parts[@]} -gt 0 ] || parts=(nodisplay keys layout exact readout lesson cursor pointer named language language_back language_nodraw files scale)
 windowed=0
 for part in "${parts[@]}"; do
   declare -F "part_$part" >/dev/null || { echo "usage: $0 PATH-TO-TARVEL [PART...]: no part $part" >&2; exit 2; }
