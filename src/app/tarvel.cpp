@@ -152,7 +152,7 @@ std::string InformationLineText() {
 }
 
 [[gnu::always_inline]] inline Real SourceSine(Extended omegaT) {
-  return kSourceLevel * platform::Sin(omegaT);
+  return platform::ScaledSin(kSourceLevel, omegaT);
 }
 
 // Progress of run (0 DC, 1 sine, 2 cut sine) at step i of n, over the

@@ -293,7 +293,7 @@ struct Reduction {
 // pi/512). Fixed point of at least 75 bits; as in Log10, a bias above what
 // the truncating steps can lose keeps the result on or just above the exact
 // value, so that it ends within one unit of the last place.
-Extended Sin(Extended value) {
+[[gnu::always_inline]] inline Extended SinOf(Extended value) {
   const X80 x = value.Bits();
   const int be = x.signExp & 0x7FFF;
   if (be == 0x7FFF || (be != 0 && (x.mant >> 63) == 0)) return value - value;  // NaN
@@ -400,5 +400,14 @@ Extended Sin(Extended value) {
   }
   return Extended::FromBits(soft::Truncate(negative, mantissa, exponent));
 }
+
+Extended Sin(Extended value) { return SinOf(value); }
+
+#ifndef TARVEL_X87_ARITHMETIC
+double ScaledSinWords(double factor, std::uint64_t mant, std::uint32_t signExp) {
+  const Extended x = Extended::FromBits({mant, static_cast<std::uint16_t>(signExp)});
+  return Real(factor * SinOf(x)).Double();
+}
+#endif
 
 }  // namespace platform

@@ -234,6 +234,19 @@ inline bool IsFinite(Extended a) { return a - a == a - a; }
 Extended Sin(Extended x);
 Extended Log10(Extended x);  // x > 0
 
+// factor x Sin(x) stored as a REAL. The portable arithmetic passes the
+// value in and out as words: WebAssembly passes and returns the extended
+// type through memory, which a step loop calling it pays for at every step.
+#ifdef TARVEL_X87_ARITHMETIC
+inline Real ScaledSin(Real factor, Extended x) { return factor * Sin(x); }
+#else
+double ScaledSinWords(double factor, std::uint64_t mant, std::uint32_t signExp);
+[[gnu::always_inline]] inline Real ScaledSin(Real factor, Extended x) {
+  const soft::X80 bits = x.Bits();
+  return ScaledSinWords(factor.Double(), bits.mant, bits.signExp);
+}
+#endif
+
 // The machine's rounding for as long as one of these lives: the machine's
 // arithmetic (the program's run, a test or tool that computes as the
 // machine) runs inside one, and the host's code (the front ends, formatting,
