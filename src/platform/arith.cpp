@@ -239,15 +239,19 @@ struct Reduction {
 
 [[gnu::always_inline]] inline Reduction Reduce(std::uint64_t m, int e, bool full) {
   const int e7 = e + 7;
-  // The product's five words with two zero words below and two above, so
-  // that every window the reduction reads lies inside. The zeros one by one:
-  // WebAssembly would clear the whole array by a call on every sine.
-  std::uint64_t words[9];
-  words[0] = words[1] = words[7] = words[8] = 0;
-  std::uint64_t* p = words + 2;
-  int point;
   Reduction r;
+  // The windows of bits [point - 64 k, point - 64 k + 64) of the product,
+  // k = 0 to 3, each from two of its words (lo, hi): they share a shift.
+  int s;
+  auto join = [&s](std::uint64_t lo, std::uint64_t hi) { return lo >> s | (hi << 1) << (63 - s); };
+  std::uint64_t top, f2, f1, f0;
   if (full) {
+    // The product's five words with two zero words below and two above, so
+    // that every window lies inside. The zeros one by one: WebAssembly would
+    // clear the whole array by a call.
+    std::uint64_t words[9];
+    words[0] = words[1] = words[7] = words[8] = 0;
+    std::uint64_t* p = words + 2;
     const int first = e7 - 8 > 1 ? e7 - 8 : 1;
     U128 carry = 0;
     for (int k = 3; k >= 0; --k) {
@@ -257,25 +261,33 @@ struct Reduction {
       carry = t >> 64;
     }
     p[4] = static_cast<std::uint64_t>(carry);
-    point = first + 255 - e7;  // 247 to 288
+    const int point = first + 255 - e7;  // 247 to 288
+    const int w = point >> 6;
+    s = point & 63;
+    top = join(p[w], p[w + 1]);
+    f2 = join(p[w - 1], p[w]);
+    f1 = join(p[w - 2], p[w - 1]);
+    f0 = join(p[w - 3], p[w - 2]);
   } else {
+    // Three words (a2 a1 a0), and zeros around them. The windows' words by
+    // selection, not from an array, which would live in memory in
+    // WebAssembly: the point's word is 2 or 3.
     const U128 lo = static_cast<U128>(m) * kTwoOverPi[1];
     const U128 hi = static_cast<U128>(m) * kTwoOverPi[0] + (lo >> 64);
-    p[0] = static_cast<std::uint64_t>(lo);
-    p[1] = static_cast<std::uint64_t>(hi);
-    p[2] = static_cast<std::uint64_t>(hi >> 64);
-    p[3] = p[4] = 0;
-    point = 128 - e7;  // 161 to 193
+    const auto a0 = static_cast<std::uint64_t>(lo), a1 = static_cast<std::uint64_t>(hi),
+               a2 = static_cast<std::uint64_t>(hi >> 64);
+    const int point = 128 - e7;  // 161 to 193
+    s = point & 63;
+    const bool two = (point >> 6) == 2;
+    const std::uint64_t u1 = two ? a2 : 0, u2 = two ? a1 : a2, u3 = two ? a0 : a1,
+                        u4 = two ? 0 : a0;
+    top = u1 >> s;
+    f2 = join(u2, u1);
+    f1 = join(u3, u2);
+    f0 = join(u4, u3);
     r.lossExponent = e - 57;
   }
-  // Bits [point - 64 k, point - 64 k + 64): the four windows share a shift.
-  const int w = point >> 6, s = point & 63;
-  auto window = [p, w, s](int k) {
-    const std::uint64_t lo = p[w - k], hi = p[w - k + 1];
-    return lo >> s | (hi << 1) << (63 - s);
-  };
-  r.n = static_cast<int>(window(0) & 511);
-  std::uint64_t f2 = window(1), f1 = window(2), f0 = window(3);
+  r.n = static_cast<int>(top & 511);
   if ((f2 >> 63) != 0) {  // f >= 1/2: the next multiple, f - 1
     r.n = (r.n + 1) & 511;
     r.dNeg = true;
