@@ -4,6 +4,8 @@
 // program has loaded. Fails when a language lacks a word that another has.
 //
 // usage: pagetexts OUT.js
+//        pagetexts --joined KEY   (the word in every language, " / " between,
+//                                  for index.html before any script has run)
 #include <cstdio>
 #include <set>
 #include <string>
@@ -41,11 +43,27 @@ std::set<std::string> Keys(const texts::LanguageEntry& language, std::string& tw
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: pagetexts OUT.js\n");
+  const bool joined = argc == 3 && std::string(argv[1]) == "--joined";
+  if (argc != 2 && !joined) {
+    std::fprintf(stderr, "usage: pagetexts OUT.js | pagetexts --joined KEY\n");
     return 2;
   }
   const auto languages = texts::Languages();
+  if (joined) {
+    std::string line;
+    for (const texts::LanguageEntry& language : languages) {
+      const texts::PageText* found = nullptr;
+      for (const texts::PageText& t : language.page)
+        if (argv[2] == std::string(t.key)) found = &t;
+      if (!found) {
+        std::fprintf(stderr, "pagetexts: %s lacks the word '%s'\n", language.code, argv[2]);
+        return 1;
+      }
+      line += std::string(line.empty() ? "" : " / ") + found->utf8;
+    }
+    std::printf("%s\n", line.c_str());
+    return 0;
+  }
   std::string twice;
   const std::set<std::string> first = Keys(languages[0], twice);
   for (const texts::LanguageEntry& language : languages) {

@@ -129,6 +129,23 @@ try {
     check(asked.includes("tarvel.wasm.gz") && asked.includes("tarvel-page.js.gz") &&
           !asked.includes("tarvel-page.js") && !asked.includes("tarvel-wasm.js"),
           `served, the page fetches the gzipped program only (${asked.join(", ")})`);
+    const times = (name) => asked.filter((n) => n === name).length;
+    check(times("tarvel.wasm.gz") === 1 && times("tarvel-page.js.gz") === 1 &&
+          asked.indexOf("tarvel.wasm.gz") < asked.indexOf("tarvel.js") &&
+          asked.indexOf("tarvel-page.js.gz") < asked.indexOf("tarvel.js"),
+          "served, each is asked for once, with the page, before its loader (tarvel.js)");
+    await context.close();
+  }
+
+  // ---- Before any script has run: the notice line says it is loading, in
+  // every language the page has ----
+  {
+    const context = await browser.createBrowserContext();
+    const bare = await context.newPage();
+    await bare.setJavaScriptEnabled(false);
+    await bare.goto(home + query);
+    const note = await noticeOf(bare);
+    check(note === "読み込み中… / Loading…", `before its scripts the page says "${note}"`);
     await context.close();
   }
 

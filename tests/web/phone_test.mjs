@@ -86,6 +86,25 @@ for (const [name, viewport] of [["a phone sideways", PHONE_SIDEWAYS], ["a phone 
   await page.close();
 }
 
+// ---- The legend on a touch screen: one line inside the window, its end
+// reached by scrolling it sideways ----
+for (const [name, viewport] of [["a phone upright", PHONE], ["a small phone upright", SMALL_PHONE]]) {
+  const { page } = await openPage(browser, base, query, { viewport, ...firstVisit });
+  const legend = await box(page, "#legend");
+  const reach = await page.$eval("#legend", (e) => {
+    e.scrollLeft = e.scrollWidth;
+    const last = e.querySelector("#legend-reports .legend-column:last-of-type").getBoundingClientRect();
+    const own = e.getBoundingClientRect();
+    return { lastLeft: last.left, lastRight: last.right, left: own.left, right: own.right };
+  });
+  check(legend.x >= 0 && legend.x + legend.width <= viewport.width + 0.5 && legend.height < 40 &&
+        reach.lastLeft >= reach.left && reach.lastRight <= reach.right + 0.5,
+        `${name}: the legend inside the window (${Math.round(legend.x)} to ` +
+        `${Math.round(legend.x + legend.width)}, ${Math.round(legend.height)} px high), ` +
+        `its last column in view once scrolled`);
+  await page.close();
+}
+
 // The stored choice of a large window does not open a sheet over a small one.
 {
   const { page } = await openPage(browser, base, query, {

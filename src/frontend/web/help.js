@@ -60,6 +60,7 @@ var TarvelHelp = (function () {
     if (element.dataset.wordTitle) element.title = word(element.dataset.wordTitle);
     if (element.dataset.wordLabel) element.setAttribute("aria-label", word(element.dataset.wordLabel));
   }
+  document.documentElement.classList.add("worded");
 
   // The help's curves, in the order of the program's curve table.
   const CURVES = ["curveDc", "curveSine", "curveSineResponse", "curveCut", "curveCutResponse",

@@ -27,6 +27,8 @@ var TarvelLegend = (function () {
     #legend.beside .legend-key, #legend.beside .legend-title,
     #legend.beside .legend-column { display: block; margin: 2px 0; border: 0; padding: 0; }
     #legend.beside #legend-reports { margin-top: 10px; }
+    /* Under the touch keys, in the page's column: as wide as the window. */
+    #legend.below { flex: 0 0 auto; align-self: stretch; }
     /* On a touch screen one line that scrolls sideways: the picture first. */
     body.fingers #legend:not(.beside) { height: 18px; text-align: left; }
     body.fingers #legend:not(.beside) > div { display: inline; margin-right: 12px; }

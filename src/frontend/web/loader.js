@@ -1,12 +1,13 @@
-// The page's first script (served as tarvel.js): it fetches the program
-// and its WebAssembly at once, both gzipped (a fifth of their bytes: the
-// README's server sends files as they are), decompressed as they arrive by
-// the browser's own gzip, and the WebAssembly compiled as it streams. The
-// program's script (tarvel-page.js) runs as a script of the page; the
-// WebAssembly goes to it through TarvelLoader.instantiateWasm. Opened from a
-// file, where a browser fetches nothing but scripts, it loads
-// tarvel-page.js and tarvel-wasm.js (the same WebAssembly in base64) as
-// scripts instead. The progress bar shows how far the WebAssembly is.
+// The page's first script (served as tarvel.js): it takes the program and
+// its WebAssembly, both gzipped (a fifth of their bytes: the README's
+// server sends files as they are), from the fetches index.html started as
+// it came, decompresses them as they arrive by the browser's own gzip and
+// compiles the WebAssembly as it streams. The program's script
+// (tarvel-page.js) runs as a script of the page; the WebAssembly goes to it
+// through TarvelLoader.instantiateWasm. Opened from a file, where a browser
+// fetches nothing but scripts, it loads tarvel-page.js and tarvel-wasm.js
+// (the same WebAssembly in base64) as scripts instead. The progress bar
+// shows how far the WebAssembly is.
 "use strict";
 
 var TarvelLoader = (function () {
@@ -62,8 +63,13 @@ var TarvelLoader = (function () {
     return head[0] === 0x1f && head[1] === 0x8b ? whole.pipeThrough(new DecompressionStream("gzip")) : whole;
   }
 
+  // Each file once: the one index.html asked for already (with the page
+  // itself, before this script came), else now.
+  const early = window.TarvelEarly || {};
   async function fetched(name, withProgress) {
-    const response = await fetch(name);
+    const asked = early[name];
+    delete early[name];
+    const response = await (asked || fetch(name));
     if (!response.ok) throw new Error(name + ": " + response.status);
     const total = withProgress ? Number(response.headers.get("Content-Length")) || 0 : 0;
     return inflated(withProgress ? counted(response.body, total) : response.body);

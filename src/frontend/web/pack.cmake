@@ -2,13 +2,22 @@
 # tarvel.wasm.gz and its script as tarvel-page.js.gz (what a served page
 # fetches and decompresses as they arrive), and the WebAssembly in base64
 # inside tarvel-wasm.js, for the page opened from a file, where a browser
-# fetches nothing but scripts. The bare WebAssembly goes.
+# fetches nothing but scripts. The bare WebAssembly goes. Zopfli writes
+# the same gzip format some 6 % smaller than gzip -9 (what a first visit
+# waits for); gzip does where it is not installed.
+find_program(ZOPFLI zopfli)
 find_program(GZIP gzip REQUIRED)
 find_program(BASE64 base64 REQUIRED)
-execute_process(COMMAND ${GZIP} -9 -n -c ${PAGE_DIR}/tarvel-page.wasm
-                OUTPUT_FILE ${PAGE_DIR}/tarvel.wasm.gz COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${GZIP} -9 -n -c ${PAGE_DIR}/tarvel-page.js
-                OUTPUT_FILE ${PAGE_DIR}/tarvel-page.js.gz COMMAND_ERROR_IS_FATAL ANY)
+foreach(name tarvel-page.wasm tarvel-page.js)
+  string(REPLACE "tarvel-page.wasm" "tarvel.wasm" packed_name ${name})
+  if(ZOPFLI)
+    execute_process(COMMAND ${ZOPFLI} -c ${PAGE_DIR}/${name}
+                    OUTPUT_FILE ${PAGE_DIR}/${packed_name}.gz COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    execute_process(COMMAND ${GZIP} -9 -n -c ${PAGE_DIR}/${name}
+                    OUTPUT_FILE ${PAGE_DIR}/${packed_name}.gz COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endforeach()
 execute_process(COMMAND ${BASE64} -w0 ${PAGE_DIR}/tarvel.wasm.gz
                 OUTPUT_VARIABLE packed COMMAND_ERROR_IS_FATAL ANY)
 file(WRITE ${PAGE_DIR}/tarvel-wasm.js "var TarvelWasmGzip = \"${packed}\";\n")
