@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/sjis_table.h"
 
@@ -44,27 +45,63 @@ void AppendUtf8(std::uint32_t cp, std::string& out) {
   }
 }
 
+// A table of sjis_table.h unpacked; keyedBySjis tells which of a pair's
+// numbers are its keys.
+std::vector<SjisPair> Unpacked(const PackedSjisTable& packed, bool keyedBySjis) {
+  std::size_t at = 0;
+  const auto next = [&] {
+    std::uint32_t n = 0;
+    for (int shift = 0; at < packed.size; shift += 7) {
+      const std::uint8_t byte = packed.bytes[at++];
+      n |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+      if (byte < 0x80) break;
+    }
+    return n;
+  };
+  std::vector<std::uint32_t> keys(packed.count);
+  std::uint32_t key = 0;
+  for (std::uint32_t& k : keys) k = key += next();
+  std::vector<SjisPair> table(packed.count);
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::uint32_t zigzag = next();
+    value += zigzag >> 1 ^ (0u - (zigzag & 1));
+    table[i] = keyedBySjis ? SjisPair{static_cast<std::uint16_t>(keys[i]), value}
+                           : SjisPair{static_cast<std::uint16_t>(value), keys[i]};
+  }
+  return table;
+}
+
+const std::vector<SjisPair>& SjisToUnicode() {
+  static const std::vector<SjisPair> table = Unpacked(kSjisToUnicodePacked, true);
+  return table;
+}
+
+const std::vector<SjisPair>& UnicodeToSjis() {
+  static const std::vector<SjisPair> table = Unpacked(kUnicodeToSjisPacked, false);
+  return table;
+}
+
 const SjisPair* FindSjis(std::uint32_t code) {
-  const SjisPair* end = kSjisToUnicode + kSjisToUnicodeCount;
-  const SjisPair* p =
-      std::lower_bound(kSjisToUnicode, end, code,
-                       [](const SjisPair& e, std::uint32_t c) { return e.sjis < c; });
-  return p != end && p->sjis == code ? p : nullptr;
+  const std::vector<SjisPair>& table = SjisToUnicode();
+  const auto p = std::lower_bound(table.begin(), table.end(), code,
+                                  [](const SjisPair& e, std::uint32_t c) { return e.sjis < c; });
+  return p != table.end() && p->sjis == code ? &*p : nullptr;
 }
 
 }  // namespace
 
 std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
-  const SjisPair* end = kUnicodeToSjis + kUnicodeToSjisCount;
+  const std::vector<SjisPair>& table = UnicodeToSjis();
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     std::uint32_t cp = 0;
     const std::size_t len = DecodeUtf8(utf8.substr(i), cp);
     if (len == 0) return std::nullopt;
-    const SjisPair* p =
-        std::lower_bound(kUnicodeToSjis, end, cp,
+    const auto p =
+        std::lower_bound(table.begin(), table.end(), cp,
                          [](const SjisPair& e, std::uint32_t c) { return e.unicode < c; });
-    if (p == end || p->unicode != cp) return std::nullopt;
+    if (p == table.end() || p->unicode != cp) return std::nullopt;
     i += len;
     if (p->sjis == kSjisNothing) continue;
     if (p->sjis > 0xFF) out += static_cast<char>(p->sjis >> 8);

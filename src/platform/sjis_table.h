@@ -1,5 +1,3 @@
-// The Shift-JIS (CP932) code page, generated at build time (tools/sjisgen).
-// Codes are a byte, or lead << 8 | trail for a double-byte character.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +10,19 @@ struct SjisPair {
   std::uint32_t unicode;
 };
 
-// Every code the code page decodes, ordered by code.
-extern const SjisPair kSjisToUnicode[];
-extern const std::size_t kSjisToUnicodeCount;
-// Every code point the code page encodes and its code, ordered by code point;
-// kSjisNothing for one that it writes as no bytes at all.
+// The code page's two tables (tools/sjisgen), packed to a third of their
+// size, as the page downloads the program with them: each table's keys in
+// order (the Shift-JIS codes, or the code points) and its values, as two
+// runs of LEB128 numbers, each key the step from the key before, each value
+// the step from the value before (zigzag, as steps go either way).
+// encoding.cpp unpacks them into SjisPair tables.
+struct PackedSjisTable {
+  const std::uint8_t* bytes;
+  std::size_t size;
+  std::size_t count;
+};
+extern const PackedSjisTable kSjisToUnicodePacked;  // keys: Shift-JIS codes
 constexpr std::uint16_t kSjisNothing = 0xFFFF;
-extern const SjisPair kUnicodeToSjis[];
-extern const std::size_t kUnicodeToSjisCount;
+extern const PackedSjisTable kUnicodeToSjisPacked;  // keys: code points
 
 }  // namespace platform
