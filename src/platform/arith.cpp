@@ -416,7 +416,85 @@ struct Reduction {
 Extended Sin(Extended value) { return SinOf(value); }
 
 #ifndef TARVEL_X87_ARITHMETIC
+namespace {
+
+// a x b / 2^128 for a below 2^128 and b below 2^122, less by less than
+// 2^58 + 2^33: the high words' product and the top halves of a's high and
+// b's low word; nothing of a's low word.
+[[gnu::always_inline]] inline U128 MulHiRough(U128 a, U128 b) {
+  const auto ah = static_cast<std::uint64_t>(a >> 64), bh = static_cast<std::uint64_t>(b >> 64);
+  const auto bl = static_cast<std::uint64_t>(b);
+  return static_cast<U128>(ah) * bh + (ah >> 32) * (bl >> 32);
+}
+
+// The real value v >= 0 (below 2^127) as an integer, within 2^48.
+[[gnu::always_inline]] inline U128 Whole(double v) {
+  return static_cast<U128>(static_cast<std::uint64_t>(v * 0x1p-48)) << 48;
+}
+
+// factor x the sine of mantissa v (SinOf's, before its truncation), stored.
+[[gnu::always_inline]] inline double StoredScaledSine(double factor, bool negative, U128 v) {
+  const int top = 127 - CountLeadingZeros(v);
+  const auto bits = static_cast<std::uint64_t>(v >> (top - 63));
+  const Extended sine = Extended::FromBits(
+      {bits, static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (top - 127 - 63 + 16446))});
+  return Real(factor * sine).Double();
+}
+
+// factor x Sin(x) stored as a double, for the common sines: a normal x of
+// the short reduction (below 2^24), not within pi/512 of a multiple of
+// pi/2. SinOf's mantissa before its truncation (in units of 2^-127, at
+// least 2^119 there) is formed roughly, its small terms (d's series and
+// what they multiply) in doubles, and lies within 2^64 of it. When both
+// ends of that range give the same stored product, so does SinOf's own
+// mantissa, as every step after it truncates and keeps the order;
+// otherwise (about one sine in a hundred) false, and SinOf decides.
+//
+// The errors, in units of 2^-127: the doubles' terms less than 2^61 (their
+// dozen roundings, each a relative 2^-53, of sin(a) (1 - cos d), below
+// 2^110.4, and of cos(a) d (1 - sin(d)/d), below 2^102.5), MulHiRough's and
+// Whole's less than 2^59, the series' terms left out less than 2^52, and
+// SinOf's own truncations and bias less than 2^54: less than 2^62 in all
+// (over millions of sines, at most 2^60.3).
+[[gnu::always_inline]] inline bool FastScaledSin(double factor, std::uint64_t mant,
+                                                 std::uint32_t signExp, double& out) {
+  const std::uint32_t be = signExp & 0x7FFF;
+  // The short reduction's exponents, an integer bit set.
+  if (be - (16446 - 71) > 31u || (mant >> 63) == 0) return false;
+  const int e = static_cast<int>(be) - 16446;  // -71 to -40
+  const Reduction red = Reduce(mant, e, false);
+  const int j = red.n & 127;
+  if (j == 0) return false;
+  const bool even = ((red.n >> 7) & 1) == 0;
+  const U128 dFixed = MulHiRough(red.f, kPiOver256);  // |d| 2^128
+  const U128 s = kSines[even ? j : 128 - j], c = kSines[even ? 128 - j : j];
+  const U128 cd = MulHiRough(c, dFixed);  // c |d| 2^128
+  const double d = static_cast<double>(static_cast<std::uint64_t>(dFixed >> 64)) * 0x1p-64;
+  const double z = d * d;
+  // (The next terms are below 2^-74.)
+  const double z2 = z * z;
+  const double oneMinusCos = z * (1.0 / 2) - z2 * (1.0 / 24 - z * (1.0 / 720));
+  const double oneMinusSinc = z * (1.0 / 6) - z2 * (1.0 / 120 - z * (1.0 / 5040));
+  // Halves of s cos d and c sin d, in units of 2^-127, as SinOf forms them.
+  const U128 a = (s >> 1) - Whole(static_cast<double>(static_cast<std::uint64_t>(s >> 64)) *
+                                  oneMinusCos * 0x1p63);
+  const U128 b = (cd >> 1) - Whole(static_cast<double>(static_cast<std::uint64_t>(cd >> 64)) *
+                                   oneMinusSinc * 0x1p63);
+  const U128 mantissa = (even != red.dNeg ? a + b : a - b) + (static_cast<U128>(1) << 52);
+  const bool negative = ((signExp & 0x8000) != 0) != (red.n >= 256);
+  constexpr U128 kRange = static_cast<U128>(1) << 64;
+  const double low = StoredScaledSine(factor, negative, mantissa - kRange),
+               high = StoredScaledSine(factor, negative, mantissa + kRange);
+  if (low != high) return false;
+  out = low;
+  return true;
+}
+
+}  // namespace
+
 double ScaledSinWords(double factor, std::uint64_t mant, std::uint32_t signExp) {
+  double fast;
+  if (FastScaledSin(factor, mant, signExp, fast)) return fast;
   const Extended x = Extended::FromBits({mant, static_cast<std::uint16_t>(signExp)});
   return Real(factor * SinOf(x)).Double();
 }
