@@ -108,8 +108,19 @@ int main(int argc, char** argv) {
   std::fprintf(f, "#include <cstdint>\nnamespace platform {\n");
   std::fprintf(f, "extern const std::uint8_t kAnkFont[256 * 16] = {\n");
   WriteBytes(f, ankData.data(), ankData.size());
-  std::fprintf(f, "};\nextern const std::uint8_t kJisGlyphs[94 * 94 * 32] = {\n");
-  WriteBytes(f, kanjiData.data(), kanjiData.size());
+  // The double-byte glyphs the font has, each as its left half's 16 bytes
+  // and then its right half's: a tenth smaller gzipped than rows of both
+  // halves, as the page downloads it (platform/fonts.cpp puts the halves
+  // back together).
+  std::vector<unsigned char> planes;
+  for (std::size_t i = 0; i < present.size(); ++i) {
+    if (!present[i]) continue;
+    for (int half = 0; half < 2; ++half) {
+      for (int r = 0; r < 16; ++r) planes.push_back(kanjiData[i * 32 + 2 * r + half]);
+    }
+  }
+  std::fprintf(f, "};\nextern const std::uint8_t kJisPlanes[%zu] = {\n", planes.size());
+  WriteBytes(f, planes.data(), planes.size());
   std::fprintf(f, "};\nextern const std::uint8_t kJisPresent[94 * 94] = {\n");
   WriteBytes(f, present.data(), present.size());
   std::fprintf(f, "};\n}  // namespace platform\n");

@@ -1,10 +1,36 @@
 // Glyph lookup in the fonts compiled into the program.
 #include "platform/fonts.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace platform {
 
-extern const std::uint8_t kJisGlyphs[94 * 94 * 32];
+// tools/fontgen: the glyphs the font has, in JIS order, each as its left
+// half's 16 bytes and then its right half's; which of the 94 x 94 it has.
+extern const std::uint8_t kJisPlanes[];
 extern const std::uint8_t kJisPresent[94 * 94];
+
+namespace {
+
+// Every glyph as the screen draws it, 16 rows of a left and a right byte,
+// put together at first use.
+const std::vector<std::uint8_t>& JisGlyphs() {
+  static const std::vector<std::uint8_t> glyphs = [] {
+    std::vector<std::uint8_t> out(94 * 94 * 32);
+    const std::uint8_t* planes = kJisPlanes;
+    for (std::size_t i = 0; i < 94 * 94; ++i) {
+      if (!kJisPresent[i]) continue;
+      for (int half = 0; half < 2; ++half) {
+        for (int r = 0; r < 16; ++r) out[i * 32 + 2 * r + half] = *planes++;
+      }
+    }
+    return out;
+  }();
+  return glyphs;
+}
+
+}  // namespace
 
 const std::uint8_t* KanjiGlyph(std::uint8_t first, std::uint8_t second) {
   if (!IsLeadByte(first)) return nullptr;
@@ -20,7 +46,7 @@ const std::uint8_t* KanjiGlyph(std::uint8_t first, std::uint8_t second) {
   }
   if (row < 1 || row > 94 || cell < 1 || cell > 94) return nullptr;
   const int i = (row - 1) * 94 + (cell - 1);
-  return kJisPresent[i] ? &kJisGlyphs[i * 32] : nullptr;
+  return kJisPresent[i] ? &JisGlyphs()[static_cast<std::size_t>(i) * 32] : nullptr;
 }
 
 }  // namespace platform
