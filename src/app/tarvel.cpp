@@ -758,7 +758,7 @@ void SolveSines(Real angle) {
 
 // A short Draw of the heaviest kind (the shortest period over 20 ms) on a
 // machine of its own, each module's state as it was before it and after.
-void WarmUpSolvers() {
+void WarmUpSolvers(double endMs) {
   // On the heap: the program's state and a screen are more than a small
   // stack holds.
   const auto saved = std::make_unique<ProgramState>(SaveProgram());
@@ -775,7 +775,7 @@ void WarmUpSolvers() {
     platform::SetGraphicsMode(platform::kModeGraphics);
     tarveld::ParameterSet heaviest = tarveld::Save();
     heaviest.period = Real(0.0306) / 1000;
-    heaviest.calcEnd = Real(20.0) / 1000;
+    heaviest.calcEnd = Real(endMs) / 1000;
     heaviest.calcStart = 0.0;
     tarveld::Load(heaviest);
     DrawGraph();

@@ -76,8 +76,9 @@ void SolveSines(Real angle);
 // and every module's state is as before. Where code is compiled at its best
 // only once it has run a while (the page), the front end calls it while the
 // program waits, so that the first Draw finds the solvers' loops and the
-// Draw's own code compiled.
-void WarmUpSolvers();
+// Draw's own code compiled. Its computation ends at endMs (in parts, each
+// a call, the same code runs as long as in one).
+void WarmUpSolvers(double endMs = 20.0);
 
 // The Guide action; the blanking before a hard copy.
 void ShowGuide();

@@ -142,6 +142,34 @@ try {
     await page.close();
   }
 
+  // A key that comes while the program readies its solvers, between two of
+  // their parts (the page's turns without waiting for a key, the only ones
+  // as the page starts), is read at once; so is the same key in a second
+  // test page that presses it with the first frame.
+  for (const between of [true, false]) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument((between) => {
+      let page = null, pressed = false;
+      Object.defineProperty(window, "TarvelPage", {
+        configurable: true,
+        get: () => page,
+        set(value) {
+          page = value;
+          const { wait, present } = value;
+          const press = () => { if (!pressed) { pressed = true; queueMicrotask(() => page.pressKey("ArrowDown")); } };
+          if (between) value.wait = (ms, onKey) => { if (ms === 0 && !onKey && window.tarvelStats.frames > 0) press(); return wait(ms, onKey); };
+          else value.present = (rgba) => { present(rgba); press(); };
+        },
+      });
+    }, between);
+    await page.goto(`${base}?clock=${clock}&lang=ja`);
+    await idle(page);
+    const d = differences(await canvasRgb(page), native("<Down>"));
+    check(d.count === 0, `a Down pressed ${between ? "while the solvers are readied" : "with the first frame"} ` +
+          `is read: ${d.count} pixels differ`);
+    await page.close();
+  }
+
   // HardCopy: the .prn download is the native printout; the .png is the
   // printout's rendering, as escp2png makes it.
   {

@@ -208,6 +208,8 @@ class PageHost : public platform::Host {
       WarmUpOnce();
     }
     EndProgress();
+    // A key that came while the solvers warmed up is read at once.
+    if (!m.keys.empty()) return;
     Wait(idleChecks_ < 2 ? 0 : FeedWaitMs(m), true);
   }
 
@@ -423,6 +425,8 @@ class PageHost : public platform::Host {
 
  private:
   static constexpr double kYieldEveryMs = 50;
+  static constexpr double kWarmUpEndMs = 20;
+  static constexpr int kWarmUpParts = 4;
   static constexpr std::size_t kMostHeldKeys = 256;
 
   void Wait(int timeoutMs, bool wakeOnKey) {
@@ -433,11 +437,16 @@ class PageHost : public platform::Host {
   // The browser compiles a function at its best once it has run a while,
   // and a running function goes on in its first code: a short Draw runs
   // on scratch the first time the program waits, so that the first Draw
-  // does not spend its start in the first code.
+  // does not spend its start in the first code. In parts, with the page's
+  // turn after each, so that a tap or a key as the page has just started
+  // is not held up by it (a slow phone takes a tenth of a second for it).
   void WarmUpOnce() {
     if (warmedUp_) return;
     warmedUp_ = true;
-    tarvel::WarmUpSolvers();
+    for (int part = 0; part < kWarmUpParts; ++part) {
+      tarvel::WarmUpSolvers(kWarmUpEndMs / kWarmUpParts);
+      Wait(0, false);
+    }
   }
 
   void EndProgress() {
