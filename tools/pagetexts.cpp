@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "app/curvestyle.h"
 #include "app/texts.h"
 
 namespace {
@@ -97,6 +98,13 @@ int main(int argc, char** argv) {
     for (const texts::PageText& t : language.page)
       js += "      " + Quoted(t.key) + ": " + Quoted(t.utf8) + ",\n";
     js += "    },\n";
+  }
+  // The curve table (colours, lines, names) in each language, so that the
+  // legend and the help show the curves before the program has loaded.
+  js += "  },\n  curves: {\n";
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    js += "    " + Quoted(languages[i].code) + ": " +
+          curvestyle::CurvesJson(static_cast<app::Language>(i)) + ",\n";
   }
   js += "  },\n};\n";
   std::FILE* out = std::fopen(argv[1], "wb");

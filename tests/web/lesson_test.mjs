@@ -96,6 +96,29 @@ try {
     await page.close();
   }
 
+  // Before the program has come (its WebAssembly held back), the legend
+  // names the curves already, as the program's own table does once it runs.
+  for (const lang of ["en", "ja"]) {
+    const context = await browser.createBrowserContext();  // no service worker kept
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    const held = [];
+    page.on("request", (r) => (r.url().endsWith("/tarvel.wasm.gz") ? held.push(r) : r.continue()));
+    await page.goto(`${base}?clock=${clock}&lang=${lang}`);
+    await page.waitForFunction(() => typeof TarvelLegend !== "undefined");
+    const before = await legendState(page);
+    const started = await page.evaluate(() => window.tarvelStats.frames > 0);
+    for (const r of held) r.continue();
+    await page.waitForFunction(() => window.tarvelStats && window.tarvelStats.idle, { timeout: 60000 });
+    const after = await legendState(page);
+    const keysOf = (state) => JSON.stringify(state.keys.map((k) => [k.id, k.text, k.stroke, k.dashes]));
+    check(!started && before.keys.length === 6 && keysOf(before) === keysOf(after) &&
+          JSON.stringify(before.table) === JSON.stringify(after.table),
+          `${lang}: before the program has loaded the legend names its curves as the program does ` +
+          `(${before.keys.map((k) => k.text).join(", ")})`);
+    await context.close();
+  }
+
   // The help tells the exact layer (its dashes, the bottom row) and F8.
   for (const [lang, bottom, key] of [["en", "|Euler - exact|", "F8"], ["ja", "|オイラー法 - 厳密解|", "F8"]]) {
     const openHelp = (page) => page.evaluateOnNewDocument(() => localStorage.setItem("tarvel.help", "open"));

@@ -303,6 +303,9 @@ var TarvelHelp = (function () {
     });
   }
 
+  // The table as built with the page, until the program gives its own.
+  setCurves(JSON.stringify(TarvelLanguages.curves[language]));
+
   return { language, code, word, reserved, setParameters, setCurves, curves: () => curveTable,
            curveWords: CURVES, isOpen: () => open, touchDevice, placeSheet: () => { if (sheet) placeSheet(); } };
 })();

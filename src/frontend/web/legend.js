@@ -124,6 +124,10 @@ var TarvelLegend = (function () {
     legend.style.top = top + "px";
   }
 
+  // The curves as built with the page (the program gives the same table
+  // once it runs), so that the key is whole before the program has loaded.
+  setCurves(JSON.stringify(TarvelLanguages.curves[TarvelHelp.language]));
+
   return { setCurves, exactShown, exactDrawnLast, place, placeAt, besideWidth: BESIDE_WIDTH,
            below: () => legend.classList.contains("below") };
 })();
