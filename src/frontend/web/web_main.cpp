@@ -426,7 +426,7 @@ class PageHost : public platform::Host {
  private:
   static constexpr double kYieldEveryMs = 50;
   static constexpr double kWarmUpEndMs = 20;
-  static constexpr int kWarmUpParts = 4;
+  static constexpr int kWarmUpParts = 10;
   static constexpr std::size_t kMostHeldKeys = 256;
 
   void Wait(int timeoutMs, bool wakeOnKey) {
