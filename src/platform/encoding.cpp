@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/sjis_table.h"
@@ -45,9 +46,8 @@ void AppendUtf8(std::uint32_t cp, std::string& out) {
   }
 }
 
-// A table of sjis_table.h unpacked; keyedBySjis tells which of a pair's
-// numbers are its keys.
-std::vector<SjisPair> Unpacked(const PackedSjisTable& packed, bool keyedBySjis) {
+// A table of sjis_table.h unpacked: its keys and values in the keys' order.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> Unpacked(const PackedSjisTable& packed) {
   std::size_t at = 0;
   const auto next = [&] {
     std::uint32_t n = 0;
@@ -58,27 +58,61 @@ std::vector<SjisPair> Unpacked(const PackedSjisTable& packed, bool keyedBySjis) 
     }
     return n;
   };
-  std::vector<std::uint32_t> keys(packed.count);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> table(packed.count);
   std::uint32_t key = 0;
-  for (std::uint32_t& k : keys) k = key += next();
-  std::vector<SjisPair> table(packed.count);
+  for (auto& entry : table) entry.first = key += next();
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < table.size(); ++i) {
+  for (auto& entry : table) {
     const std::uint32_t zigzag = next();
-    value += zigzag >> 1 ^ (0u - (zigzag & 1));
-    table[i] = keyedBySjis ? SjisPair{static_cast<std::uint16_t>(keys[i]), value}
-                           : SjisPair{static_cast<std::uint16_t>(value), keys[i]};
+    entry.second = value += zigzag >> 1 ^ (0u - (zigzag & 1));
   }
   return table;
 }
 
 const std::vector<SjisPair>& SjisToUnicode() {
-  static const std::vector<SjisPair> table = Unpacked(kSjisToUnicodePacked, true);
+  static const std::vector<SjisPair> table = [] {
+    std::vector<SjisPair> out;
+    for (const auto& [code, cp] : Unpacked(kSjisToUnicodePacked))
+      out.push_back({static_cast<std::uint16_t>(code), cp});
+    return out;
+  }();
   return table;
 }
 
+// In code point order.
 const std::vector<SjisPair>& UnicodeToSjis() {
-  static const std::vector<SjisPair> table = Unpacked(kUnicodeToSjisPacked, false);
+  static const std::vector<SjisPair> table = [] {
+    std::vector<SjisPair> turned = SjisToUnicode();
+    // Of the codes of one code point, the highest.
+    std::sort(turned.begin(), turned.end(), [](const SjisPair& a, const SjisPair& b) {
+      return a.unicode != b.unicode ? a.unicode < b.unicode : a.sjis > b.sjis;
+    });
+    turned.erase(std::unique(turned.begin(), turned.end(),
+                             [](const SjisPair& a, const SjisPair& b) {
+                               return a.unicode == b.unicode;
+                             }),
+                 turned.end());
+    const auto changes = Unpacked(kUnicodeToSjisChangesPacked);
+    std::vector<SjisPair> out;
+    out.reserve(turned.size() + changes.size());
+    auto change = changes.begin();
+    for (const SjisPair& pair : turned) {
+      for (; change != changes.end() && change->first < pair.unicode; ++change)
+        if (change->second != kNoWayBack)
+          out.push_back({static_cast<std::uint16_t>(change->second), change->first});
+      if (change != changes.end() && change->first == pair.unicode) {
+        if (change->second != kNoWayBack)
+          out.push_back({static_cast<std::uint16_t>(change->second), pair.unicode});
+        ++change;
+      } else {
+        out.push_back(pair);
+      }
+    }
+    for (; change != changes.end(); ++change)
+      if (change->second != kNoWayBack)
+        out.push_back({static_cast<std::uint16_t>(change->second), change->first});
+    return out;
+  }();
   return table;
 }
 

@@ -10,19 +10,23 @@ struct SjisPair {
   std::uint32_t unicode;
 };
 
-// The code page's two tables (tools/sjisgen), packed to a third of their
-// size, as the page downloads the program with them: each table's keys in
-// order (the Shift-JIS codes, or the code points) and its values, as two
-// runs of LEB128 numbers, each key the step from the key before, each value
-// the step from the value before (zigzag, as steps go either way).
+// The code page (tools/sjisgen), packed small, as the page downloads the
+// program with it: a table's keys in order and its values, as two runs of
+// LEB128 numbers, each key the step from the key before, each value the
+// step from the value before (zigzag, as steps go either way).
 // encoding.cpp unpacks them into SjisPair tables.
 struct PackedSjisTable {
   const std::uint8_t* bytes;
   std::size_t size;
   std::size_t count;
 };
-extern const PackedSjisTable kSjisToUnicodePacked;  // keys: Shift-JIS codes
-constexpr std::uint16_t kSjisNothing = 0xFFFF;
-extern const PackedSjisTable kUnicodeToSjisPacked;  // keys: code points
+// Shift-JIS code -> code point.
+extern const PackedSjisTable kSjisToUnicodePacked;
+// Code point -> Shift-JIS code: kSjisToUnicode turned round (of the codes
+// of one code point, the highest), with these changes (keys: code points),
+// kNoWayBack where a code point has none.
+extern const PackedSjisTable kUnicodeToSjisChangesPacked;
+constexpr std::uint16_t kSjisNothing = 0xFFFF;  // written as nothing
+constexpr std::uint32_t kNoWayBack = 0x10000;
 
 }  // namespace platform
