@@ -2,6 +2,7 @@
 // implementations agreeing bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfenv>
@@ -150,6 +151,31 @@ TEST(Arithmetic, StepTimeIsTheStoredProduct) {
         << i << " x " << std::hex << dt.signExp << ":" << dt.mant;
   }
   std::fesetround(mode);
+}
+
+// A sum of two REALs stored, as the portable arithmetic forms it in doubles
+// to nearest where it can, against the machine's extended sum stored: any
+// bits (infinities, NaNs, denormals, zeros of both signs), and pairs near
+// each other or far apart, of either sign, where the sum cancels or rounds.
+TEST(Arithmetic, SumStoredIsTheExtendedSumStored) {
+  arith_differential::Operands gen(17);
+  auto real = [](std::uint64_t bits) { return platform::Real(std::bit_cast<double>(bits)); };
+  for (int k = 0; k < 300000; ++k) {
+    const std::uint64_t a = gen.Bits();
+    std::uint64_t b = gen.Bits();
+    if (k % 3 != 0) {
+      // b's exponent up to 60 below a's (or the same, and near a itself).
+      const std::uint64_t exponent =
+          (a >> 52 & 0x7FF) - std::min<std::uint64_t>(gen.Below(61), a >> 52 & 0x7FF);
+      b = (b & 0x800FFFFFFFFFFFFFull) | exponent << 52;
+      if (k % 5 == 0) b = (a ^ gen.Below(16)) | (b & 0x8000000000000000ull);
+    }
+    const platform::Real x = real(a), y = real(b);
+    const double got = platform::SumStored(x, y).Double();
+    const double want = platform::Real(Extended(x) + Extended(y)).Double();
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+        << std::hex << a << " + " << b;
+  }
 }
 
 // The wide words' division of this build (in the narrow form, digit by

@@ -197,10 +197,9 @@ bool IsConstantCircuit(const ChosenCircuit& c) {
 // the loops, as SourceSine: WebAssembly passes and returns Extended values
 // through memory, and its compiler left both as calls.
 template <class Circuit>
-[[gnu::always_inline]] inline Real EulerStep(const Circuit& circuit, Real q, Extended e,
-                                             Extended dt) {
+[[gnu::always_inline]] inline Real EulerStep(const Circuit& circuit, Real q, Real e, Real dt) {
   const Real dq = (e - q * circuit.InverseC()) / circuit.R() * dt;
-  return q + dq;
+  return platform::SumStored(q, dq);
 }
 
 }  // namespace
@@ -348,7 +347,7 @@ namespace {
 
 // The DC run: its constants and what it carries from step to step.
 struct DcRun {
-  Extended dt;
+  Real dt;
   Real calcStart;
   std::uint32_t plotEvery = 1;
   bool exactActive = false;  // the layer compares the steps
@@ -366,7 +365,7 @@ struct DcRun {
 template <class Circuit>
 [[gnu::always_inline]] inline Real NextDcCharge(const Circuit& circuit, DcRun& r, Real q) {
   if (r.settled) return q;
-  const Real next = EulerStep(circuit, q, Extended(kSourceLevel), r.dt);
+  const Real next = EulerStep(circuit, q, kSourceLevel, r.dt);
   const double a = next.Double(), b = q.Double();
   r.settled = std::memcmp(&a, &b, sizeof a) == 0;
   return next;
@@ -491,11 +490,16 @@ namespace {
 // (nearly) every step and never reports, so only the cut run has a
 // switch-off flag.
 struct SineRuns {
-  Extended dt, omega, period;
+  Real dt;
+  Extended omega, period;
   Real periodLength, calcStart;
   bool exactActive = false;
   std::uint32_t plotEvery = 1;
   Real qSine = 0.0, qCut = 0.0, tp = 0.0;
+  // The period clock starts from 0 at every period end and adds the same
+  // widths: each period ends after as many steps as the first, counted
+  // once that is known (0 until then).
+  std::uint32_t periodSteps = 0, stepsInPeriod = 0;
   bool cutSwitched = false, first = true;
   std::uint32_t untilPlot = 0;
   PeriodIndex sineIndex, cutIndex;
@@ -534,11 +538,20 @@ template <class Circuit>
       eCut = 0.0;
       r.cutSwitched = true;
     }
-    r.tp = r.tp + r.dt;
-    if (r.tp > r.periodLength) {
-      r.tp = 0.0;
+    ++r.stepsInPeriod;
+    if (r.periodSteps != 0) {
+      periodEnd = r.stepsInPeriod == r.periodSteps;
+    } else {
+      r.tp = r.tp + r.dt;
+      if (r.tp > r.periodLength) {
+        r.tp = 0.0;
+        r.periodSteps = r.stepsInPeriod;
+        periodEnd = true;
+      }
+    }
+    if (periodEnd) {
+      r.stepsInPeriod = 0;
       r.cutSwitched = false;
-      periodEnd = true;
     }
     const Real qCutBefore = r.qCut;
     r.qSine = EulerStep(circuit, r.qSine, eSine, r.dt);
@@ -732,15 +745,14 @@ void SolveSines(Real angle) {
       cut.switchOff.push_back(false);
       curvelog::PeriodEnd(ev.t, vc);
     }
-    const Real t = ev.t, vcSine = vcOf(r.qSine), vcCut = vcOf(r.qCut);
-    if (t >= p.calcStart) {
-      // The recorded rows are the curves' vertices: the first shown step and
-      // every plotted one.
-      if (r.first || ev.plotStep) {
-        curvelog::Step(curvelog::sineCurve, i, t, ev.eSine, vcSine);
-        curvelog::Step(curvelog::cutCurve, i, t, ev.eCut, vcCut);
-        cut.vertices.push_back({t, ev.eCut, vcCut, r.first, ev.plotStep, cut.reportVc.size()});
-      }
+    const Real t = ev.t;
+    // The recorded rows are the curves' vertices: the first shown step and
+    // every plotted one; their Vc only there.
+    if (t >= p.calcStart && (r.first || ev.plotStep)) {
+      const Real vcSine = vcOf(r.qSine), vcCut = vcOf(r.qCut);
+      curvelog::Step(curvelog::sineCurve, i, t, ev.eSine, vcSine);
+      curvelog::Step(curvelog::cutCurve, i, t, ev.eCut, vcCut);
+      cut.vertices.push_back({t, ev.eCut, vcCut, r.first, ev.plotStep, cut.reportVc.size()});
       if (r.first) {
         graphxy::MoveTo1(t * 1000, ev.eSine);
         graphxy::MoveTo2(t * 1000, vcSine);

@@ -288,13 +288,16 @@ struct Reduction {
     r.lossExponent = e - 57;
   }
   r.n = static_cast<int>(top & 511);
-  if ((f2 >> 63) != 0) {  // f >= 1/2: the next multiple, f - 1
-    r.n = (r.n + 1) & 511;
-    r.dNeg = true;
-    f0 = ~f0 + 1;
-    f1 = ~f1 + (f0 == 0 ? 1 : 0);
-    f2 = ~f2 + ((f0 == 0 && f1 == 0) ? 1 : 0);
-  }
+  // f >= 1/2: the next multiple, f - 1. (Negated without a branch: which
+  // half f is in, is as good as random.)
+  const std::uint64_t negate = 0 - (f2 >> 63);
+  r.n = (r.n + static_cast<int>(negate & 1)) & 511;
+  r.dNeg = negate != 0;
+  f0 = (f0 ^ negate) - negate;
+  const std::uint64_t carry0 = negate & (f0 == 0 ? 1 : 0);
+  f1 = (f1 ^ negate) + carry0;
+  const std::uint64_t carry1 = carry0 & (f1 == 0 ? 1 : 0);
+  f2 = (f2 ^ negate) + carry1;
   r.f = static_cast<U128>(f2) << 64 | f1;
   r.f0 = f0;
   return r;
@@ -427,9 +430,17 @@ namespace {
   return static_cast<U128>(ah) * bh + (ah >> 32) * (bl >> 32);
 }
 
-// The real value v >= 0 (below 2^127) as an integer, within 2^48.
+// The real value v >= 0 (below 2^112) as an integer, within 2^49. (The
+// conversions between doubles and integers are signed ones here: the
+// unsigned ones branch on the top bit.)
 [[gnu::always_inline]] inline U128 Whole(double v) {
-  return static_cast<U128>(static_cast<std::uint64_t>(v * 0x1p-48)) << 48;
+  return static_cast<U128>(static_cast<std::uint64_t>(static_cast<std::int64_t>(v * 0x1p-49)))
+         << 49;
+}
+
+// The top 63 bits of v as a double, v / 2^65.
+[[gnu::always_inline]] inline double Top(U128 v) {
+  return static_cast<double>(static_cast<std::int64_t>(static_cast<std::uint64_t>(v >> 65)));
 }
 
 // factor x the sine of mantissa v (SinOf's, before its truncation), stored.
@@ -469,18 +480,18 @@ namespace {
   const U128 dFixed = MulHiRough(red.f, kPiOver256);  // |d| 2^128
   const U128 s = kSines[even ? j : 128 - j], c = kSines[even ? 128 - j : j];
   const U128 cd = MulHiRough(c, dFixed);  // c |d| 2^128
-  const double d = static_cast<double>(static_cast<std::uint64_t>(dFixed >> 64)) * 0x1p-64;
+  const double d = Top(dFixed) * 0x1p-63;
   const double z = d * d;
   // (The next terms are below 2^-74.)
   const double z2 = z * z;
   const double oneMinusCos = z * (1.0 / 2) - z2 * (1.0 / 24 - z * (1.0 / 720));
   const double oneMinusSinc = z * (1.0 / 6) - z2 * (1.0 / 120 - z * (1.0 / 5040));
   // Halves of s cos d and c sin d, in units of 2^-127, as SinOf forms them.
-  const U128 a = (s >> 1) - Whole(static_cast<double>(static_cast<std::uint64_t>(s >> 64)) *
-                                  oneMinusCos * 0x1p63);
-  const U128 b = (cd >> 1) - Whole(static_cast<double>(static_cast<std::uint64_t>(cd >> 64)) *
-                                   oneMinusSinc * 0x1p63);
-  const U128 mantissa = (even != red.dNeg ? a + b : a - b) + (static_cast<U128>(1) << 52);
+  const U128 a = (s >> 1) - Whole(Top(s) * oneMinusCos * 0x1p64);
+  const U128 b = (cd >> 1) - Whole(Top(cd) * oneMinusSinc * 0x1p64);
+  // a + b or a - b (b negated without a branch: d's sign is a coin's toss).
+  const U128 negateB = 0 - static_cast<U128>(even == red.dNeg ? 1 : 0);
+  const U128 mantissa = a + ((b ^ negateB) - negateB) + (static_cast<U128>(1) << 52);
   const bool negative = ((signExp & 0x8000) != 0) != (red.n >= 256);
   constexpr U128 kRange = static_cast<U128>(1) << 64;
   const double low = StoredScaledSine(factor, negative, mantissa - kRange),

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <bit>
+#include <cfloat>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -223,6 +224,34 @@ inline Real StepTime(std::uint32_t i, Extended dt) { return i * dt; }
     if (exponent < 0x7FFFu) return soft::ToDouble({top, static_cast<std::uint16_t>(exponent)});
   }
   return i * dt;
+}
+#endif
+
+// a + b stored (the sum toward zero) for two REALs. The portable
+// arithmetic adds them as doubles to nearest and steps the sum toward zero
+// where it lies beyond the exact one (the error by Knuth's two-sum), when
+// doubles are computed as doubles and the sum is finite.
+#ifdef TARVEL_X87_ARITHMETIC
+inline Real SumStored(Real a, Real b) { return a + b; }
+#else
+[[gnu::always_inline]] inline Real SumStored(Real a, Real b) {
+#if FLT_EVAL_METHOD == 0
+  const double x = a.Double(), y = b.Double();
+  const double s = x + y, ys = s - x;
+  if (__builtin_fabs(s) <= 0x1.fffffffffffffp1023) {
+    const double error = (x - (s - ys)) + (y - ys);  // x + y - s, exactly
+    // Beyond the exact sum: one step nearer zero. (Without a branch: which
+    // way the sum rounds is a coin's toss.)
+    const bool beyond = error != 0 && (error < 0) != (s < 0);
+    std::uint64_t bits;
+    __builtin_memcpy(&bits, &s, 8);
+    bits -= beyond ? 1 : 0;
+    double stored;
+    __builtin_memcpy(&stored, &bits, 8);
+    return stored;
+  }
+#endif
+  return a + b;
 }
 #endif
 

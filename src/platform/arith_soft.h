@@ -115,12 +115,11 @@ constexpr X80 Make(std::uint64_t mant, std::uint32_t sign, std::uint32_t exponen
   if (Normal(a) && Normal(b)) {
     std::uint64_t hi = 0, lo = 0;
     wide::MulWide(a.mant, b.mant, hi, lo);
-    // The product's top bit is bit 127 or 126.
-    std::int32_t e = static_cast<std::int32_t>(Exponent(a) + Exponent(b) - (kBias - 1));
-    if (static_cast<std::int64_t>(hi) >= 0) {
-      hi = hi << 1 | lo >> 63;
-      --e;
-    }
+    // The product's top bit is bit 127 or 126. (Shifted without a branch:
+    // which one it is, is as good as random.)
+    const auto low = static_cast<std::uint32_t>(hi >> 63) ^ 1u;
+    const std::int32_t e = static_cast<std::int32_t>(Exponent(a) + Exponent(b) - (kBias - 1) - low);
+    hi = hi << low | (lo >> 63 & low);
     if (static_cast<std::uint32_t>(e) - 1u < kExpAll - 1u) {
       return Make(hi, sign, static_cast<std::uint32_t>(e));
     }
@@ -138,13 +137,13 @@ constexpr X80 Make(std::uint64_t mant, std::uint32_t sign, std::uint32_t exponen
     // bit then known), else 64.
     std::int32_t e = static_cast<std::int32_t>(Exponent(a)) -
                      static_cast<std::int32_t>(Exponent(b)) + static_cast<std::int32_t>(kBias);
-    std::uint64_t rem = 0, q;
-    if (a.mant >= b.mant) {
-      q = wide::DivWide(a.mant - b.mant, 0, b.mant, rem) >> 1 | kTop;
-    } else {
-      q = wide::DivWide(a.mant, 0, b.mant, rem);
-      --e;
-    }
+    // (One division for both cases, chosen without a branch: which one it
+    // is, is as good as random.)
+    const bool larger = a.mant >= b.mant;
+    std::uint64_t rem = 0;
+    const std::uint64_t digits = wide::DivWide(a.mant - (larger ? b.mant : 0), 0, b.mant, rem);
+    const std::uint64_t q = larger ? (digits >> 1 | kTop) : digits;
+    e -= larger ? 0 : 1;
     if (static_cast<std::uint32_t>(e) - 1u < kExpAll - 1u) {
       return Make(q, sign, static_cast<std::uint32_t>(e));
     }
