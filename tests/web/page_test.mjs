@@ -118,12 +118,16 @@ try {
     const keys = cases.find((c) => c.name.startsWith("the heaviest Draw")).keys;
     const { page, cdp, errors } = await openPage();
     await type(page, cdp, keys.slice(0, keys.lastIndexOf("<Enter>")));
+    // On a processor as slow as a phone's: here the Draw takes a few tenths
+    // of a second, which may end before the browser paints a frame of it.
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 6 });
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => !document.getElementById("progress").hidden);
     const shownMidway = await page.$eval("#progress", (e) => e.value);
     await page.keyboard.press("ArrowUp");
     await page.keyboard.press("ArrowUp");
     await idle(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
     const hidden = await page.$eval("#progress", (e) => e.hidden);
     check(shownMidway > 0 && shownMidway < 1 && hidden,
           `the heaviest Draw shows its progress (${(100 * shownMidway).toFixed(0)} % seen midway), ` +
