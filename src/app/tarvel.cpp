@@ -692,22 +692,17 @@ void DrawCutRun(const CutRecord& record, std::int16_t sourceColour, std::int16_t
 
 }  // namespace
 
-void SolveSines(Real angle) {
-  const tarveld::ParameterSet& p = tarveld::params;
-  const std::uint32_t n = state.stepCount;
-  SineRuns r;
-  r.dt = state.timeStep;
-  r.omega = state.omega;
-  r.period = p.period;
-  r.periodLength = p.period;
-  // The conduction times tc, the same every step, so computed once.
-  r.sineIndex = PeriodIndex(p.period * Real(360.0) / 360);
-  r.cutIndex = PeriodIndex(p.period * angle / 360);
-  r.calcStart = p.calcStart;
-  r.exactActive = exact::Active();
-  r.plotEvery = PlotEvery();
-  const ChosenCircuit chosen = CircuitOf(p);
-  const bool constant = IsConstantCircuit(chosen);
+namespace {
+
+// The steps from i up to end with what they show and record: the sine
+// runs between two of their progress reports. Its own function, which
+// reaches nothing that waits (the page's build tells its suspension so:
+// there a function that may wait is rewritten to be suspendable, which
+// slows every call it makes), and owns nothing to destroy (the page's
+// exceptions would otherwise route its calls through the script).
+[[gnu::noinline]] void RunSineBlock(SineRuns& r, CutRecord& cut, std::int32_t& switchCount,
+                                    const ChosenCircuit& chosen, bool constant, std::uint32_t i,
+                                    std::uint32_t end) {
   // Vc only where it is shown or recorded: q / C of the charge at hand.
   auto vcOf = [&](Real q) -> Real {
     return constant ? Real(q / ConstantCircuit::C()) : Real(q / chosen.C());
@@ -716,23 +711,11 @@ void SolveSines(Real angle) {
   using curvestyle::ScreenColour;
   const std::int16_t sineSource = ScreenColour(CurveId::sineSource),
                      sineResponse = ScreenColour(CurveId::sineResponse);
-
-  CutRecord cut;
-  // A switch-off and a period end a period at most, and one more each.
-  const Real periods = p.calcEnd / p.period;
-  if (periods < Real(1e6))
-    cut.reportVc.reserve(2 * static_cast<std::size_t>(TruncInt64(periods)) + 4);
-  std::int32_t switchCount = 0;
-  for (std::uint32_t i = 0; i < n;) {
-    // Both runs' steps at once: the second and third of the Draw's runs.
-    if ((i & (kProgressEvery - 1)) == 0) platform::ReportProgress(n + 2ull * i, 3ull * n);
-    // Up to the next step that reports progress.
-    const std::uint32_t end = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(n, (std::uint64_t{i} | (kProgressEvery - 1)) + 1));
+  while (i < end) {
     SineEvent ev;
     i = constant ? RunSineSteps(ConstantCircuit{}, r, i, end, ev)
                  : RunSineSteps(chosen, r, i, end, ev);
-    if (i == end) continue;
+    if (i == end) break;
     if (ev.switchOff) {
       const Real vc = vcOf(ev.qCutBefore);
       cut.reportVc.push_back(vc.Double());
@@ -748,7 +731,7 @@ void SolveSines(Real angle) {
     const Real t = ev.t;
     // The recorded rows are the curves' vertices: the first shown step and
     // every plotted one; their Vc only there.
-    if (t >= p.calcStart && (r.first || ev.plotStep)) {
+    if (t >= r.calcStart && (r.first || ev.plotStep)) {
       const Real vcSine = vcOf(r.qSine), vcCut = vcOf(r.qCut);
       curvelog::Step(curvelog::sineCurve, i, t, ev.eSine, vcSine);
       curvelog::Step(curvelog::cutCurve, i, t, ev.eCut, vcCut);
@@ -765,6 +748,44 @@ void SolveSines(Real angle) {
     }
     ++i;
   }
+}
+
+}  // namespace
+
+void SolveSines(Real angle) {
+  const tarveld::ParameterSet& p = tarveld::params;
+  const std::uint32_t n = state.stepCount;
+  SineRuns r;
+  r.dt = state.timeStep;
+  r.omega = state.omega;
+  r.period = p.period;
+  r.periodLength = p.period;
+  // The conduction times tc, the same every step, so computed once.
+  r.sineIndex = PeriodIndex(p.period * Real(360.0) / 360);
+  r.cutIndex = PeriodIndex(p.period * angle / 360);
+  r.calcStart = p.calcStart;
+  r.exactActive = exact::Active();
+  r.plotEvery = PlotEvery();
+  const ChosenCircuit chosen = CircuitOf(p);
+  const bool constant = IsConstantCircuit(chosen);
+
+  CutRecord cut;
+  // A switch-off and a period end a period at most, and one more each.
+  const Real periods = p.calcEnd / p.period;
+  if (periods < Real(1e6))
+    cut.reportVc.reserve(2 * static_cast<std::size_t>(TruncInt64(periods)) + 4);
+  std::int32_t switchCount = 0;
+  for (std::uint32_t i = 0; i < n;) {
+    // Both runs' steps at once: the second and third of the Draw's runs.
+    platform::ReportProgress(n + 2ull * i, 3ull * n);
+    // Up to the next step that reports progress.
+    const std::uint32_t end = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(n, (std::uint64_t{i} | (kProgressEvery - 1)) + 1));
+    RunSineBlock(r, cut, switchCount, chosen, constant, i, end);
+    i = end;
+  }
+  using curvestyle::CurveId;
+  using curvestyle::ScreenColour;
   DrawCutRun(cut, ScreenColour(CurveId::cutSource), ScreenColour(CurveId::cutResponse));
 }
 
