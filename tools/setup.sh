@@ -32,7 +32,7 @@ groups=(
   "test|for the source format|clang-format"
   "test|for the package checks (lintian, hardening-check)|lintian devscripts"
   "web|for the WebAssembly build (Debian's emscripten needs acorn)|emscripten node-acorn"
-  "web|for the page's program packed small (zopfli writes tighter gzip than gzip itself)|zopfli"
+  "web|for the page's program packed small (zopfli writes tighter gzip than gzip itself; terser shortens the scripts)|zopfli node-terser"
   "web|for the page's tests in headless Chromium|nodejs npm chromium"
   "fuzz|for libFuzzer and the sanitizers|clang libclang-rt-14-dev"
 )

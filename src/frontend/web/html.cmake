@@ -15,3 +15,11 @@ if(ICON AND EXISTS ${ICON})
   set(TARVEL_ICON "data:image/png;base64,${icon}")
 endif()
 configure_file(${SOURCE} ${PAGE_DIR}/index.html @ONLY)
+# Sent as it is (the README's server compresses nothing): without its
+# comments and indentation, a fifth smaller.
+file(READ ${PAGE_DIR}/index.html html)
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" html "${html}")
+string(REGEX REPLACE "\n[ \t]+" "\n" html "${html}")
+string(REGEX REPLACE "\n//[^\n]*" "" html "${html}")
+string(REGEX REPLACE "\n\n+" "\n" html "${html}")
+file(WRITE ${PAGE_DIR}/index.html "${html}")

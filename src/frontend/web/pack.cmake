@@ -5,6 +5,16 @@
 # fetches nothing but scripts. The bare WebAssembly goes. Zopfli writes
 # the same gzip format some 6 % smaller than gzip -9 (what a first visit
 # waits for); gzip does where it is not installed.
+# The scripts first go through terser where it is installed (a tenth of
+# their bytes).
+find_program(NODE node)
+if(NODE AND MINIFY)
+  execute_process(COMMAND ${NODE} -e "require('terser')" RESULT_VARIABLE no_terser OUTPUT_QUIET ERROR_QUIET)
+  if(NOT no_terser)
+    execute_process(COMMAND ${NODE} ${MINIFY} ${PAGE_DIR}/tarvel.js ${PAGE_DIR}/tarvel-page.js
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+endif()
 find_program(ZOPFLI zopfli)
 find_program(GZIP gzip REQUIRED)
 find_program(BASE64 base64 REQUIRED)
