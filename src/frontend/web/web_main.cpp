@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -165,6 +166,17 @@ constexpr std::array<std::uint8_t, 48> kVgaColours = [] {
     rgb[3 * i + 2] = platform::kVgaPalette[i].b;
   }
   return rgb;
+}();
+// The palette as the canvas's pixels: red, green, blue and an opaque alpha
+// in a word's bytes (WebAssembly's words are little-endian), one store a
+// pixel.
+constexpr std::array<std::uint32_t, 16> kCanvasColours = [] {
+  std::array<std::uint32_t, 16> rgba{};
+  for (std::size_t i = 0; i < rgba.size(); ++i) {
+    rgba[i] = std::uint32_t{kVgaColours[3 * i]} | std::uint32_t{kVgaColours[3 * i + 1]} << 8 |
+              std::uint32_t{kVgaColours[3 * i + 2]} << 16 | std::uint32_t{0xFF} << 24;
+  }
+  return rgba;
 }();
 // The printout's paper and ink, as escp2png writes them.
 constexpr std::array<std::uint8_t, 6> kPaperColours = {0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00};
@@ -414,11 +426,8 @@ class PageHost : public platform::Host {
     }
     std::uint8_t* out = rgba_.data();
     for (const std::uint8_t c : m.frame) {
-      const std::uint8_t* rgb = &kVgaColours[3 * (c & 15)];
-      *out++ = rgb[0];
-      *out++ = rgb[1];
-      *out++ = rgb[2];
-      *out++ = 0xFF;
+      std::memcpy(out, &kCanvasColours[c & 15], 4);
+      out += 4;
     }
     tarvel_page_present(rgba_.data());
   }
