@@ -412,6 +412,31 @@ template <class Circuit>
   return i;
 }
 
+// count settled DC steps from i that record nothing: every one has the
+// charge r.q. Where the marks of a range's first and last steps are one
+// pixel, every step's between is (the marks' order), and one pixel stands
+// for all; otherwise its halves, down to batches.
+template <class Circuit>
+void RunSettledDc(const Circuit& circuit, DcRun& r, std::uint32_t i, std::uint32_t count) {
+  if (count <= kDcBatch) {
+    RunDcBatch(circuit, r, i, count);
+    return;
+  }
+  const Real firstTime = platform::StepTime(i, r.dt),
+             lastTime = platform::StepTime(i + count - 1, r.dt);
+  const Real v = r.q / circuit.C();
+  int column = 0, row = 0, lastColumn = -1, lastRow = -1;
+  if (firstTime > r.calcStart && graphxy::PixelMarkAt(firstTime * 1000, v, column, row) &&
+      graphxy::PixelMarkAt(lastTime * 1000, v, lastColumn, lastRow) && column == lastColumn &&
+      row == lastRow) {
+    platform::PlotPixel(column, row, kDcColour);
+    return;
+  }
+  const std::uint32_t half = count / 2;
+  RunSettledDc(circuit, r, i, half);
+  RunSettledDc(circuit, r, i + half, count - half);
+}
+
 // Runs the DC steps from i up to end until one that records a vertex,
 // which it completes (its time and Vc in t and vc); returns that step's
 // index, or end. Its own function for the reason RunSineSteps is.
@@ -424,6 +449,14 @@ template <class Circuit>
   // the runs), so marks on one pixel are that pixel once. The exact layer
   // needs every shown step's voltage until no later one can matter.
   while (!r.exactActive && !r.first && r.untilVertex >= 2 && end - i >= 2) {
+    if (r.settled) {
+      // Up to the next vertex at once.
+      const std::uint32_t count = std::min(r.untilVertex, end - i);
+      RunSettledDc(circuit, r, i, count);
+      i += count;
+      r.untilVertex -= count;
+      continue;
+    }
     const std::uint32_t count = std::min({r.untilVertex, kDcBatch, end - i});
     i = RunDcBatch(circuit, r, i, count);
     r.untilVertex -= count;
