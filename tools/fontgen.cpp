@@ -108,14 +108,14 @@ int main(int argc, char** argv) {
   std::fprintf(f, "#include <cstdint>\nnamespace platform {\n");
   std::fprintf(f, "extern const std::uint8_t kAnkFont[256 * 16] = {\n");
   WriteBytes(f, ankData.data(), ankData.size());
-  // The double-byte glyphs the font has, each as its left half's 16 bytes
-  // and then its right half's: a tenth smaller gzipped than rows of both
+  // The double-byte glyphs the font has: the left halves of all (16 bytes
+  // each), then the right halves: a fifth smaller gzipped than rows of both
   // halves, as the page downloads it (platform/fonts.cpp puts the halves
   // back together).
   std::vector<unsigned char> planes;
-  for (std::size_t i = 0; i < present.size(); ++i) {
-    if (!present[i]) continue;
-    for (int half = 0; half < 2; ++half) {
+  for (int half = 0; half < 2; ++half) {
+    for (std::size_t i = 0; i < present.size(); ++i) {
+      if (!present[i]) continue;
       for (int r = 0; r < 16; ++r) planes.push_back(kanjiData[i * 32 + 2 * r + half]);
     }
   }

@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// tools/fontgen: the glyphs the font has, in JIS order, each as its left
-// half's 16 bytes and then its right half's; which of the 94 x 94 it has.
+// tools/fontgen: the glyphs the font has, in JIS order, the left halves of
+// all (16 bytes each), then their right halves; which of the 94 x 94 it has.
 extern const std::uint8_t kJisPlanes[];
 extern const std::uint8_t kJisPresent[94 * 94];
 
@@ -18,11 +18,15 @@ namespace {
 const std::vector<std::uint8_t>& JisGlyphs() {
   static const std::vector<std::uint8_t> glyphs = [] {
     std::vector<std::uint8_t> out(94 * 94 * 32);
-    const std::uint8_t* planes = kJisPlanes;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < 94 * 94; ++i) count += kJisPresent[i] ? 1 : 0;
+    const std::uint8_t* left = kJisPlanes;
+    const std::uint8_t* right = kJisPlanes + count * 16;
     for (std::size_t i = 0; i < 94 * 94; ++i) {
       if (!kJisPresent[i]) continue;
-      for (int half = 0; half < 2; ++half) {
-        for (int r = 0; r < 16; ++r) out[i * 32 + 2 * r + half] = *planes++;
+      for (int r = 0; r < 16; ++r) {
+        out[i * 32 + 2 * r] = *left++;
+        out[i * 32 + 2 * r + 1] = *right++;
       }
     }
     return out;
