@@ -6,7 +6,9 @@
 #include <array>
 #include <bit>
 #include <cfenv>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -175,6 +177,16 @@ TEST(Arithmetic, SumStoredIsTheExtendedSumStored) {
     const double want = platform::Real(Extended(x) + Extended(y)).Double();
     ASSERT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
         << std::hex << a << " + " << b;
+#if !defined(TARVEL_X87_ARITHMETIC) && FLT_EVAL_METHOD == 0
+    // The two-sum form itself, which WebAssembly takes, wherever the sum
+    // to nearest is finite.
+    const double nearest = x.Double() + y.Double();
+    if (std::abs(nearest) <= std::numeric_limits<double>::max()) {
+      const double twoSum = platform::detail::SumTowardZero(x.Double(), y.Double(), nearest);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(twoSum), std::bit_cast<std::uint64_t>(want))
+          << std::hex << a << " + " << b;
+    }
+#endif
   }
 }
 

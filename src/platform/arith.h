@@ -227,29 +227,38 @@ inline Real StepTime(std::uint32_t i, Extended dt) { return i * dt; }
 }
 #endif
 
-// a + b stored (the sum toward zero) for two REALs. The portable
-// arithmetic adds them as doubles to nearest and steps the sum toward zero
-// where it lies beyond the exact one (the error by Knuth's two-sum), when
-// doubles are computed as doubles and the sum is finite.
+// a + b stored (the sum toward zero) for two REALs. In WebAssembly the
+// portable arithmetic adds them as doubles to nearest and steps the sum
+// toward zero where it lies beyond the exact one (the error by Knuth's
+// two-sum), when the sum is finite: there that is the faster (natively the
+// integers' sum is).
 #ifdef TARVEL_X87_ARITHMETIC
 inline Real SumStored(Real a, Real b) { return a + b; }
 #else
+namespace detail {
+
+// The sum toward zero of x and y from their sum to nearest s (finite), for
+// doubles computed as doubles.
+[[gnu::always_inline]] inline double SumTowardZero(double x, double y, double s) {
+  const double ys = s - x;
+  const double error = (x - (s - ys)) + (y - ys);  // x + y - s, exactly
+  // Beyond the exact sum: one step nearer zero. (Without a branch: which
+  // way the sum rounds is a coin's toss.)
+  const bool beyond = error != 0 && (error < 0) != (s < 0);
+  std::uint64_t bits;
+  __builtin_memcpy(&bits, &s, 8);
+  bits -= beyond ? 1 : 0;
+  double stored;
+  __builtin_memcpy(&stored, &bits, 8);
+  return stored;
+}
+
+}  // namespace detail
+
 [[gnu::always_inline]] inline Real SumStored(Real a, Real b) {
-#if FLT_EVAL_METHOD == 0
-  const double x = a.Double(), y = b.Double();
-  const double s = x + y, ys = s - x;
-  if (__builtin_fabs(s) <= 0x1.fffffffffffffp1023) {
-    const double error = (x - (s - ys)) + (y - ys);  // x + y - s, exactly
-    // Beyond the exact sum: one step nearer zero. (Without a branch: which
-    // way the sum rounds is a coin's toss.)
-    const bool beyond = error != 0 && (error < 0) != (s < 0);
-    std::uint64_t bits;
-    __builtin_memcpy(&bits, &s, 8);
-    bits -= beyond ? 1 : 0;
-    double stored;
-    __builtin_memcpy(&stored, &bits, 8);
-    return stored;
-  }
+#if defined(__wasm__) && FLT_EVAL_METHOD == 0
+  const double x = a.Double(), y = b.Double(), s = x + y;
+  if (__builtin_fabs(s) <= 0x1.fffffffffffffp1023) return detail::SumTowardZero(x, y, s);
 #endif
   return a + b;
 }
