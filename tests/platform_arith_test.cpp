@@ -216,4 +216,92 @@ TEST(Arithmetic, WideDivisionGivesQuotientAndRemainder) {
 
 #endif
 
+#if FLT_EVAL_METHOD == 0
+
+// An Euler step's increment (e - q k) / r dt stored, from doubles where
+// they decide it (as WebAssembly takes it), against the extended chain
+// stored, bit for bit: every step of the heaviest Draw's charges, the
+// form's other R and C with random and cancelling operands, and operands
+// at and past the doubles' ranges (zeros of both signs, denormals, the
+// largest, infinities, NaNs).
+TEST(Arithmetic, StepIncrementIsTheExtendedChainStored) {
+  long cases = 0, decided = 0, differing = 0;
+  auto check = [&](double e, double q, double k, double r, double dt) {
+    const Real want = (Extended(e) - Extended(q) * Extended(k)) / Extended(r) * Real(dt);
+    double fast = 0;
+    ++cases;
+    if (platform::detail::FastStepIncrement(e, q, k, r, dt, fast)) {
+      ++decided;
+      if (std::bit_cast<std::uint64_t>(fast) != Bits(want) && ++differing <= 5) {
+        ADD_FAILURE() << std::hexfloat << "(" << e << " - " << q << " x " << k << ") / " << r
+                      << " x " << dt << ": " << fast << ", not " << want.Double();
+      }
+    }
+    EXPECT_EQ(Bits(platform::StepIncrement(e, q, k, r, dt)), Bits(want));
+    return want;
+  };
+
+  // The heaviest Draw: period 0.0306 ms, 1,907,601 steps of 1 s, the sine
+  // and the sine cut below zero, R = 2 kOhm, C = 1 uF.
+  const Real period = Real(0.0306) / 1000;
+  const Extended omega = Real(Real(6.283185307179586) / period);
+  constexpr std::uint32_t kSteps = 1907601;
+  const Real dt = Real(1.0) / kSteps;
+  Real qSine = 0.0, qCut = 0.0;
+  for (std::uint32_t i = 0; i < kSteps; ++i) {
+    const Real source = platform::ScaledSin(10.0, omega * platform::StepTime(i, dt));
+    qSine =
+        platform::SumStored(qSine, check(source.Double(), qSine.Double(), 1e6, 2000, dt.Double()));
+    const Real cut = source > 0.0 ? source : Real(0.0);
+    qCut = platform::SumStored(qCut, check(cut.Double(), qCut.Double(), 1e6, 2000, dt.Double()));
+  }
+  // (Most steps decided by doubles: the comparison above is not empty.)
+  EXPECT_GT(decided, cases * 95 / 100);
+
+  arith_differential::Operands gen(41);
+  auto uniform = [&gen]() { return static_cast<double>(gen.Bits() >> 11) * 0x1p-53; };
+  const double kiloOhms[] = {0.001, 0.1, 1, 2, 4.7, 33, 1000, 1e6};
+  const double microFarads[] = {0.0001, 0.01, 0.47, 1, 22, 1000, 1e5};
+  for (const double kOhm : kiloOhms) {
+    for (const double uF : microFarads) {
+      const double k = Real(Extended(1000000) / Real(uF)).Double();
+      const double r = Real(Real(kOhm) * Extended(1000)).Double();
+      for (int n = 0; n < 4000; ++n) {
+        const double step = Real(Real(kOhm * uF / 1000) / (20 + gen.Below(200000))).Double();
+        const double e = (uniform() * 2 - 1) * 10;
+        double q = (uniform() * 2 - 1) * 10 / k;
+        if (n % 3 == 0) {
+          // e close to or at q k, to nearest or stored: the difference cancels.
+          q = Real(Real(e) / Extended(k)).Double();
+          const double nearest = q * k;
+          const double product = Real(Extended(q) * Extended(k)).Double();
+          double near = n % 2 == 0 ? nearest : product;
+          for (int ulps = gen.Below(5) - 2; ulps != 0; ulps += ulps < 0 ? 1 : -1)
+            near = std::nextafter(near, ulps < 0 ? -HUGE_VAL : HUGE_VAL);
+          check(near, q, k, r, step);
+          continue;
+        }
+        check(e, q, k, r, step);
+      }
+    }
+  }
+
+  // Any exponents, the ranges' edges and the special values.
+  const double specials[] = {0.0,        -0.0,      0x1p-1074,
+                             -0x1p-1022, 0x1p-250,  0x1.fffffffffffffp250,
+                             0x1p251,    -0x1p-251, 1e300,
+                             HUGE_VAL,   NAN,       -1.5};
+  auto any = [&](int range) {
+    if (gen.Below(8) == 0) return specials[gen.Below(static_cast<int>(std::size(specials)))];
+    return std::ldexp(uniform() + 0.5, gen.Below(2 * range + 1) - range) * (gen.Below(2) ? -1 : 1);
+  };
+  for (int n = 0; n < 300000; ++n) {
+    const int range = n % 2 == 0 ? 300 : 1100;
+    check(any(range), any(range), std::abs(any(range)), std::abs(any(range)), std::abs(any(range)));
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+#endif
+
 }  // namespace

@@ -198,7 +198,9 @@ bool IsConstantCircuit(const ChosenCircuit& c) {
 // through memory, and its compiler left both as calls.
 template <class Circuit>
 [[gnu::always_inline]] inline Real EulerStep(const Circuit& circuit, Real q, Real e, Real dt) {
-  const Real dq = (e - q * circuit.InverseC()) / circuit.R() * dt;
+  // (Both are doubles: the circuit's values are stored REALs.)
+  const Real dq =
+      platform::StepIncrement(e, q, circuit.InverseCapacitance(), Real(circuit.R()), dt);
   return platform::SumStored(q, dq);
 }
 

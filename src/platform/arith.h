@@ -232,9 +232,6 @@ inline Real StepTime(std::uint32_t i, Extended dt) { return i * dt; }
 // toward zero where it lies beyond the exact one (the error by Knuth's
 // two-sum), when the sum is finite: there that is the faster (natively the
 // integers' sum is).
-#ifdef TARVEL_X87_ARITHMETIC
-inline Real SumStored(Real a, Real b) { return a + b; }
-#else
 namespace detail {
 
 // The sum toward zero of x and y from their sum to nearest s (finite), for
@@ -255,6 +252,9 @@ namespace detail {
 
 }  // namespace detail
 
+#ifdef TARVEL_X87_ARITHMETIC
+inline Real SumStored(Real a, Real b) { return a + b; }
+#else
 [[gnu::always_inline]] inline Real SumStored(Real a, Real b) {
 #if defined(__wasm__) && FLT_EVAL_METHOD == 0
   const double x = a.Double(), y = b.Double(), s = x + y;
@@ -263,6 +263,101 @@ namespace detail {
   return a + b;
 }
 #endif
+
+// (e - q x k) / r x dt stored as a REAL: an Euler step's increment. In
+// WebAssembly the portable arithmetic takes it from an estimate in doubles
+// where that decides the stored bits (for all but about one in a hundred
+// steps), else the extended chain does; natively the chain always.
+namespace detail {
+
+// a x b = hi + lo exactly (Dekker's product: no fused multiply-add here),
+// for |a|, |b| below 2^995 and a product of 0 or above 2^-969.
+[[gnu::always_inline]] inline void ExactProduct(double a, double b, double& hi, double& lo) {
+  const double ca = 134217729.0 * a, cb = 134217729.0 * b;
+  const double ah = ca - (ca - a), al = a - ah, bh = cb - (cb - b), bl = b - bh;
+  hi = a * b;
+  lo = ((ah * bh - hi) + ah * bl + al * bh) + al * bl;
+}
+
+// a + b = hi + lo exactly (Knuth's two-sum), for a finite sum.
+[[gnu::always_inline]] inline void ExactSum(double a, double b, double& hi, double& lo) {
+  hi = a + b;
+  const double bv = hi - a;
+  lo = (a - (hi - bv)) + (b - bv);
+}
+
+// Whether a double's exponent lies within 2^-250 to 2^251 (or it is 0,
+// where zero is allowed): no step below can overflow or underflow then.
+[[gnu::always_inline]] inline bool ModestOrZero(double x, bool zero) {
+  std::uint64_t bits;
+  __builtin_memcpy(&bits, &x, 8);
+  return ((bits >> 52 & 0x7FF) - (1023u - 250u) <= 500u) || (zero && (bits << 1) == 0);
+}
+
+// The stored increment from doubles, when they decide it; false when the
+// extended chain must (doubles computed as doubles, to nearest).
+//
+// The chain truncates four times (q k, e minus it, the quotient, the
+// product), each losing less than 2^-63 of its result: with P = q k,
+// D = e - P and X = D dt / r exactly, its value V lies within
+// 2^-63 (3 |X| + |P|) |dt / r| (1 + 2^-61) of X (the first truncation's
+// loss shifts D by up to 2^-63 |P|, which cancellation can make large
+// against D). The estimate vh + vl of X: D as dh + dl, exact but for one
+// rounding of its low part (2^-105 (|e| + 2 |P|)), times dt / r as
+// kh + kl (within 2^-104 of it), the product exact but for the low
+// parts' roundings (below 2^-102 |X|). So V lies within
+// B = 2^-61 (|vh| + |P| kh) of vh + vl, with room to spare for B's own
+// roundings. Storing truncates, so it gives the same double for every
+// value between two neighbouring doubles: when the double nearest to
+// vh + vl is more than B away from it, and B is below 2^-56 of the value
+// (every other double, zero too, lies at least 2^-54 of it away), no
+// double lies within B of vh + vl, and V stores as vh + vl does (its sum
+// toward zero exact, as in SumStored).
+// The operands' ranges keep every value here finite and every product's
+// low part exact.
+[[gnu::always_inline]] inline bool FastStepIncrement(double e, double q, double k, double r,
+                                                     double dt, double& out) {
+  if (!(ModestOrZero(e, true) && ModestOrZero(q, true) && ModestOrZero(k, false) &&
+        ModestOrZero(r, false) && ModestOrZero(dt, false))) {
+    return false;
+  }
+  // dt / r as kh + kl (the remainder dt - kh r exact); the same for a
+  // whole run, so a loop computes it once.
+  double mh, ml;
+  const double kh = dt / r;
+  ExactProduct(kh, r, mh, ml);
+  const double kl = ((dt - mh) - ml) / r;
+  double ph, pl, s, t, dh, dl;
+  ExactProduct(q, k, ph, pl);
+  ExactSum(e, -ph, s, t);
+  ExactSum(s, t - pl, dh, dl);
+  double vh, vlp;
+  ExactProduct(dh, kh, vh, vlp);
+  const double vl = vlp + (dh * kl + dl * kh);
+  // vh + vl = sum + error exactly, sum the double nearest to it.
+  const double sum = vh + vl, back = sum - vh;
+  const double error = (vh - (sum - back)) + (vl - back);
+  const double bound = 0x1p-61 * (__builtin_fabs(vh) + __builtin_fabs(ph) * __builtin_fabs(kh));
+  std::uint64_t bits;
+  __builtin_memcpy(&bits, &sum, 8);
+  bits -= (error < 0) != (sum < 0) ? 1 : 0;  // toward zero (error is not 0 when taken)
+  __builtin_memcpy(&out, &bits, 8);
+  return __builtin_fabs(error) > bound && bound < 0x1p-56 * __builtin_fabs(sum) &&
+         __builtin_fabs(sum) >= 0x1p-600;
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] inline Real StepIncrement(Real e, Real q, Real k, Real r, Real dt) {
+#if defined(__wasm__) && FLT_EVAL_METHOD == 0
+  double fast;
+  if (detail::FastStepIncrement(e.Double(), q.Double(), k.Double(), r.Double(), dt.Double(),
+                                fast)) {
+    return fast;
+  }
+#endif
+  return (e - q * Extended(k)) / Extended(r) * dt;
+}
 
 // Whether a value is neither an infinity nor a NaN.
 inline bool IsFinite(Extended a) { return a - a == a - a; }
