@@ -8,7 +8,7 @@
 // Prints one line per run, then "page-draw-ms MIN MEDIAN" and, with an x87
 // build, "page-x87-ratio MIN MEDIAN".
 import { execFileSync } from "node:child_process";
-import { idle, launch, openPage, serve, type } from "../tests/web/page_lib.mjs";
+import { idle, launch, minMedian, openPage, serve, type } from "../tests/web/page_lib.mjs";
 
 const DOWN = (n) => "<Down>".repeat(n);
 
@@ -28,11 +28,6 @@ function x87DrawMs() {
   const row = csv.toString().split("\n").find((line) => line.startsWith('"Heaviest'));
   return Number(row.split(",")[2]);
 }
-
-const minMedian = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return [sorted[0], sorted[Math.floor((sorted.length - 1) / 2)]];
-};
 
 const { server, base } = await serve(pageDir);
 const browser = await launch();

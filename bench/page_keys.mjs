@@ -6,7 +6,7 @@
 // usage: node bench/page_keys.mjs PAGE-FOLDER [RUNS]
 // Prints one line per run, then "page-keys-ms MIN MEDIAN" and the keys a
 // second.
-import { launch, serve } from "../tests/web/page_lib.mjs";
+import { launch, minMedian, serve } from "../tests/web/page_lib.mjs";
 
 const [pageDir, runsArg] = process.argv.slice(2);
 if (!pageDir) {
@@ -17,11 +17,6 @@ const runs = Number(runsArg || 3);
 const pairs = Number(process.env.PAIRS || 6553);
 const script = "<Down><Up>".repeat(pairs);
 const keys = 2 * pairs;
-
-const minMedian = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return [sorted[0], sorted[Math.floor((sorted.length - 1) / 2)]];
-};
 
 const { server, base } = await serve(pageDir);
 const browser = await launch();

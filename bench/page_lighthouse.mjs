@@ -8,7 +8,7 @@
 import { spawn } from "node:child_process";
 import net from "node:net";
 import lighthouse from "../tests/web/node_modules/lighthouse/core/index.js";
-import { launch } from "../tests/web/page_lib.mjs";
+import { launch, minMedian } from "../tests/web/page_lib.mjs";
 
 const [pageDir, runsArg] = process.argv.slice(2);
 if (!pageDir) {
@@ -33,10 +33,6 @@ for (let t = 0; t < 100; ++t) {
   await new Promise((r) => setTimeout(r, 50));
 }
 
-const minMedian = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return [sorted[0], sorted[Math.floor((sorted.length - 1) / 2)]];
-};
 const figures = { score: [], "first-contentful-paint": [], "largest-contentful-paint": [], "speed-index": [],
                   "total-blocking-time": [], "cumulative-layout-shift": [] };
 const browser = await launch();

@@ -11,7 +11,7 @@
 // Prints one line per run, then "NAME MIN MEDIAN" for each figure.
 import { spawn } from "node:child_process";
 import net from "node:net";
-import { launch } from "../tests/web/page_lib.mjs";
+import { launch, minMedian } from "../tests/web/page_lib.mjs";
 
 const [pageDir, runsArg] = process.argv.slice(2);
 if (!pageDir) {
@@ -51,11 +51,6 @@ for (let t = 0; t < 100; ++t) {
   await new Promise((r) => setTimeout(r, 50));
 }
 const home = `http://127.0.0.1:${proxy.address().port}/?lang=en`;
-
-const minMedian = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  return [sorted[0], sorted[Math.floor((sorted.length - 1) / 2)]];
-};
 
 const browser = await launch();
 const figures = { "first-visit-bytes": [], "first-frame-ms": [], "fcp-ms": [], "lcp-ms": [],

@@ -8,11 +8,10 @@
 // usage: node fingers_test.mjs PAGE-FOLDER NATIVE-BUILD-FOLDER
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
 import { canvasRgb, clock, finish, formKeys, idle, launch, openPage, readPalettePng, rgbOf, serve,
-         type } from "./page_lib.mjs";
+         type, violations } from "./page_lib.mjs";
 
 const [pageDir, nativeDir] = process.argv.slice(2);
 if (!pageDir || !nativeDir) {
@@ -58,17 +57,6 @@ const rects = (page) => page.evaluate(() => {
 const targets = (page) => page.evaluate(() =>
   [...document.querySelectorAll("#finger input, #finger button, #touchkeys button, #tools button, #help-toggle, #finger-toggle")]
     .filter((e) => e.offsetWidth > 0).map((e) => [e.id || e.textContent, e.getBoundingClientRect().height]));
-
-// axe-core with all its rules: the violations it finds.
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
-async function violations(page) {
-  if (!(await page.evaluate(() => typeof axe !== "undefined"))) await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    const rules = Object.fromEntries(axe.getRules().map((r) => [r.ruleId, { enabled: true }]));
-    const result = await axe.run(document, { rules, resultTypes: ["violations"] });
-    return result.violations.map((v) => `${v.id} (${v.impact}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")})`);
-  });
-}
 
 const { server, base } = await serve(pageDir);
 const browser = await launch();

@@ -4,6 +4,7 @@
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import { createRequire } from "node:module";
 import path from "node:path";
 import zlib from "node:zlib";
 import puppeteer from "puppeteer-core";
@@ -261,4 +262,25 @@ export function readTruecolourPng(png) {
   const rgb = Buffer.alloc(width * height * 3);
   for (let p = 0; p < width * height; ++p) bytes.copy(rgb, 3 * p, channels * p, channels * p + 3);
   return { width, height, rgb };
+}
+
+// ---- Figures and checks shared by the tests and the benchmarks ----
+
+// The smallest and the median of a few measurements.
+export function minMedian(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return [sorted[0], sorted[Math.floor((sorted.length - 1) / 2)]];
+}
+
+// axe-core with all its rules: the violations it finds in the page, each
+// with its impact and the elements it names.
+let axeSource = null;
+export async function violations(page) {
+  axeSource ??= fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+  if (!(await page.evaluate(() => typeof axe !== "undefined"))) await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const rules = Object.fromEntries(axe.getRules().map((r) => [r.ruleId, { enabled: true }]));
+    const result = await axe.run(document, { rules, resultTypes: ["violations"] });
+    return result.violations.map((v) => `${v.id} (${v.impact}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")})`);
+  });
 }

@@ -6,15 +6,13 @@
 //
 // usage: node phone_test.mjs PAGE-FOLDER NATIVE-BUILD-FOLDER
 import fs from "node:fs";
-import { createRequire } from "node:module";
 import os from "node:os";
 import path from "node:path";
-import { clock, finish, formKeys, idle, launch, openPage, serve, type } from "./page_lib.mjs";
+import { clock, finish, formKeys, idle, launch, openPage, serve, type, violations } from "./page_lib.mjs";
 
 const [pageDir, nativeDir] = process.argv.slice(2);
 const keys = formKeys(nativeDir);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "tarvel-phone-"));
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 let failures = 0;
 function check(ok, what) {
@@ -166,14 +164,6 @@ for (const [name, viewport] of [["phone", PHONE], ["phone sideways", PHONE_SIDEW
 }
 
 // ---- axe-core with all its rules ----
-async function violations(page) {
-  if (!(await page.evaluate(() => typeof axe !== "undefined"))) await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    const rules = Object.fromEntries(axe.getRules().map((r) => [r.ruleId, { enabled: true }]));
-    const result = await axe.run(document, { rules, resultTypes: ["violations"] });
-    return result.violations.map((v) => `${v.id} (${v.impact}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")})`);
-  });
-}
 for (const [name, viewport] of [["a phone", PHONE], ["a phone sideways", PHONE_SIDEWAYS],
                                 ["a tablet", TABLET], ["a laptop", LAPTOP]]) {
   const { page, cdp } = await openPage(browser, base, query, { viewport, ...firstVisit });

@@ -116,16 +116,12 @@ var TarvelFinger = (function () {
     if (tools) tools.before(toggle); else document.getElementById("bar").append(toggle);
   }
 
-  // The sheet leaves the touch keys free: their column beside, or the
-  // window below their row's top.
+  // The sheet leaves the touch keys free, as the help's does.
   function place() {
     if (form.classList.contains("folded")) return;
-    const strip = document.getElementById("touchkeys");
-    const keys = strip && !strip.hidden;
-    const r = keys ? strip.getBoundingClientRect() : null;
-    const beside = keys && strip.classList.contains("beside");
-    form.style.width = (beside ? r.left : document.documentElement.clientWidth) + "px";
-    form.style.maxHeight = (keys && !beside ? r.top : window.innerHeight) + "px";
+    const room = TarvelHelp.sheetRoom();
+    form.style.width = room.width + "px";
+    form.style.maxHeight = room.height + "px";
   }
   function fold(open) {
     // (One sheet at a time: the help's folds when this one opens.)

@@ -222,15 +222,21 @@ var TarvelHelp = (function () {
   } catch (e) { /* no storage here */ }
   let beside = false, sheet = false;
 
-  // The sheet leaves the touch keys free: their column beside, or the
-  // window below their row's top.
-  function placeSheet() {
+  // The room of a sheet over the page (the help's, the finger form's): it
+  // leaves the touch keys free, their column beside or the window below
+  // their row's top.
+  function sheetRoom() {
     const strip = document.getElementById("touchkeys");
     const shown = strip && !strip.hidden;
     const r = shown ? strip.getBoundingClientRect() : null;
     const beside = shown && strip.classList.contains("beside");
-    panel.style.width = (beside ? r.left : document.documentElement.clientWidth) + "px";
-    panel.style.height = (shown && !beside ? r.top : window.innerHeight) + "px";
+    return { width: beside ? r.left : document.documentElement.clientWidth,
+             height: shown && !beside ? r.top : window.innerHeight };
+  }
+  function placeSheet() {
+    const room = sheetRoom();
+    panel.style.width = room.width + "px";
+    panel.style.height = room.height + "px";
   }
 
   function arrange() {
@@ -307,5 +313,5 @@ var TarvelHelp = (function () {
   setCurves(JSON.stringify(TarvelLanguages.curves[language]));
 
   return { language, code, word, reserved, setParameters, setCurves, curves: () => curveTable,
-           curveWords: CURVES, isOpen: () => open, touchDevice, placeSheet: () => { if (sheet) placeSheet(); } };
+           curveWords: CURVES, isOpen: () => open, touchDevice, sheetRoom, placeSheet: () => { if (sheet) placeSheet(); } };
 })();
