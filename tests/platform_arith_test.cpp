@@ -182,7 +182,7 @@ TEST(Arithmetic, SumStoredIsTheExtendedSumStored) {
     // to nearest is finite.
     const double nearest = x.Double() + y.Double();
     if (std::abs(nearest) <= std::numeric_limits<double>::max()) {
-      const double twoSum = platform::detail::SumTowardZero(x.Double(), y.Double(), nearest);
+      const double twoSum = platform::detail::SumTowardZero(x.Double(), y.Double());
       ASSERT_EQ(std::bit_cast<std::uint64_t>(twoSum), std::bit_cast<std::uint64_t>(want))
           << std::hex << a << " + " << b;
     }

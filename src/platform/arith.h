@@ -234,20 +234,32 @@ inline Real StepTime(std::uint32_t i, Extended dt) { return i * dt; }
 // integers' sum is).
 namespace detail {
 
-// The sum toward zero of x and y from their sum to nearest s (finite), for
-// doubles computed as doubles.
-[[gnu::always_inline]] inline double SumTowardZero(double x, double y, double s) {
-  const double ys = s - x;
-  const double error = (x - (s - ys)) + (y - ys);  // x + y - s, exactly
-  // Beyond the exact sum: one step nearer zero. (Without a branch: which
-  // way the sum rounds is a coin's toss.)
-  const bool beyond = error != 0 && (error < 0) != (s < 0);
+// a + b = hi + lo exactly (Knuth's two-sum), for a finite sum.
+[[gnu::always_inline]] inline void ExactSum(double a, double b, double& hi, double& lo) {
+  hi = a + b;
+  const double bv = hi - a;
+  lo = (a - (hi - bv)) + (b - bv);
+}
+
+// The value nearest + error stored (toward zero), for nearest the double
+// nearest to it: one step nearer zero where nearest lies beyond the value.
+// (Without a branch: which way a value rounds is a coin's toss.)
+[[gnu::always_inline]] inline double TowardZero(double nearest, double error) {
+  const bool beyond = error != 0 && (error < 0) != (nearest < 0);
   std::uint64_t bits;
-  __builtin_memcpy(&bits, &s, 8);
+  __builtin_memcpy(&bits, &nearest, 8);
   bits -= beyond ? 1 : 0;
   double stored;
   __builtin_memcpy(&stored, &bits, 8);
   return stored;
+}
+
+// The sum toward zero of x and y, for a finite sum and doubles computed
+// as doubles.
+[[gnu::always_inline]] inline double SumTowardZero(double x, double y) {
+  double s, error;
+  ExactSum(x, y, s, error);
+  return TowardZero(s, error);
 }
 
 }  // namespace detail
@@ -258,7 +270,7 @@ inline Real SumStored(Real a, Real b) { return a + b; }
 [[gnu::always_inline]] inline Real SumStored(Real a, Real b) {
 #if defined(__wasm__) && FLT_EVAL_METHOD == 0
   const double x = a.Double(), y = b.Double(), s = x + y;
-  if (__builtin_fabs(s) <= 0x1.fffffffffffffp1023) return detail::SumTowardZero(x, y, s);
+  if (__builtin_fabs(s) <= 0x1.fffffffffffffp1023) return detail::SumTowardZero(x, y);
 #endif
   return a + b;
 }
@@ -277,13 +289,6 @@ namespace detail {
   const double ah = ca - (ca - a), al = a - ah, bh = cb - (cb - b), bl = b - bh;
   hi = a * b;
   lo = ((ah * bh - hi) + ah * bl + al * bh) + al * bl;
-}
-
-// a + b = hi + lo exactly (Knuth's two-sum), for a finite sum.
-[[gnu::always_inline]] inline void ExactSum(double a, double b, double& hi, double& lo) {
-  hi = a + b;
-  const double bv = hi - a;
-  lo = (a - (hi - bv)) + (b - bv);
 }
 
 // Whether a double's exponent lies within 2^-250 to 2^251 (or it is 0,
@@ -335,13 +340,10 @@ namespace detail {
   ExactProduct(dh, kh, vh, vlp);
   const double vl = vlp + (dh * kl + dl * kh);
   // vh + vl = sum + error exactly, sum the double nearest to it.
-  const double sum = vh + vl, back = sum - vh;
-  const double error = (vh - (sum - back)) + (vl - back);
+  double sum, error;
+  ExactSum(vh, vl, sum, error);
   const double bound = 0x1p-61 * (__builtin_fabs(vh) + __builtin_fabs(ph) * __builtin_fabs(kh));
-  std::uint64_t bits;
-  __builtin_memcpy(&bits, &sum, 8);
-  bits -= (error < 0) != (sum < 0) ? 1 : 0;  // toward zero (error is not 0 when taken)
-  __builtin_memcpy(&out, &bits, 8);
+  out = TowardZero(sum, error);
   return __builtin_fabs(error) > bound && bound < 0x1p-56 * __builtin_fabs(sum) &&
          __builtin_fabs(sum) >= 0x1p-600;
 }
